@@ -1,0 +1,13 @@
+// core/bridge/app_state.h: the one piece of state the core keeps between commands.
+#pragma once
+
+#include "core/bridge/guarded.h"
+#include "core/discovery/profile_source_store.h"
+
+namespace pellora {
+
+struct AppState {
+    Guarded<ProfileSourceStore> sources;
+};
+
+} // namespace pellora

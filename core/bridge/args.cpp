@@ -1,0 +1,141 @@
+#include "core/bridge/args.h"
+
+#include <limits>
+#include <stdexcept>
+
+namespace pellora {
+
+namespace {
+
+std::string_view expected_text(ArgType type)
+{
+    switch (type) {
+    case ArgType::Text:
+        return "a text";
+    case ArgType::OptionalText:
+        return "a text or null";
+    case ArgType::TextList:
+        return "a list of texts";
+    case ArgType::U32:
+        return "an unsigned 32-bit integer";
+    case ArgType::U16:
+        return "an unsigned 16-bit integer";
+    case ArgType::Object:
+        return "an object";
+    }
+    return "a value";
+}
+
+template <class Unsigned>
+std::optional<Unsigned> unsigned_value(json const& value)
+{
+    // Only JSON integers count: 1.0 and 1e3 are numbers of another kind, as are negative values here.
+    if (value.is_number_unsigned()) {
+        auto v = value.get<std::uint64_t>();
+        if (v <= std::numeric_limits<Unsigned>::max())
+            return static_cast<Unsigned>(v);
+        return std::nullopt;
+    }
+    if (value.is_number_integer()) {
+        auto v = value.get<std::int64_t>();
+        if (v >= 0 && static_cast<std::uint64_t>(v) <= std::numeric_limits<Unsigned>::max())
+            return static_cast<Unsigned>(v);
+    }
+    return std::nullopt;
+}
+
+std::optional<Args::Value> decode_value(ArgType type, json const* value)
+{
+    bool const present = value && !value->is_null();
+    switch (type) {
+    case ArgType::Text:
+        if (present && value->is_string())
+            return Args::Value { value->get<std::string>() };
+        return std::nullopt;
+    case ArgType::OptionalText:
+        if (!present)
+            return Args::Value { std::optional<std::string> {} };
+        if (value->is_string())
+            return Args::Value { std::optional<std::string> { value->get<std::string>() } };
+        return std::nullopt;
+    case ArgType::TextList: {
+        if (!present || !value->is_array())
+            return std::nullopt;
+        std::vector<std::string> list;
+        for (auto const& element : *value) {
+            if (!element.is_string())
+                return std::nullopt;
+            list.push_back(element.get<std::string>());
+        }
+        return Args::Value { std::move(list) };
+    }
+    case ArgType::U32:
+        if (auto v = present ? unsigned_value<std::uint32_t>(*value) : std::nullopt)
+            return Args::Value { *v };
+        return std::nullopt;
+    case ArgType::U16:
+        if (auto v = present ? unsigned_value<std::uint16_t>(*value) : std::nullopt)
+            return Args::Value { *v };
+        return std::nullopt;
+    case ArgType::Object:
+        if (present && value->is_object())
+            return Args::Value { *value };
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Result<Args> Args::decode(std::string_view command, std::vector<ArgSpec> const& specs, json const& arguments)
+{
+    auto const prefix = "Invalid arguments for command " + std::string(command) + ": ";
+    if (!arguments.is_null() && !arguments.is_object())
+        return fail(prefix + "the arguments must be a JSON object");
+    Args args;
+    for (auto const& spec : specs) {
+        json const* value = nullptr;
+        if (arguments.is_object()) {
+            if (auto it = arguments.find(spec.key); it != arguments.end())
+                value = &*it;
+        }
+        if (!value && spec.type != ArgType::OptionalText)
+            return fail(prefix + "missing required key " + std::string(spec.key));
+        auto decoded = decode_value(spec.type, value);
+        if (!decoded) {
+            return fail(prefix + "key " + std::string(spec.key) + " must be " + std::string(expected_text(spec.type)));
+        }
+        args.m_values.emplace(spec.key, std::move(*decoded));
+    }
+    return args;
+}
+
+Args::Value const& Args::at(std::string_view key) const
+{
+    auto it = m_values.find(key);
+    if (it == m_values.end())
+        throw std::logic_error("argument not declared: " + std::string(key));
+    return it->second;
+}
+
+std::string const& Args::text(std::string_view key) const { return std::get<std::string>(at(key)); }
+
+std::optional<std::string> const& Args::optional_text(std::string_view key) const
+{
+    return std::get<std::optional<std::string>>(at(key));
+}
+
+std::vector<std::string> const& Args::text_list(std::string_view key) const
+{
+    return std::get<std::vector<std::string>>(at(key));
+}
+
+std::uint32_t Args::u32(std::string_view key) const { return std::get<std::uint32_t>(at(key)); }
+
+std::uint16_t Args::u16(std::string_view key) const { return std::get<std::uint16_t>(at(key)); }
+
+json const& Args::object(std::string_view key) const { return std::get<json>(at(key)); }
+
+void Args::set_text(std::string_view key, std::string value) { m_values.insert_or_assign(std::string(key), std::move(value)); }
+
+} // namespace pellora

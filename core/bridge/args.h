@@ -1,0 +1,67 @@
+// core/bridge/args.h: a command's arguments, decoded from the JSON object the user interface sends.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/result.h"
+
+namespace pellora {
+
+using json = nlohmann::ordered_json;
+
+enum class ArgType {
+    Text,         // a JSON string
+    OptionalText, // a JSON string, null or absent
+    TextList,     // an array of strings
+    U32,          // an integer from 0 to 4294967295
+    U16,          // an integer from 0 to 65535
+    Object,       // a JSON object, read further by the command's owner
+};
+
+// What the bridge does with a path argument before the command body sees it.
+enum class PathCheck {
+    None,
+    Resolved, // validate_path must pass; the body gets the canonical path as text
+    AsGiven,  // validate_path must pass; the body gets the text as sent
+};
+
+struct ArgSpec {
+    std::string_view key;
+    ArgType type;
+    PathCheck check = PathCheck::None;
+};
+
+class Args {
+public:
+    using Value = std::variant<std::string, std::optional<std::string>, std::vector<std::string>, std::uint32_t,
+        std::uint16_t, json>;
+
+    // Decodes every argument of the specs, in their order. Fails with a text naming the command and the
+    // first key that is missing or holds a value of the wrong type.
+    [[nodiscard]] static Result<Args> decode(
+        std::string_view command, std::vector<ArgSpec> const& specs, json const& arguments);
+
+    // Typed access to a decoded argument; the key must be one of the command's specs.
+    [[nodiscard]] std::string const& text(std::string_view key) const;
+    [[nodiscard]] std::optional<std::string> const& optional_text(std::string_view key) const;
+    [[nodiscard]] std::vector<std::string> const& text_list(std::string_view key) const;
+    [[nodiscard]] std::uint32_t u32(std::string_view key) const;
+    [[nodiscard]] std::uint16_t u16(std::string_view key) const;
+    [[nodiscard]] json const& object(std::string_view key) const;
+
+    void set_text(std::string_view key, std::string value);
+
+private:
+    [[nodiscard]] Value const& at(std::string_view key) const;
+    std::map<std::string, Value, std::less<>> m_values;
+};
+
+} // namespace pellora

@@ -1,0 +1,51 @@
+#include "core/bridge/command_table.h"
+
+#include "core/discovery/commands.h"
+#include "core/managed/commands.h"
+#include "core/ports/commands.h"
+#include "core/profile/commands.h"
+
+namespace pellora {
+
+Result<json> not_built(std::string_view command)
+{
+    return fail("The command " + std::string(command) + " is not available in this build yet");
+}
+
+std::span<CommandSpec const> command_table()
+{
+    using enum ArgType;
+    using enum RunsOn;
+    static std::vector<CommandSpec> const table = {
+        { "list_profiles", {}, Main, list_profiles_command },
+        { "create_profile", { { "browser", Text }, { "name", Text }, { "baseDir", OptionalText } }, Main,
+            create_profile_command },
+        { "import_profile", { { "sourcePath", Text }, { "browser", Text }, { "name", Text } }, Main,
+            import_profile_command },
+        { "delete_profile", { { "id", Text } }, Main, delete_profile_command },
+        { "launch_profile", { { "profileId", Text } }, Main, launch_profile_command },
+        { "launch_source_profile", { { "path", Text, PathCheck::Resolved }, { "browser", Text } }, Main,
+            launch_source_profile_command },
+        { "list_installed_browsers", {}, Main, list_installed_browsers_command },
+        { "list_sources", {}, Main, list_sources_command },
+        { "add_source", { { "path", Text, PathCheck::AsGiven } }, Main, add_source_command },
+        { "remove_source", { { "path", Text } }, Main, remove_source_command },
+        { "list_all_source_profiles", {}, Worker, list_all_source_profiles_command },
+        { "delete_source_profiles", { { "paths", TextList } }, Main, delete_source_profiles_command },
+        { "scan_custom_path", { { "path", Text, PathCheck::AsGiven } }, Main, scan_custom_path_command },
+        { "scan_profiles_shared", { { "path", Text, PathCheck::Resolved } }, Main, scan_profiles_shared_command },
+        { "scan_profiles_with_metadata_shared", { { "path", Text, PathCheck::Resolved } }, Main,
+            scan_profiles_with_metadata_shared_command },
+        { "get_profile_metadata_shared", { { "profilePath", Text, PathCheck::Resolved } }, Main,
+            get_profile_metadata_shared_command },
+        { "save_profile_metadata_shared", { { "profilePath", Text, PathCheck::Resolved }, { "metadata", Object } },
+            Main, save_profile_metadata_shared_command },
+        { "scan_ports", {}, Worker, scan_ports_command },
+        { "kill_port", { { "pid", U32 } }, Main, kill_port_command },
+        { "force_kill_port", { { "pid", U32 } }, Main, force_kill_port_command },
+        { "check_port_available", { { "port", U16 } }, Main, check_port_available_command },
+    };
+    return table;
+}
+
+} // namespace pellora

@@ -1,0 +1,23 @@
+// core/bridge/context.h: what a command body may use besides its arguments.
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "core/bridge/app_state.h"
+#include "platform/browser_table.h"
+
+namespace pellora {
+
+struct Context {
+    AppState& state;
+    // The launchable browsers; tests hand in their own table.
+    platform::BrowserTable browsers;
+    // Where mounted volumes live; paths inside them pass the path check like paths inside the home folder.
+    std::vector<std::filesystem::path> volume_roots;
+};
+
+// The context of this platform: its browser table and volume roots.
+[[nodiscard]] Context native_context(AppState& state);
+
+} // namespace pellora

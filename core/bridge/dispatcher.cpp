@@ -1,0 +1,53 @@
+#include "core/bridge/dispatcher.h"
+
+#include <exception>
+
+#include "core/bridge/validate_path.h"
+#include "core/text.h"
+
+namespace pellora {
+
+Dispatcher::Dispatcher(Context context, std::span<CommandSpec const> table)
+    : m_context(std::move(context))
+    , m_table(table)
+{
+}
+
+Result<PreparedCall> Dispatcher::prepare(std::string_view command, json const& arguments)
+{
+    for (auto const& spec : m_table) {
+        if (spec.name != command)
+            continue;
+        auto args = Args::decode(spec.name, spec.args, arguments);
+        if (!args)
+            return fail(args.error());
+        auto run = [this, &spec, args = std::move(*args)]() mutable -> Result<json> {
+            for (auto const& arg : spec.args) {
+                if (arg.check == PathCheck::None)
+                    continue;
+                auto checked = validate_path(args.text(arg.key), m_context.volume_roots);
+                if (!checked)
+                    return fail(checked.error());
+                if (arg.check == PathCheck::Resolved)
+                    args.set_text(arg.key, path_text(*checked));
+            }
+            return spec.body(m_context, args);
+        };
+        return PreparedCall { spec.runs_on, std::move(run) };
+    }
+    return fail("Unknown command: " + std::string(command));
+}
+
+Result<json> run_call(PreparedCall const& call)
+{
+    auto const prefix = call.runs_on == RunsOn::Worker ? "Task join error: " : "Internal error: ";
+    try {
+        return call.run();
+    } catch (std::exception const& error) {
+        return fail(prefix + std::string(error.what()));
+    } catch (...) {
+        return fail(prefix + std::string("the task ended abnormally"));
+    }
+}
+
+} // namespace pellora

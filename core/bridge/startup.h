@@ -1,0 +1,14 @@
+// core/bridge/startup.h: the state a fresh process starts with.
+#pragma once
+
+#include <memory>
+
+#include "core/bridge/app_state.h"
+
+namespace pellora {
+
+// Loads what the core keeps between commands (the profile source store) from disk. Never fails: what
+// cannot be read starts empty.
+[[nodiscard]] std::unique_ptr<AppState> load_app_state();
+
+} // namespace pellora

@@ -1,0 +1,61 @@
+#include "core/path_within.h"
+
+namespace pellora {
+
+namespace {
+
+std::vector<std::filesystem::path> components(std::filesystem::path const& path)
+{
+    std::vector<std::filesystem::path> parts;
+    for (auto const& part : path) {
+        if (!part.empty())
+            parts.push_back(part);
+    }
+    return parts;
+}
+
+// Number of components `path` has beyond `base`, or -1 when it does not lie inside it.
+long depth_below(std::filesystem::path const& path, std::filesystem::path const& base)
+{
+    auto const p = components(path);
+    auto const b = components(base);
+    if (b.size() > p.size())
+        return -1;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        if (p[i] != b[i])
+            return -1;
+    }
+    return static_cast<long>(p.size() - b.size());
+}
+
+} // namespace
+
+bool is_within(std::filesystem::path const& path, std::filesystem::path const& base)
+{
+    return depth_below(path, base) >= 0;
+}
+
+bool is_strictly_below(std::filesystem::path const& path, std::filesystem::path const& base)
+{
+    return depth_below(path, base) > 0;
+}
+
+bool within_home_or_volumes(std::filesystem::path const& canonical, std::optional<std::filesystem::path> const& home,
+    std::vector<std::filesystem::path> const& volume_roots)
+{
+    if (home) {
+        if (is_within(canonical, *home))
+            return true;
+        std::error_code ec;
+        auto resolved = std::filesystem::canonical(*home, ec);
+        if (!ec && is_within(canonical, resolved))
+            return true;
+    }
+    for (auto const& root : volume_roots) {
+        if (is_within(canonical, root))
+            return true;
+    }
+    return false;
+}
+
+} // namespace pellora

@@ -1,0 +1,192 @@
+#include "core/text.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace pellora {
+
+namespace {
+
+// Length of the well-formed UTF-8 sequence at the start of the bytes, or 0 when it is ill-formed; `invalid`
+// then tells how many bytes form the maximal ill-formed prefix that one U+FFFD replaces.
+std::size_t sequence_length(std::string_view bytes, std::size_t& invalid)
+{
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    unsigned char const lead = byte(0);
+    invalid = 1;
+    if (lead < 0x80)
+        return 1;
+    std::size_t need;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        need = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        need = 2;
+        if (lead == 0xE0)
+            low = 0xA0;
+        if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        need = 3;
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    for (std::size_t i = 1; i <= need; ++i) {
+        if (i >= bytes.size())
+            return invalid = i, 0;
+        unsigned char const c = byte(i);
+        unsigned char const lo = i == 1 ? low : 0x80;
+        unsigned char const hi = i == 1 ? high : 0xBF;
+        if (c < lo || c > hi)
+            return invalid = i, 0;
+    }
+    return need + 1;
+}
+
+// Decodes one well-formed sequence of the given length.
+char32_t decode(std::string_view bytes, std::size_t length)
+{
+    auto b = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(bytes[i])); };
+    switch (length) {
+    case 1:
+        return b(0);
+    case 2:
+        return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+    case 3:
+        return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+    default:
+        return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+    }
+}
+
+bool is_white_space(char32_t c)
+{
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680
+        || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F
+        || c == 0x3000;
+}
+
+// Calls `visit(offset, length, is_space)` for every character of the text; ill-formed bytes count as
+// one non-space character each.
+template <class Visit>
+void for_each_char(std::string_view text, Visit&& visit)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t invalid;
+        auto length = sequence_length(text.substr(i), invalid);
+        if (length == 0) {
+            visit(i, std::size_t { 1 }, false);
+            i += 1;
+            continue;
+        }
+        visit(i, length, is_white_space(decode(text.substr(i), length)));
+        i += length;
+    }
+}
+
+} // namespace
+
+bool is_valid_utf8(std::string_view bytes)
+{
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        std::size_t invalid;
+        auto length = sequence_length(bytes.substr(i), invalid);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+std::string lossy_utf8(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        std::size_t invalid;
+        auto length = sequence_length(bytes.substr(i), invalid);
+        if (length == 0) {
+            out += "\xEF\xBF\xBD";
+            i += invalid;
+        } else {
+            out.append(bytes.substr(i, length));
+            i += length;
+        }
+    }
+    return out;
+}
+
+std::string path_text(std::filesystem::path const& path) { return lossy_utf8(path.native()); }
+
+std::string errno_text(int error) { return std::system_category().message(error); }
+
+std::string error_text(std::error_code const& error) { return error.message(); }
+
+std::string rfc3339_utc(std::chrono::system_clock::time_point time)
+{
+    using namespace std::chrono;
+    auto const since_epoch = time.time_since_epoch();
+    auto seconds = duration_cast<std::chrono::seconds>(since_epoch);
+    auto nanos = duration_cast<nanoseconds>(since_epoch - seconds).count();
+    if (nanos < 0) {
+        nanos += 1'000'000'000;
+        seconds -= std::chrono::seconds(1);
+    }
+    std::time_t const t = static_cast<std::time_t>(seconds.count());
+    std::tm tm {};
+    gmtime_r(&t, &tm);
+    char buf[64];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
+    std::string out = buf;
+    if (nanos != 0) {
+        char frac[16];
+        if (nanos % 1'000'000 == 0)
+            std::snprintf(frac, sizeof frac, ".%03lld", static_cast<long long>(nanos / 1'000'000));
+        else if (nanos % 1000 == 0)
+            std::snprintf(frac, sizeof frac, ".%06lld", static_cast<long long>(nanos / 1000));
+        else
+            std::snprintf(frac, sizeof frac, ".%09lld", static_cast<long long>(nanos));
+        out += frac;
+    }
+    return out + "+00:00";
+}
+
+std::string rfc3339_now() { return rfc3339_utc(std::chrono::system_clock::now()); }
+
+std::string_view trim(std::string_view text)
+{
+    std::size_t begin = text.size(), end = 0;
+    for_each_char(text, [&](std::size_t offset, std::size_t length, bool space) {
+        if (space)
+            return;
+        begin = std::min(begin, offset);
+        end = offset + length;
+    });
+    return begin >= end ? std::string_view {} : text.substr(begin, end - begin);
+}
+
+std::vector<std::string_view> split_whitespace(std::string_view text)
+{
+    std::vector<std::string_view> pieces;
+    std::size_t start = std::string_view::npos;
+    for_each_char(text, [&](std::size_t offset, std::size_t, bool space) {
+        if (space && start != std::string_view::npos) {
+            pieces.push_back(text.substr(start, offset - start));
+            start = std::string_view::npos;
+        } else if (!space && start == std::string_view::npos) {
+            start = offset;
+        }
+    });
+    if (start != std::string_view::npos)
+        pieces.push_back(text.substr(start));
+    return pieces;
+}
+
+} // namespace pellora

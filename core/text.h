@@ -1,0 +1,36 @@
+// core/text.h: turning paths, bytes and times into the texts the core hands out.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace pellora {
+
+// True when the bytes are well-formed UTF-8.
+[[nodiscard]] bool is_valid_utf8(std::string_view bytes);
+
+// The bytes as UTF-8 text, every ill-formed sequence replaced by U+FFFD.
+[[nodiscard]] std::string lossy_utf8(std::string_view bytes);
+
+// A path as text, every ill-formed UTF-8 sequence replaced by U+FFFD.
+[[nodiscard]] std::string path_text(std::filesystem::path const& path);
+
+// The system's own wording for an error number or code ("No such file or directory").
+[[nodiscard]] std::string errno_text(int error);
+[[nodiscard]] std::string error_text(std::error_code const& error);
+
+// RFC 3339 in UTC with the offset written +00:00 and as many sub-second digits as needed (none, 3, 6 or 9).
+[[nodiscard]] std::string rfc3339_utc(std::chrono::system_clock::time_point time);
+[[nodiscard]] std::string rfc3339_now();
+
+// The text without Unicode white space at either end (the text is taken as UTF-8).
+[[nodiscard]] std::string_view trim(std::string_view text);
+
+// The pieces of the text between runs of Unicode white space; no piece is empty.
+[[nodiscard]] std::vector<std::string_view> split_whitespace(std::string_view text);
+
+} // namespace pellora

@@ -1,0 +1,48 @@
+#include "shell/cli.h"
+
+#include <future>
+#include <ostream>
+#include <thread>
+
+#include "core/bridge/dispatcher.h"
+#include "core/bridge/startup.h"
+
+namespace pellora {
+
+int run_invoke(std::vector<std::string> const& words, std::ostream& out, std::ostream& err)
+{
+    if (words.empty() || words.size() > 2) {
+        err << "usage: pellora invoke COMMAND [JSON-ARGUMENTS]\n";
+        return 2;
+    }
+    json arguments = nullptr;
+    if (words.size() == 2) {
+        arguments = json::parse(words[1], nullptr, false);
+        if (arguments.is_discarded()) {
+            err << "Invalid JSON arguments: " << words[1] << "\n";
+            return 2;
+        }
+    }
+
+    auto state = load_app_state();
+    Dispatcher dispatcher(native_context(*state));
+    auto call = dispatcher.prepare(words[0], arguments);
+    Result<json> reply = call ? Result<json> {} : fail(call.error());
+    if (call) {
+        if (call->runs_on == RunsOn::Worker) {
+            // Worker commands run off the calling thread, as they do under the window.
+            auto task = std::async(std::launch::async, [&] { return run_call(*call); });
+            reply = task.get();
+        } else {
+            reply = run_call(*call);
+        }
+    }
+    if (!reply) {
+        err << reply.error() << "\n";
+        return 1;
+    }
+    out << reply->dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
+    return 0;
+}
+
+} // namespace pellora

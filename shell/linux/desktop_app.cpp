@@ -1,0 +1,170 @@
+#include "shell/desktop_app.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "core/bridge/dispatcher.h"
+#include "core/bridge/startup.h"
+#include "core/log.h"
+#include "platform/app_dirs.h"
+#include "shell/common/app_identity.h"
+#include "shell/common/navigation_rules.h"
+#include "shell/linux/bridge.h"
+#include "shell/linux/dark_preference.h"
+#include "shell/linux/gobject_ptr.h"
+#include "shell/linux/scheme_handler.h"
+#include "shell/linux/shell_services.h"
+
+namespace pellora {
+
+namespace {
+
+using namespace gtk;
+
+// Everything the running application owns; lives for the whole event loop.
+struct Application {
+    DesktopOptions options;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<Dispatcher> dispatcher;
+    AssetStore assets { embedded_ui() };
+    std::unique_ptr<ShellServices> services;
+    std::unique_ptr<Bridge> bridge;
+    Owned<WebKitWebContext> context;
+    WebKitWebView* view = nullptr; // owned by the window
+    GtkWidget* window = nullptr;
+};
+
+std::string folder_text(std::filesystem::path const& path) { return path.string(); }
+
+gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data)
+{
+    auto& app = *static_cast<Application*>(data);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+        return FALSE;
+    auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    std::string const address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && is_app_address(address, app.options.development)) {
+        webkit_policy_decision_use(decision);
+        return TRUE;
+    }
+    // The window only ever shows the application's own pages; a link the user follows to the web, a
+    // mail or a telephone address goes to the system's handler instead.
+    if (is_external_address(address) && webkit_navigation_action_is_user_gesture(action)) {
+        if (auto opened = app.services->open_external(address); !opened)
+            log::get("shell")->warn("[NAVIGATION] {}", opened.error());
+    } else {
+        log::get("shell")->info("[NAVIGATION] refused {}", address);
+    }
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
+gboolean permission_request(WebKitWebView*, WebKitPermissionRequest* request, gpointer)
+{
+    // The tools read and write the clipboard; every other permission is refused.
+    if (WEBKIT_IS_CLIPBOARD_PERMISSION_REQUEST(request))
+        webkit_permission_request_allow(request);
+    else
+        webkit_permission_request_deny(request);
+    return TRUE;
+}
+
+void automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data)
+{
+    auto* info = webkit_application_info_new();
+    webkit_application_info_set_name(info, std::string(identity::kProductName).c_str());
+    webkit_application_info_set_version(info, 0, 1, 0);
+    webkit_automation_session_set_application_info(session, info);
+    webkit_application_info_unref(info);
+    // The session drives the one window there is.
+    g_signal_connect(session, "create-web-view", G_CALLBACK(+[](WebKitAutomationSession*, gpointer data) {
+        return static_cast<Application*>(data)->view;
+    }),
+        data);
+}
+
+WebKitWebView* create_view(Application& app)
+{
+    auto env = platform::current_environment();
+    auto data_dir = folder_text(platform::app_data_dir(env) / "webkit");
+    auto cache_dir = folder_text(platform::app_cache_dir(env) / "webkit");
+    // Local storage and caches live in the application's own folders, so they survive restarts.
+    Owned<WebKitWebsiteDataManager> data(WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER,
+        "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr)));
+    app.context.reset(webkit_web_context_new_with_website_data_manager(data.get()));
+    webkit_web_context_set_cache_model(app.context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+    register_app_scheme(app.context.get(), app.assets);
+    if (app.options.automation) {
+        webkit_web_context_set_automation_allowed(app.context.get(), TRUE);
+        g_signal_connect(app.context.get(), "automation-started", G_CALLBACK(automation_started), &app);
+    }
+
+    bool const verbose = std::getenv("PELLORA_LOG") != nullptr;
+    Owned<WebKitSettings> settings(webkit_settings_new_with_settings("enable-developer-extras",
+        app.options.development, "javascript-can-access-clipboard", TRUE, "javascript-can-open-windows-automatically",
+        FALSE, "enable-write-console-messages-to-stdout", verbose, nullptr));
+    Owned<WebKitUserContentManager> content(webkit_user_content_manager_new());
+
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", app.context.get(), "settings",
+        settings.get(), "user-content-manager", content.get(), "is-controlled-by-automation", app.options.automation,
+        nullptr));
+    app.bridge->attach(content.get(), view);
+    g_signal_connect(view, "decide-policy", G_CALLBACK(decide_policy), &app);
+    g_signal_connect(view, "permission-request", G_CALLBACK(permission_request), &app);
+    return view;
+}
+
+void activate(GtkApplication* gtk_app, gpointer data)
+{
+    auto& app = *static_cast<Application*>(data);
+    if (app.window) {
+        gtk_window_present(GTK_WINDOW(app.window));
+        return;
+    }
+    apply_desktop_dark_preference();
+    app.window = gtk_application_window_new(gtk_app);
+    gtk_widget_set_name(app.window, std::string(identity::kWindowLabel).c_str());
+    gtk_window_set_title(GTK_WINDOW(app.window), std::string(identity::kWindowTitle).c_str());
+    gtk_window_set_default_size(GTK_WINDOW(app.window), identity::kWindowWidth, identity::kWindowHeight);
+
+    app.services = std::make_unique<ShellServices>(GTK_WINDOW(app.window), app.options.automation);
+    app.bridge = std::make_unique<Bridge>(*app.dispatcher, *app.services, app.options.development);
+    app.view = create_view(app);
+    gtk_container_add(GTK_CONTAINER(app.window), GTK_WIDGET(app.view));
+    gtk_widget_show_all(app.window);
+    gtk_widget_grab_focus(GTK_WIDGET(app.view));
+
+    std::string const start = app.options.development ? std::string(identity::kDevServerUrl)
+                                                      : std::string(kAppOrigin) + "/";
+    webkit_web_view_load_uri(app.view, start.c_str());
+}
+
+} // namespace
+
+int run_desktop_app(DesktopOptions const& options)
+{
+    Application app;
+    app.options = options;
+    // The source store is loaded before the shell exists; a missing or broken file starts empty.
+    app.state = load_app_state();
+    app.dispatcher = std::make_unique<Dispatcher>(native_context(*app.state));
+
+    g_set_prgname("pellora");
+    g_set_application_name(std::string(identity::kProductName).c_str());
+    // Not unique: a second start (or a test run beside a running copy) opens its own window.
+    Owned<GtkApplication> gtk_app(
+        gtk_application_new(std::string(identity::kIdentifier).c_str(), G_APPLICATION_NON_UNIQUE));
+    g_signal_connect(gtk_app.get(), "activate", G_CALLBACK(activate), &app);
+    char program[] = "pellora";
+    char* argv[] = { program, nullptr };
+    int status = g_application_run(G_APPLICATION(gtk_app.get()), 1, argv);
+    if (status != 0)
+        log::get("shell")->error("the application ended with status {}", status);
+    return status;
+}
+
+} // namespace pellora

@@ -1,0 +1,102 @@
+#include "shell/linux/shell_services.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "shell/common/app_identity.h"
+#include "shell/common/navigation_rules.h"
+#include "shell/linux/gobject_ptr.h"
+
+namespace pellora::gtk {
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+// Under --automation only: WebDriver cannot answer native dialogs or see the system's link handler, so
+// the end-to-end suite names the folder the dialog returns and a file that records opened addresses.
+constexpr char kTestFolderVariable[] = "PELLORA_TEST_PICK_FOLDER";
+constexpr char kTestOpenedLinksVariable[] = "PELLORA_TEST_OPENED_LINKS";
+
+struct FolderDialog {
+    GtkFileChooserNative* chooser;
+    ServiceDone done;
+};
+
+} // namespace
+
+ShellServices::ShellServices(GtkWindow* window, bool automation)
+    : m_window(window)
+    , m_automation(automation)
+{
+}
+
+bool ShellServices::is_service(std::string const& name) { return name.starts_with("shell."); }
+
+void ShellServices::call(std::string const& name, json const& args, ServiceDone done)
+{
+    if (name == "shell.app_info") {
+        done(json { { "name", identity::kProductName }, { "version", identity::version() },
+            { "identifier", identity::kIdentifier }, { "shell", "WebKitGTK" } });
+        return;
+    }
+    auto text_arg = [&](char const* key) -> std::string {
+        if (args.is_object() && args.contains(key) && args[key].is_string())
+            return args[key].get<std::string>();
+        return {};
+    };
+    if (name == "shell.pick_folder") {
+        auto title = text_arg("title");
+        pick_folder(title.empty() ? "Select folder" : title, std::move(done));
+        return;
+    }
+    if (name == "shell.open_url") {
+        auto opened = open_external(text_arg("url"));
+        done(opened ? Result<json>(nullptr) : fail(opened.error()));
+        return;
+    }
+    done(fail("Unknown command: " + name));
+}
+
+Result<void> ShellServices::open_external(std::string const& address)
+{
+    if (!is_external_address(address))
+        return fail("Only web, mail and telephone addresses can be opened: " + address);
+    if (char const* record = std::getenv(kTestOpenedLinksVariable); m_automation && record && *record) {
+        std::ofstream(record, std::ios::app) << address << "\n";
+        return {};
+    }
+    GError* raw = nullptr;
+    if (!gtk_show_uri_on_window(m_window, address.c_str(), GDK_CURRENT_TIME, &raw)) {
+        OwnedError error(raw);
+        return fail("Failed to open " + address + ": " + (error ? error->message : "unknown error"));
+    }
+    return {};
+}
+
+void ShellServices::pick_folder(std::string const& title, ServiceDone done)
+{
+    if (char const* chosen = std::getenv(kTestFolderVariable); m_automation && chosen) {
+        done(*chosen ? json(chosen) : json(nullptr));
+        return;
+    }
+    auto* chooser = gtk_file_chooser_native_new(
+        title.c_str(), m_window, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Select", "_Cancel");
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
+    auto* dialog = new FolderDialog { chooser, std::move(done) };
+    g_signal_connect(chooser, "response", G_CALLBACK(+[](GtkNativeDialog*, gint response, gpointer data) {
+        std::unique_ptr<FolderDialog> dialog(static_cast<FolderDialog*>(data));
+        json result = nullptr;
+        if (response == GTK_RESPONSE_ACCEPT) {
+            OwnedString path(gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog->chooser)));
+            if (path)
+                result = std::string(path.get());
+        }
+        g_object_unref(dialog->chooser);
+        dialog->done(result);
+    }),
+        dialog);
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
+}
+
+} // namespace pellora::gtk

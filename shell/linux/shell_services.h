@@ -1,0 +1,37 @@
+// shell/linux/shell_services.h: what the shell itself offers the page: app facts, folder dialog, links.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <gtk/gtk.h>
+#include <nlohmann/json.hpp>
+
+#include "core/result.h"
+
+namespace pellora::gtk {
+
+using ServiceDone = std::function<void(Result<nlohmann::ordered_json>)>;
+
+class ShellServices {
+public:
+    ShellServices(GtkWindow* window, bool automation);
+
+    // True for the reserved names of shell services ("shell.app_info", "shell.pick_folder",
+    // "shell.open_url").
+    [[nodiscard]] static bool is_service(std::string const& name);
+
+    // Runs one service; `done` is called on the main thread, now or when the user has answered a dialog.
+    void call(std::string const& name, nlohmann::ordered_json const& args, ServiceDone done);
+
+    // Hands a web, mail or telephone address to the system's default handler.
+    [[nodiscard]] Result<void> open_external(std::string const& address);
+
+private:
+    void pick_folder(std::string const& title, ServiceDone done);
+
+    GtkWindow* m_window;
+    bool m_automation;
+};
+
+} // namespace pellora::gtk

@@ -1,0 +1,108 @@
+#include "core/bridge/args.h"
+
+#include <gtest/gtest.h>
+
+namespace pellora {
+namespace {
+
+std::vector<ArgSpec> const kSpecs = {
+    { "pid", ArgType::U32 },
+    { "port", ArgType::U16 },
+    { "name", ArgType::Text },
+    { "baseDir", ArgType::OptionalText },
+    { "paths", ArgType::TextList },
+};
+
+json valid()
+{
+    return json::parse(R"({"pid": 4242, "port": 8080, "name": "Work", "baseDir": "/home/x", "paths": ["a", "b"]})");
+}
+
+TEST(Args, DecodesEveryTypeOfAValidCall)
+{
+    auto args = Args::decode("demo", kSpecs, valid());
+    ASSERT_TRUE(args) << args.error();
+    EXPECT_EQ(args->u32("pid"), 4242u);
+    EXPECT_EQ(args->u16("port"), 8080u);
+    EXPECT_EQ(args->text("name"), "Work");
+    EXPECT_EQ(args->optional_text("baseDir"), "/home/x");
+    EXPECT_EQ(args->text_list("paths"), (std::vector<std::string> { "a", "b" }));
+}
+
+TEST(Args, AbsentOrNullBaseDirMeansNotGiven)
+{
+    auto absent = valid();
+    absent.erase("baseDir");
+    auto null = valid();
+    null["baseDir"] = nullptr;
+    for (auto const& call : { absent, null }) {
+        auto args = Args::decode("demo", kSpecs, call);
+        ASSERT_TRUE(args) << args.error();
+        EXPECT_FALSE(args->optional_text("baseDir").has_value());
+    }
+}
+
+TEST(Args, RejectsMissingKeysAndWrongTypesNamingCommandAndKey)
+{
+    struct Case {
+        char const* name;
+        char const* key;
+        json value; // discarded value: remove the key
+        char const* error;
+    };
+    Case const cases[] = {
+        { "missing key", "name", json::value_t::discarded,
+            "Invalid arguments for command demo: missing required key name" },
+        { "null text", "name", nullptr, "Invalid arguments for command demo: key name must be a text" },
+        { "number for text", "name", 5, "Invalid arguments for command demo: key name must be a text" },
+        { "pid -1", "pid", -1, "Invalid arguments for command demo: key pid must be an unsigned 32-bit integer" },
+        { "pid 2^32", "pid", 4294967296ull,
+            "Invalid arguments for command demo: key pid must be an unsigned 32-bit integer" },
+        { "pid fraction", "pid", 1.5,
+            "Invalid arguments for command demo: key pid must be an unsigned 32-bit integer" },
+        { "pid as text", "pid", "42",
+            "Invalid arguments for command demo: key pid must be an unsigned 32-bit integer" },
+        { "port 65536", "port", 65536,
+            "Invalid arguments for command demo: key port must be an unsigned 16-bit integer" },
+        { "baseDir number", "baseDir", 3, "Invalid arguments for command demo: key baseDir must be a text or null" },
+        { "list with a number", "paths", json::array({ "a", 1 }),
+            "Invalid arguments for command demo: key paths must be a list of texts" },
+        { "list as text", "paths", "a", "Invalid arguments for command demo: key paths must be a list of texts" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto arguments = valid();
+        if (c.value.is_discarded())
+            arguments.erase(c.key);
+        else
+            arguments[c.key] = c.value;
+        auto args = Args::decode("demo", kSpecs, arguments);
+        ASSERT_FALSE(args);
+        EXPECT_EQ(args.error(), c.error);
+    }
+}
+
+TEST(Args, EdgeValuesOfTheIntegerRangesPass)
+{
+    auto arguments = valid();
+    arguments["pid"] = 4294967295ull;
+    arguments["port"] = 0;
+    auto args = Args::decode("demo", kSpecs, arguments);
+    ASSERT_TRUE(args) << args.error();
+    EXPECT_EQ(args->u32("pid"), 4294967295u);
+    EXPECT_EQ(args->u16("port"), 0u);
+}
+
+TEST(Args, ArgumentsMustBeAnObject)
+{
+    auto args = Args::decode("demo", kSpecs, json::array());
+    ASSERT_FALSE(args);
+    EXPECT_EQ(args.error(), "Invalid arguments for command demo: the arguments must be a JSON object");
+    // No arguments at all is the empty object: the first key is then missing.
+    auto none = Args::decode("demo", kSpecs, nullptr);
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.error(), "Invalid arguments for command demo: missing required key pid");
+}
+
+} // namespace
+} // namespace pellora

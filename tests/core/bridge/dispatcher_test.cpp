@@ -1,0 +1,112 @@
+#include "core/bridge/dispatcher.h"
+
+#include <set>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "core/discovery/commands.h"
+#include "tests/support/environment.h"
+#include "tests/support/temp_dir.h"
+
+namespace pellora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A table of test commands beside the real ones, to reach the dispatcher's own behaviour.
+std::vector<CommandSpec> const& test_table()
+{
+    static std::vector<CommandSpec> const table = {
+        { "echo_path", { { "path", ArgType::Text, PathCheck::Resolved } }, RunsOn::Main,
+            [](Context&, Args const& args) -> Result<json> { return args.text("path"); } },
+        { "echo_as_given", { { "path", ArgType::Text, PathCheck::AsGiven } }, RunsOn::Main,
+            [](Context&, Args const& args) -> Result<json> { return args.text("path"); } },
+        { "fail_inside_lock", {}, RunsOn::Worker,
+            [](Context& context, Args const&) -> Result<json> {
+                auto done = context.state.sources.with([](ProfileSourceStore& store) -> json {
+                    store.sources.push_back("half written");
+                    throw std::runtime_error("disk on fire");
+                });
+                return done;
+            } },
+        { "list_sources", {}, RunsOn::Main, list_sources_command },
+    };
+    return table;
+}
+
+struct DispatcherTest : ::testing::Test {
+    test::TempDir root;
+    fs::path home = root.mkdir("home");
+    test::ScopedHome scoped_home { home.string() };
+    AppState state;
+    Dispatcher dispatcher { Context { state, {}, {} }, test_table() };
+
+    Result<json> call(std::string const& name, json const& args = nullptr)
+    {
+        auto prepared = dispatcher.prepare(name, args);
+        if (!prepared)
+            return fail(prepared.error());
+        return run_call(*prepared);
+    }
+};
+
+TEST_F(DispatcherTest, UnknownCommandsAreRefusedByExactName)
+{
+    EXPECT_EQ(call("no_such_command").error(), "Unknown command: no_such_command");
+    EXPECT_EQ(call("LIST_SOURCES").error(), "Unknown command: LIST_SOURCES");
+}
+
+TEST_F(DispatcherTest, PathChecksPassTheResolvedPathOrTheTextAsGiven)
+{
+    auto real = root.mkdir("home/real");
+    root.symlink(real, "home/link");
+    auto const link = (home / "link").string();
+    EXPECT_EQ(call("echo_path", { { "path", link } }).value(), real.string());
+    EXPECT_EQ(call("echo_as_given", { { "path", link } }).value(), link);
+    EXPECT_EQ(call("echo_path", { { "path", "/" } }).error(), "Path must be within home directory or mounted volumes");
+}
+
+TEST_F(DispatcherTest, ArgumentsAreDecodedBeforeThePathCheck)
+{
+    EXPECT_EQ(call("echo_path", { { "path", 7 } }).error(),
+        "Invalid arguments for command echo_path: key path must be a text");
+}
+
+TEST_F(DispatcherTest, AWorkerThatEndsAbnormallyBreaksTheLockItHeld)
+{
+    auto prepared = dispatcher.prepare("fail_inside_lock", nullptr);
+    ASSERT_TRUE(prepared);
+    EXPECT_EQ(prepared->runs_on, RunsOn::Worker);
+    EXPECT_EQ(run_call(*prepared).error(), "Task join error: disk on fire");
+    // Every later user of the lock is refused, and sees nothing of the half-made change.
+    EXPECT_EQ(call("list_sources").error(), "poisoned lock: another task failed inside");
+    EXPECT_TRUE(state.sources.poisoned());
+}
+
+TEST(CommandTable, HoldsTheTwentyOneCommandsWithTheirThreads)
+{
+    std::set<std::string_view> workers, names;
+    for (auto const& spec : command_table()) {
+        names.insert(spec.name);
+        if (spec.runs_on == RunsOn::Worker)
+            workers.insert(spec.name);
+    }
+    EXPECT_EQ(command_table().size(), 21u);
+    EXPECT_EQ(names.size(), 21u);
+    EXPECT_EQ(workers, (std::set<std::string_view> { "list_all_source_profiles", "scan_ports" }));
+}
+
+TEST(CommandTable, DeleteProfileTakesIdAndLaunchProfileTakesProfileId)
+{
+    AppState state;
+    Dispatcher dispatcher(Context { state, {}, {} });
+    EXPECT_EQ(dispatcher.prepare("delete_profile", { { "profileId", "x" } }).error(),
+        "Invalid arguments for command delete_profile: missing required key id");
+    EXPECT_TRUE(dispatcher.prepare("launch_profile", { { "profileId", "x" } }));
+    EXPECT_EQ(dispatcher.prepare("kill_port", { { "pid", -1 } }).error(),
+        "Invalid arguments for command kill_port: key pid must be an unsigned 32-bit integer");
+}
+
+} // namespace
+} // namespace pellora

@@ -1,0 +1,100 @@
+#include "core/bridge/validate_path.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/volumes.h"
+#include "tests/support/environment.h"
+#include "tests/support/temp_dir.h"
+
+namespace pellora {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ValidatePath : ::testing::Test {
+    test::TempDir root;
+    fs::path home = root.mkdir("home/ann");
+    test::ScopedHome scoped_home { home.string() };
+};
+
+TEST_F(ValidatePath, RefusesWithTheFirstRuleThatFails)
+{
+    root.write("home/ann/file.txt", "x");
+    root.mkdir("home/ann2/x");
+    root.mkdir("elsewhere/x");
+    root.symlink(root / "home/ann/nowhere", "home/ann/dangling");
+    std::vector<fs::path> const volumes = { root / "volumes" };
+
+    struct Case {
+        std::string name, path, error;
+    };
+    std::string const h = home.string();
+    std::string const r = root.path().string();
+    Case const cases[] = {
+        { "empty", "", "Path cannot be empty" },
+        { "missing", h + "/missing", "Path does not exist: " + h + "/missing" },
+        { "tilde is not expanded", "~/x", "Path does not exist: ~/x" },
+        { "dangling link", h + "/dangling", "Path does not exist: " + h + "/dangling" },
+        { "a file", h + "/file.txt", "Path is not a valid directory: " + h + "/file.txt" },
+        { "sibling of home sharing its prefix", r + "/home/ann2/x",
+            "Path must be within home directory or mounted volumes" },
+        { "outside", r + "/elsewhere/x", "Path must be within home directory or mounted volumes" },
+        { "dot-dot out of home", h + "/../ann2", "Path must be within home directory or mounted volumes" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto result = validate_path(c.path, volumes);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error(), c.error);
+    }
+}
+
+TEST_F(ValidatePath, ReturnsTheCanonicalFolderInsideHomeOrAVolume)
+{
+    auto target = root.mkdir("home/ann/Profiles/real");
+    root.symlink(target, "home/ann/link");
+    auto volume_folder = root.mkdir("volumes/Disk/profiles");
+    std::vector<fs::path> const volumes = { root / "volumes" };
+
+    EXPECT_EQ(validate_path(home.string(), volumes).value(), home);
+    EXPECT_EQ(validate_path(home.string() + "/Profiles/./real/", volumes).value(), target);
+    EXPECT_EQ(validate_path(home.string() + "/link", volumes).value(), target);
+    EXPECT_EQ(validate_path(volume_folder.string(), volumes).value(), volume_folder);
+    // The volumes folder itself counts as inside it.
+    EXPECT_EQ(validate_path((root / "volumes").string(), volumes).value(), root / "volumes");
+}
+
+TEST_F(ValidatePath, ALinkFromHomeToOutsideIsRefused)
+{
+    auto outside = root.mkdir("elsewhere/target");
+    root.symlink(outside, "home/ann/escape");
+    auto result = validate_path(home.string() + "/escape", {});
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), "Path must be within home directory or mounted volumes");
+}
+
+TEST_F(ValidatePath, AHomeReachedThroughALinkStillCounts)
+{
+    auto link_home = root.symlink(home, "linked-home");
+    test::ScopedHome linked { link_home.string() };
+    auto inner = root.mkdir("home/ann/inner");
+    EXPECT_EQ(validate_path((link_home / "inner").string(), {}).value(), inner);
+}
+
+TEST_F(ValidatePath, EmptyHomeFallsBackToTheUserDatabase)
+{
+    test::ScopedEnv empty_home("HOME", "");
+    // The user database's home of this user is not the test folder, so the test folder is now outside.
+    auto result = validate_path(home.string(), {});
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), "Path must be within home directory or mounted volumes");
+}
+
+TEST(VolumeRoots, EachPlatformHasItsOwn)
+{
+    EXPECT_EQ(platform::volume_roots_macos(), (std::vector<fs::path> { "/Volumes" }));
+    EXPECT_EQ(platform::volume_roots_linux(), (std::vector<fs::path> { "/media", "/run/media", "/mnt" }));
+}
+
+} // namespace
+} // namespace pellora

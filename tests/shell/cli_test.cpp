@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/environment.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+
+namespace pellora {
+namespace {
+
+struct Cli : ::testing::Test {
+    test::TempDir home;
+    test::ScopedHome scoped_home { home.path().string() };
+};
+
+TEST_F(Cli, VersionAndHelp)
+{
+    auto version = test::run_program({ PELLORA_BINARY, "--version" });
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "Pellora 0.1.0\n");
+    auto help = test::run_program({ PELLORA_BINARY, "--help" });
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("pellora invoke COMMAND [JSON-ARGUMENTS]"), std::string::npos);
+    auto wrong = test::run_program({ PELLORA_BINARY, "--nope" });
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.err.find("unknown option --nope"), std::string::npos);
+}
+
+TEST_F(Cli, InvokePrintsTheJsonResult)
+{
+    auto browsers = test::invoke("list_installed_browsers");
+    ASSERT_EQ(browsers.status, 0) << browsers.err;
+    auto parsed = nlohmann::json::parse(browsers.out);
+    ASSERT_TRUE(parsed.is_array());
+    for (auto const& browser : parsed)
+        EXPECT_EQ(browser.size(), 4u) << browser;
+
+    auto sources = test::invoke("list_sources", "{}");
+    EXPECT_EQ(sources.status, 0);
+    EXPECT_EQ(sources.out, "[]\n");
+    EXPECT_EQ(sources.err, "");
+}
+
+TEST_F(Cli, InvokeErrorsGoToStandardErrorWithStatusOne)
+{
+    struct Case {
+        char const* name;
+        std::string command, arguments, error;
+        int status;
+    };
+    std::string const outside = "/";
+    Case const cases[] = {
+        { "unknown command", "no_such", "", "Unknown command: no_such\n", 1 },
+        { "argument error", "kill_port", R"({"pid": -1})",
+            "Invalid arguments for command kill_port: key pid must be an unsigned 32-bit integer\n", 1 },
+        { "refused path", "scan_profiles_shared", R"({"path": "/"})",
+            "Path must be within home directory or mounted volumes\n", 1 },
+        { "empty path", "add_source", R"({"path": ""})", "Path cannot be empty\n", 1 },
+        { "malformed JSON", "list_sources", "{nope", "Invalid JSON arguments: {nope\n", 2 },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto result = test::invoke(c.command, c.arguments);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, c.error);
+    }
+}
+
+} // namespace
+} // namespace pellora

@@ -1,0 +1,21 @@
+// tests/support/process.h: running a program to its end and collecting what it printed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace pellora::test {
+
+struct ProcessResult {
+    int status = -1; // exit status, or -1 when it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs the program with the arguments in this process's environment and waits for it.
+[[nodiscard]] ProcessResult run_program(std::vector<std::string> const& argv);
+
+// `pellora invoke COMMAND [JSON]` through the real executable.
+[[nodiscard]] ProcessResult invoke(std::string const& command, std::string const& json_arguments = {});
+
+} // namespace pellora::test

@@ -1,0 +1,67 @@
+#include "tests/support/temp_dir.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+
+namespace pellora::test {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir()
+{
+    std::string pattern = (fs::temp_directory_path() / "pellora-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    m_path = fs::canonical(pattern);
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    // Tests make folders unreadable or unwritable on purpose; give the owner its rights back first.
+    for (auto it = fs::recursive_directory_iterator(m_path, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_directory(ec) && !it->is_symlink(ec))
+            chmod(it->path().c_str(), 0700);
+    }
+    chmod(m_path.c_str(), 0700);
+    fs::remove_all(m_path, ec);
+}
+
+fs::path TempDir::write(std::string_view relative, std::string_view content) const
+{
+    auto file = m_path / relative;
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << content;
+    return file;
+}
+
+fs::path TempDir::mkdir(std::string_view relative) const
+{
+    auto folder = m_path / relative;
+    fs::create_directories(folder);
+    return folder;
+}
+
+fs::path TempDir::symlink(fs::path const& target, std::string_view relative) const
+{
+    auto link = m_path / relative;
+    fs::create_directories(link.parent_path());
+    fs::create_symlink(target, link);
+    return link;
+}
+
+std::string read_file(fs::path const& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream data;
+    data << in.rdbuf();
+    return data.str();
+}
+
+} // namespace pellora::test
