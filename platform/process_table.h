@@ -1,0 +1,26 @@
+// platform/process_table.h: what the core may ask of the operating system's process list.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pellora::platform {
+
+struct ProcessInfo {
+    std::uint32_t pid = 0;
+    std::string name;              // the short name the system keeps (bytes as the system gives them)
+    std::vector<std::string> args; // the command line, one element per argument; empty when unreadable
+
+    bool operator==(ProcessInfo const&) const = default;
+};
+
+// Every process of the machine that can be seen; processes whose command line cannot be read come with
+// empty arguments, and processes that end while the list is read are left out.
+[[nodiscard]] std::vector<ProcessInfo> list_processes();
+
+// One process by its number, read afresh; none when there is no such process.
+[[nodiscard]] std::optional<ProcessInfo> find_process(std::uint32_t pid);
+
+} // namespace pellora::platform
