@@ -14,19 +14,26 @@ namespace {
 
 // One worker command on GLib's pool; the reply is sent from the completion callback, on the main thread.
 struct WorkerCall {
+    std::string command;
     PreparedCall call;
     PendingReply reply;
     Result<json> result;
 };
 
-void run_on_pool(PreparedCall call, PendingReply reply)
+void log_answer(std::string const& command, Result<json> const& result)
 {
-    auto* work = new WorkerCall { std::move(call), std::move(reply), {} };
+    log::get("shell")->debug("[BRIDGE] answered {} ({})", command, result ? "ok" : "error");
+}
+
+void run_on_pool(std::string command, PreparedCall call, PendingReply reply)
+{
+    auto* work = new WorkerCall { std::move(command), std::move(call), std::move(reply), {} };
     GTask* task = g_task_new(
         nullptr, nullptr,
         [](GObject*, GAsyncResult* result, gpointer) {
             auto* work = static_cast<WorkerCall*>(g_task_get_task_data(G_TASK(result)));
             work->reply.send(work->result);
+            log_answer(work->command, work->result);
         },
         nullptr);
     g_task_set_task_data(task, work, [](gpointer data) { delete static_cast<WorkerCall*>(data); });
@@ -98,10 +105,12 @@ void Bridge::handle(JSCValue* value, WebKitScriptMessageReply* reply)
         return;
     }
     if (call->runs_on == RunsOn::Worker) {
-        run_on_pool(std::move(*call), std::move(pending));
+        run_on_pool(command, std::move(*call), std::move(pending));
         return;
     }
-    pending.send(run_call(*call));
+    auto result = run_call(*call);
+    pending.send(result);
+    log_answer(command, result);
 }
 
 } // namespace pellora::gtk

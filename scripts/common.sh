@@ -1,0 +1,84 @@
+# Shared by ./run and ./test: installs what is missing and builds. Source it; do not run it.
+
+PELLORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+PELLORA_BUILD=${PELLORA_BUILD:-$PELLORA_ROOT/build}
+
+# Debian packages the build needs, and those the tests add.
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config nlohmann-json3-dev libexpected-dev libspdlog-dev libzstd-dev
+    libgtk-3-dev libwebkit2gtk-4.1-dev xvfb xauth lsof net-tools)
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev webkit2gtk-driver chromium firefox-esr python3
+    iproute2 procps imagemagick)
+
+say() { printf '\033[1m==> %s\033[0m\n' "$*"; }
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs the Debian packages that are not installed yet.
+ensure_packages() {
+    local missing=()
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    say "Installing Debian packages: ${missing[*]}"
+    as_root apt-get update -q
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Node.js 20.19 or later and npm come with the machine; the Angular toolchain refuses older ones.
+ensure_node() {
+    if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+        ensure_packages nodejs npm
+    fi
+    local version
+    version=$(node -p 'process.versions.node')
+    if ! node -e 'const [a,b]=process.versions.node.split(".").map(Number); process.exit(a>20||(a===20&&b>=19)?0:1)'; then
+        echo "Node.js $version is too old: the interface needs 20.19 or later." >&2
+        exit 1
+    fi
+}
+
+# Installs the npm packages of a folder from its lockfile when they are missing or older than it.
+ensure_npm_packages() {
+    local dir=$1
+    if [ ! -f "$dir/node_modules/.package-lock.json" ] || [ "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]; then
+        say "Installing npm packages in ${dir#$PELLORA_ROOT/}"
+        (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+    fi
+}
+
+# Configures (once) and builds everything: core, shell, interface, tests and benchmarks.
+build_all() {
+    ensure_packages "${BUILD_PACKAGES[@]}"
+    ensure_node
+    ensure_npm_packages "$PELLORA_ROOT/ui"
+    if [ ! -f "$PELLORA_BUILD/build.ninja" ]; then
+        say "Configuring the build in ${PELLORA_BUILD#$PELLORA_ROOT/}"
+        cmake -S "$PELLORA_ROOT" -B "$PELLORA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    fi
+    say "Building"
+    cmake --build "$PELLORA_BUILD"
+}
+
+# Starts a virtual display when there is none; sets DISPLAY. Its process is PELLORA_XVFB_PID.
+ensure_display() {
+    if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+        return 0
+    fi
+    local n
+    for n in $(seq 90 120); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+    done
+    # -ac: the end-to-end suite runs the application as another user than the one who started the display.
+    Xvfb ":$n" -screen 0 1280x860x24 -nolisten tcp -ac >/dev/null 2>&1 &
+    PELLORA_XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do
+        [ -e "/tmp/.X11-unix/X$n" ] && return 0
+        sleep 0.1
+    done
+    echo "The virtual display did not start." >&2
+    return 1
+}
