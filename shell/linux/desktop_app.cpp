@@ -18,6 +18,7 @@
 #include "shell/linux/gobject_ptr.h"
 #include "shell/linux/scheme_handler.h"
 #include "shell/linux/shell_services.h"
+#include "shell/linux/window_icon.h"
 
 namespace pellora {
 
@@ -130,6 +131,7 @@ void activate(GtkApplication* gtk_app, gpointer data)
     gtk_widget_set_name(app.window, std::string(identity::kWindowLabel).c_str());
     gtk_window_set_title(GTK_WINDOW(app.window), std::string(identity::kWindowTitle).c_str());
     gtk_window_set_default_size(GTK_WINDOW(app.window), identity::kWindowWidth, identity::kWindowHeight);
+    set_window_icon(GTK_WINDOW(app.window));
 
     app.services = std::make_unique<ShellServices>(GTK_WINDOW(app.window), app.options.automation);
     app.bridge = std::make_unique<Bridge>(*app.dispatcher, *app.services, app.options.development);
