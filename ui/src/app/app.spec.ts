@@ -1,6 +1,6 @@
 import { TestBed } from '@angular/core/testing';
 import { Router } from '@angular/router';
-import { MessageService, ToastMessageOptions } from 'primeng/api';
+import { ConfirmationService, MessageService, ToastMessageOptions } from 'primeng/api';
 
 import { environment } from '../environments/environment';
 import { FakeBridge, provideFakeBridge } from '../testing/fake-bridge';
@@ -130,6 +130,56 @@ describe('App shell', () => {
       const click = new MouseEvent('click', { bubbles: true, cancelable: true });
       page.querySelector('#sidebar-corvana-cta')!.dispatchEvent(click);
       expect(click.defaultPrevented).toBe(false);
+    });
+  });
+
+  describe('shared notifications and confirmations', () => {
+    it('shows a notification in the root toast area', async () => {
+      const { fixture, page } = await startApp('/');
+
+      TestBed.inject(MessageService).add({
+        severity: 'error',
+        summary: 'Scan Failed',
+        detail: 'Failed to run lsof: No such file or directory',
+      });
+      await fixture.whenStable();
+
+      const toast = page.querySelector('p-toast');
+      expect(toast?.textContent).toContain('Scan Failed');
+      expect(toast?.textContent).toContain('Failed to run lsof: No such file or directory');
+    });
+
+    it('asks in the "confirmDialog" dialog and runs the action only on accept', async () => {
+      const { fixture } = await startApp('/');
+      const confirmations = TestBed.inject(ConfirmationService);
+      const accept = vi.fn();
+      const ask = async () => {
+        confirmations.confirm({
+          key: 'confirmDialog',
+          header: 'Delete Profiles',
+          message: 'Delete 2 profiles from disk?',
+          icon: 'pi pi-exclamation-triangle',
+          acceptLabel: 'Delete',
+          rejectLabel: 'Cancel',
+          accept,
+        });
+        await fixture.whenStable();
+        const dialog = document.querySelector<HTMLElement>('.p-confirmdialog[role="alertdialog"]')!;
+        expect(dialog.textContent).toContain('Delete Profiles');
+        expect(dialog.textContent).toContain('Delete 2 profiles from disk?');
+        return (label: string) =>
+          Array.from(dialog.querySelectorAll<HTMLButtonElement>('button'))
+            .find((b) => b.textContent?.trim() === label)!
+            .click();
+      };
+
+      (await ask())('Cancel');
+      await fixture.whenStable();
+      expect(accept).not.toHaveBeenCalled();
+
+      (await ask())('Delete');
+      await fixture.whenStable();
+      expect(accept).toHaveBeenCalledTimes(1);
     });
   });
 });

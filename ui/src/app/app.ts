@@ -19,7 +19,9 @@ import { Sidebar } from './layout/sidebar/sidebar';
       >
         <app-sidebar class="flex min-h-0 flex-1 flex-col" />
       </aside>
-      <main class="app-main flex min-w-0 flex-1 flex-col overflow-hidden p-[1.5rem]">
+      <main
+        class="app-main flex min-w-0 flex-1 flex-col overflow-hidden bg-surface-ground p-[1.5rem]"
+      >
         <router-outlet />
       </main>
     </div>
