@@ -1,0 +1,185 @@
+import { TestBed } from '@angular/core/testing';
+import { Router } from '@angular/router';
+import { ConfirmationService, MessageService, ToastMessageOptions } from 'primeng/api';
+
+import { environment } from '../environments/environment';
+import { FakeBridge, provideFakeBridge } from '../testing/fake-bridge';
+import { App } from './app';
+import { appConfig } from './app.config';
+import { BRIDGE } from './core/bridge';
+
+async function startApp(url: string, bridge: FakeBridge | null = new FakeBridge()) {
+  TestBed.configureTestingModule({
+    providers: [
+      ...appConfig.providers,
+      bridge ? provideFakeBridge(bridge) : { provide: BRIDGE, useValue: null },
+    ],
+  });
+  const fixture = TestBed.createComponent(App);
+  const router = TestBed.inject(Router);
+  const page = fixture.nativeElement as HTMLElement;
+  const visit = async (to: string) => {
+    await router.navigateByUrl(to);
+    await fixture.whenStable();
+  };
+  await visit(url);
+  return { fixture, router, page, visit };
+}
+
+const activeLinks = (page: HTMLElement) =>
+  Array.from(page.querySelectorAll('app-sidebar a.nav-active')).map((a) => a.id);
+
+describe('App shell', () => {
+  it.each([
+    ['/', 'app-home', 'Profiles'],
+    ['/tools/text', 'app-text-tools', 'Text Tools'],
+    ['/tools/qr', 'app-qr-tools', 'QR Code'],
+    ['/tools/password', 'app-password-gen', 'Password Generator'],
+    ['/tools/notes', 'app-quick-notes', 'Quick Notes'],
+    ['/tools/color', 'app-color-picker', 'Color Picker'],
+    ['/tools/image', 'app-image-tools', 'Image Tools'],
+    ['/tools/rename', 'app-batch-rename', 'Batch Rename'],
+    ['/tools/clipboard', 'app-clipboard-history', 'Clipboard History'],
+    ['/tools/pdf', 'app-pdf-tools', 'PDF Tools'],
+    ['/tools/port', 'app-port-manager', 'Port Manager'],
+    ['/store', 'app-store', 'Store'],
+    ['/settings', 'app-settings', 'Settings'],
+  ])('shows %s as <%s> in the content area', async (url, element, heading) => {
+    const { page } = await startApp(url);
+    const view = page.querySelector(`main > ${element}`);
+    expect(view).not.toBeNull();
+    expect(view?.querySelector('h1')?.textContent?.trim()).toBe(heading);
+  });
+
+  it('lands on the Profiles view for a path no route matches', async () => {
+    const { page, router } = await startApp('/nowhere');
+    expect(router.url).toBe('/');
+    expect(page.querySelector('main > app-home')).not.toBeNull();
+    expect(activeLinks(page)).toEqual(['nav-profiles']);
+  });
+
+  it('marks "Profiles" active on "/" only, and the link of the current view elsewhere', async () => {
+    const { page, visit } = await startApp('/');
+    expect(activeLinks(page)).toEqual(['nav-profiles']);
+
+    await visit('/store');
+    expect(activeLinks(page)).toEqual(['nav-store']);
+
+    await visit('/settings');
+    expect(activeLinks(page)).toEqual(['nav-settings']);
+
+    // A tool with no sidebar link leaves every link inactive, "Profiles" included.
+    await visit('/tools/port');
+    expect(activeLinks(page)).toEqual([]);
+  });
+
+  it('shows the sidebar links in order with their targets', async () => {
+    const { page } = await startApp('/');
+    const links = Array.from(page.querySelectorAll<HTMLAnchorElement>('app-sidebar a[id^="nav-"]'));
+    expect(links.map((a) => [a.id, a.textContent?.trim(), a.getAttribute('href')])).toEqual([
+      ['nav-profiles', 'Profiles', '/'],
+      ['nav-store', 'Store', '/store'],
+      ['nav-settings', 'Settings', '/settings'],
+    ]);
+    expect(page.querySelector('app-sidebar')?.textContent).toContain('Pellora');
+  });
+
+  describe('promotional card', () => {
+    it("opens the maker's site through the shell's open service", async () => {
+      const bridge = new FakeBridge();
+      bridge.reply('shell.open_url', { result: null });
+      const { page } = await startApp('/', bridge);
+      const card = page.querySelector<HTMLAnchorElement>('#sidebar-corvana-cta')!;
+
+      expect(card.getAttribute('href')).toBe(environment.makerSiteUrl);
+      expect(card.target).toBe('_blank');
+      expect(card.rel).toBe('noopener');
+      expect(card.textContent).toContain('Anti-detect browser for professionals');
+
+      const click = new MouseEvent('click', { bubbles: true, cancelable: true });
+      card.dispatchEvent(click);
+
+      expect(click.defaultPrevented).toBe(true);
+      expect(bridge.argsOf('shell.open_url')).toEqual([{ url: environment.makerSiteUrl }]);
+    });
+
+    it('shows the failure as an error toast when the shell cannot open it', async () => {
+      const bridge = new FakeBridge();
+      bridge.reply('shell.open_url', { error: 'No application is registered for https' });
+      const { page, fixture } = await startApp('/', bridge);
+      const toasts: ToastMessageOptions[] = [];
+      TestBed.inject(MessageService).messageObserver.subscribe((m) =>
+        toasts.push(m as ToastMessageOptions),
+      );
+
+      page.querySelector<HTMLAnchorElement>('#sidebar-corvana-cta')!.click();
+      await fixture.whenStable();
+
+      expect(toasts).toEqual([
+        {
+          severity: 'error',
+          summary: 'Could Not Open Link',
+          detail: 'No application is registered for https',
+          life: 3000,
+        },
+      ]);
+    });
+
+    it('is an ordinary link outside the application', async () => {
+      const { page } = await startApp('/', null);
+      const click = new MouseEvent('click', { bubbles: true, cancelable: true });
+      page.querySelector('#sidebar-corvana-cta')!.dispatchEvent(click);
+      expect(click.defaultPrevented).toBe(false);
+    });
+  });
+
+  describe('shared notifications and confirmations', () => {
+    it('shows a notification in the root toast area', async () => {
+      const { fixture, page } = await startApp('/');
+
+      TestBed.inject(MessageService).add({
+        severity: 'error',
+        summary: 'Scan Failed',
+        detail: 'Failed to run lsof: No such file or directory',
+      });
+      await fixture.whenStable();
+
+      const toast = page.querySelector('p-toast');
+      expect(toast?.textContent).toContain('Scan Failed');
+      expect(toast?.textContent).toContain('Failed to run lsof: No such file or directory');
+    });
+
+    it('asks in the "confirmDialog" dialog and runs the action only on accept', async () => {
+      const { fixture } = await startApp('/');
+      const confirmations = TestBed.inject(ConfirmationService);
+      const accept = vi.fn();
+      const ask = async () => {
+        confirmations.confirm({
+          key: 'confirmDialog',
+          header: 'Delete Profiles',
+          message: 'Delete 2 profiles from disk?',
+          icon: 'pi pi-exclamation-triangle',
+          acceptLabel: 'Delete',
+          rejectLabel: 'Cancel',
+          accept,
+        });
+        await fixture.whenStable();
+        const dialog = document.querySelector<HTMLElement>('.p-confirmdialog[role="alertdialog"]')!;
+        expect(dialog.textContent).toContain('Delete Profiles');
+        expect(dialog.textContent).toContain('Delete 2 profiles from disk?');
+        return (label: string) =>
+          Array.from(dialog.querySelectorAll<HTMLButtonElement>('button'))
+            .find((b) => b.textContent?.trim() === label)!
+            .click();
+      };
+
+      (await ask())('Cancel');
+      await fixture.whenStable();
+      expect(accept).not.toHaveBeenCalled();
+
+      (await ask())('Delete');
+      await fixture.whenStable();
+      expect(accept).toHaveBeenCalledTimes(1);
+    });
+  });
+});

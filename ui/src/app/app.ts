@@ -1,0 +1,36 @@
+// The root component: the shared toast area and confirm dialog, the sidebar and the current view.
+import { Component, inject } from '@angular/core';
+import { RouterOutlet } from '@angular/router';
+import { ConfirmDialog } from 'primeng/confirmdialog';
+import { Toast } from 'primeng/toast';
+
+import { ThemeService } from './core/theme';
+import { Sidebar } from './layout/sidebar/sidebar';
+
+@Component({
+  selector: 'app-root',
+  imports: [RouterOutlet, Toast, ConfirmDialog, Sidebar],
+  template: `
+    <p-toast position="top-right" />
+    <p-confirmdialog key="confirmDialog" />
+    <div class="flex h-full w-full overflow-hidden">
+      <aside
+        class="flex w-[220px] min-w-[220px] shrink-0 flex-col border-r border-surface-200 bg-surface-50 dark:border-r-0 dark:bg-zinc-950"
+      >
+        <app-sidebar class="flex min-h-0 flex-1 flex-col" />
+      </aside>
+      <main
+        class="app-main flex min-w-0 flex-1 flex-col overflow-hidden bg-surface-ground p-[1.5rem]"
+      >
+        <router-outlet />
+      </main>
+    </div>
+  `,
+  host: { class: 'block h-full' },
+})
+export class App {
+  constructor() {
+    // Created here, before any view, so the theme class is on <html> before the first view shows.
+    inject(ThemeService);
+  }
+}

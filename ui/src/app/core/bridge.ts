@@ -1,0 +1,75 @@
+// The one way into the native shell: every core command and shell service goes through `Bridge`.
+import { Injectable, InjectionToken, inject } from '@angular/core';
+
+/** What the native shell injects as `window.__pellora` at document start. */
+export interface BridgeHost {
+  invoke(command: string, args?: object): Promise<unknown>;
+}
+
+/** The shell's application information (`shell.app_info`). */
+export interface AppInfo {
+  name: string;
+  version: string;
+  identifier: string;
+  shell: string;
+}
+
+export const CORE_NOT_AVAILABLE = 'Pellora core is not available';
+
+/**
+ * The shell's bridge, or null when the page runs outside the application (a plain browser).
+ * Tests replace it with a fake.
+ */
+export const BRIDGE = new InjectionToken<BridgeHost | null>('BRIDGE', {
+  providedIn: 'root',
+  factory: () => {
+    const host = (globalThis as { __pellora?: Partial<BridgeHost> }).__pellora;
+    return typeof host?.invoke === 'function' ? (host as BridgeHost) : null;
+  },
+});
+
+/** The text of a failure as the user should see it: an `Error`'s message, anything else as `String(e)`. */
+export function errorText(error: unknown): string {
+  return error instanceof Error ? error.message : String(error);
+}
+
+@Injectable({ providedIn: 'root' })
+export class Bridge {
+  private readonly host = inject(BRIDGE);
+
+  /** True when the page runs inside the application and commands can be called. */
+  get available(): boolean {
+    return this.host !== null;
+  }
+
+  /**
+   * Calls a core command or shell service. Resolves with its JSON result; rejects with an `Error`
+   * whose message is the command's error text, or "Pellora core is not available" outside the app.
+   */
+  async invoke<T>(command: string, args?: object): Promise<T> {
+    if (!this.host) throw new Error(CORE_NOT_AVAILABLE);
+    try {
+      // Commands without arguments are called with no object at all.
+      const reply =
+        args === undefined ? this.host.invoke(command) : this.host.invoke(command, args);
+      return (await reply) as T;
+    } catch (e) {
+      throw e instanceof Error ? e : new Error(String(e));
+    }
+  }
+
+  /** The application's name, version, identifier and the name of the shell it runs in. */
+  appInfo(): Promise<AppInfo> {
+    return this.invoke<AppInfo>('shell.app_info');
+  }
+
+  /** Shows the system's folder dialog; resolves with the chosen folder, or null when cancelled. */
+  pickFolder(title: string): Promise<string | null> {
+    return this.invoke<string | null>('shell.pick_folder', { title });
+  }
+
+  /** Opens a web, mail or telephone address in the system's default handler. */
+  async openUrl(url: string): Promise<void> {
+    await this.invoke<null>('shell.open_url', { url });
+  }
+}

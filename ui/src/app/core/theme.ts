@@ -1,0 +1,82 @@
+// The colour theme: the user's choice, whether dark colours are in force, and the class "dark" on <html>
+// that switches both the component kit and the views' own dark styles.
+import { DOCUMENT, Injectable, effect, inject, signal } from '@angular/core';
+
+export type ThemeValue = 'light' | 'dark' | 'system';
+
+/** Local-storage key: "true" for dark, "false" for light, absent when following the system. */
+export const THEME_STORAGE_KEY = 'pellora-dark-mode';
+
+@Injectable({ providedIn: 'root' })
+export class ThemeService {
+  private readonly document = inject(DOCUMENT);
+
+  private readonly value = signal<ThemeValue>('system');
+  private readonly dark = signal(false);
+
+  /** The user's choice. */
+  readonly themeValue = this.value.asReadonly();
+  /** Whether dark colours are in force. */
+  readonly isDark = this.dark.asReadonly();
+
+  constructor() {
+    const stored = this.readStored();
+    if (stored === null) {
+      this.value.set('system');
+      this.dark.set(this.systemPrefersDark());
+    } else if (stored === 'true') {
+      this.value.set('dark');
+      this.dark.set(true);
+    } else {
+      this.value.set('light');
+      this.dark.set(false);
+    }
+    // Set the class now so the first view never shows in the wrong colours, then follow changes.
+    this.applyClass(this.dark());
+    effect(() => this.applyClass(this.dark()));
+  }
+
+  /**
+   * Applies and remembers a choice. "system" reads the system appearance at this moment; it is not
+   * followed afterwards until the user chooses again or restarts.
+   */
+  setTheme(value: ThemeValue): void {
+    this.value.set(value);
+    if (value === 'system') {
+      this.dark.set(this.systemPrefersDark());
+      this.writeStored(null);
+    } else {
+      this.dark.set(value === 'dark');
+      this.writeStored(value === 'dark' ? 'true' : 'false');
+    }
+  }
+
+  private systemPrefersDark(): boolean {
+    const view = this.document.defaultView;
+    return (
+      typeof view?.matchMedia === 'function' &&
+      view.matchMedia('(prefers-color-scheme: dark)').matches
+    );
+  }
+
+  private applyClass(dark: boolean): void {
+    this.document.documentElement.classList.toggle('dark', dark);
+  }
+
+  private readStored(): string | null {
+    try {
+      return localStorage.getItem(THEME_STORAGE_KEY);
+    } catch {
+      return null;
+    }
+  }
+
+  private writeStored(text: string | null): void {
+    try {
+      if (text === null) localStorage.removeItem(THEME_STORAGE_KEY);
+      else localStorage.setItem(THEME_STORAGE_KEY, text);
+    } catch {
+      // Storage unavailable: the choice holds for this run only.
+    }
+  }
+}

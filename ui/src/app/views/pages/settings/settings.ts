@@ -1,0 +1,90 @@
+// Settings: theme, display language, the application's version and the maker's card.
+import { Component, PendingTasks, inject, signal } from '@angular/core';
+import { FormsModule } from '@angular/forms';
+import { Select } from 'primeng/select';
+import { SelectButton } from 'primeng/selectbutton';
+
+import { environment } from '../../../../environments/environment';
+import { Bridge } from '../../../core/bridge';
+import { ExternalLink } from '../../../core/external-link';
+import { ThemeService, ThemeValue } from '../../../core/theme';
+
+/** Local-storage key of the display language, stored as plain text ("en" or "vi"). */
+export const LANGUAGE_STORAGE_KEY = 'pellora-language';
+
+// Shown when the shell cannot tell: the version this interface was built for, and the Linux shell.
+const FALLBACK_VERSION = '0.1.0';
+const FALLBACK_SHELL = 'WebKitGTK';
+
+@Component({
+  selector: 'app-settings',
+  imports: [FormsModule, SelectButton, Select, ExternalLink],
+  templateUrl: './settings.html',
+})
+export class Settings {
+  private readonly bridge = inject(Bridge);
+  protected readonly theme = inject(ThemeService);
+
+  protected readonly language = signal(readStoredLanguage() ?? 'en');
+  protected readonly appVersion = signal('...');
+  protected readonly build = signal('...');
+
+  protected readonly themeOptions: { label: string; value: ThemeValue }[] = [
+    { label: 'Light', value: 'light' },
+    { label: 'Dark', value: 'dark' },
+    { label: 'System', value: 'system' },
+  ];
+  protected readonly languageOptions = [
+    { label: 'English', value: 'en' },
+    { label: 'Tiếng Việt', value: 'vi' },
+  ];
+  protected readonly corvanaFeatures = [
+    'Unlimited browser profiles',
+    'Anti-detect fingerprinting (Orvik + Sedrin)',
+    'Proxy & VPN per-profile',
+    'Team sharing & collaboration',
+  ];
+  protected readonly makerSiteUrl = environment.makerSiteUrl;
+
+  constructor() {
+    // Counted as pending work so the view is not considered settled before the version is shown.
+    inject(PendingTasks).run(() => this.loadAppInfo());
+  }
+
+  protected onThemeChange(value: ThemeValue | null): void {
+    // The control never clears its selection, but a null must not reach the theme either way.
+    if (value) this.theme.setTheme(value);
+  }
+
+  protected onLanguageChange(value: string): void {
+    this.language.set(value);
+    try {
+      localStorage.setItem(LANGUAGE_STORAGE_KEY, value);
+    } catch {
+      // Storage unavailable: the choice holds until the view is left.
+    }
+  }
+
+  private async loadAppInfo(): Promise<void> {
+    try {
+      const info = await this.bridge.appInfo();
+      this.appVersion.set(nonEmpty(info?.version) ?? FALLBACK_VERSION);
+      this.build.set(`Desktop (${nonEmpty(info?.shell) ?? FALLBACK_SHELL})`);
+    } catch {
+      this.appVersion.set(FALLBACK_VERSION);
+      this.build.set(`Desktop (${FALLBACK_SHELL})`);
+    }
+  }
+}
+
+function readStoredLanguage(): string | null {
+  try {
+    return nonEmpty(localStorage.getItem(LANGUAGE_STORAGE_KEY));
+  } catch {
+    return null;
+  }
+}
+
+function nonEmpty(value: unknown): string | null {
+  return typeof value === 'string' && value !== '' ? value : null;
+}
