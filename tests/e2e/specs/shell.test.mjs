@@ -1,19 +1,31 @@
-// The window, its bridge and its lock-down, on the built-in interface.
+// The window, its bridge, its lock-down, the sidebar and the settings, in the real application.
 import assert from 'node:assert/strict';
+import { readFileSync, existsSync } from 'node:fs';
+import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
-import { invoke, makeHome, startApp } from '../support/app.mjs';
+import { byId, invoke, makeHome, screenshot, startApp } from '../support/app.mjs';
 
 describe('the window', () => {
   let app;
+  let openedLinks;
   before(async () => {
-    app = await startApp({ home: makeHome('shell') });
+    const home = makeHome('shell');
+    openedLinks = path.join(home, 'opened-links.txt');
+    app = await startApp({ home, env: { PELLORA_TEST_OPENED_LINKS: openedLinks } });
   });
   after(async () => app?.stop());
 
-  it('shows the application page titled Pellora', async () => {
+  it('shows the application page titled Pellora on the Profiles view', async () => {
     assert.equal(await app.browser.getTitle(), 'Pellora');
-    assert.match(await app.browser.getUrl(), /^pellora:\/\/app\//);
+    assert.equal(await app.browser.getUrl(), 'pellora://app/');
+    assert.ok(await app.browser.$('app-home').isExisting());
+    // The kit's theme styles are added while the page runs; they carry the page's nonce or the
+    // content policy refuses them.
+    const primary = await app.browser.execute(() =>
+      getComputedStyle(document.documentElement).getPropertyValue('--p-primary-color').trim(),
+    );
+    assert.notEqual(primary, '');
   });
 
   it('answers commands from the page and rejects refused ones with their error text', async () => {
@@ -24,7 +36,48 @@ describe('the window', () => {
     const unknown = await invoke(app.browser, 'no_such_command', {});
     assert.deepEqual(unknown, { error: 'Unknown command: no_such_command' });
     const info = await invoke(app.browser, 'shell.app_info');
-    assert.deepEqual(info.result, { name: 'Pellora', version: '0.1.0', identifier: 'com.pellora.desktop', shell: 'WebKitGTK' });
+    assert.deepEqual(info.result, {
+      name: 'Pellora',
+      version: '0.1.0',
+      identifier: 'com.pellora.desktop',
+      shell: 'WebKitGTK',
+    });
+  });
+
+  it('navigates with the sidebar links and marks the active one', async () => {
+    const { browser } = app;
+    await byId(browser, 'nav-store').click();
+    await browser.$('app-store').waitForExist();
+    assert.equal(await browser.getUrl(), 'pellora://app/store');
+    assert.doesNotMatch(await byId(browser, 'nav-profiles').getAttribute('class'), /nav-active/);
+    assert.match(await byId(browser, 'nav-store').getAttribute('class'), /nav-active/);
+    await byId(browser, 'nav-settings').click();
+    await browser.$('app-settings').waitForExist();
+    await byId(browser, 'nav-profiles').click();
+    await browser.$('app-home').waitForExist();
+    assert.match(await byId(browser, 'nav-profiles').getAttribute('class'), /nav-active/);
+  });
+
+  it('lands on the Profiles view for an address no route knows', async () => {
+    await app.browser.url('pellora://app/nowhere');
+    await app.browser.$('app-home').waitForExist();
+    assert.equal(await app.browser.getUrl(), 'pellora://app/');
+  });
+
+  it('shows version 0.1.0 and the shell in the settings', async () => {
+    await byId(app.browser, 'nav-settings').click();
+    const version = byId(app.browser, 'settings-version');
+    await version.waitUntil(async () => (await version.getText()) === '0.1.0', { timeout: 5000 });
+    assert.equal(await byId(app.browser, 'settings-build').getText(), 'Desktop (WebKitGTK)');
+    await screenshot(app.browser, 'settings-light');
+  });
+
+  it('opens the maker link in the system handler, not in the window', async () => {
+    // A click on an element inside the link counts as a click on the link.
+    await byId(app.browser, 'sidebar-corvana-cta').$('span').click();
+    await app.browser.waitUntil(() => existsSync(openedLinks), { timeout: 5000 });
+    assert.match(readFileSync(openedLinks, 'utf8'), /^https:\/\/corvana\.app/);
+    assert.match(await app.browser.getUrl(), /^pellora:\/\/app\//);
   });
 
   it('refuses to leave the application for another origin', async () => {
@@ -33,6 +86,30 @@ describe('the window', () => {
     });
     await app.browser.pause(1000);
     assert.match(await app.browser.getUrl(), /^pellora:\/\/app\//);
-    assert.equal(typeof (await app.browser.execute(() => typeof window.__pellora)), 'string');
+    assert.equal(await app.browser.execute(() => typeof window.__pellora.invoke), 'function');
+  });
+});
+
+describe('the theme', () => {
+  it('keeps the chosen theme across a restart of the application', async () => {
+    const home = makeHome('theme');
+    let app = await startApp({ home });
+    try {
+      await byId(app.browser, 'nav-settings').click();
+      const dark = app.browser.$('#settings-theme').$('p-togglebutton*=Dark');
+      await dark.waitForClickable();
+      await dark.click();
+      await app.browser.waitUntil(() => app.browser.execute(() => document.documentElement.classList.contains('dark')));
+      await screenshot(app.browser, 'settings-dark');
+    } finally {
+      await app.stop();
+    }
+    app = await startApp({ home });
+    try {
+      assert.equal(await app.browser.execute(() => document.documentElement.classList.contains('dark')), true);
+      assert.equal(await app.browser.execute(() => localStorage.getItem('pellora-dark-mode')), 'true');
+    } finally {
+      await app.stop();
+    }
   });
 });

@@ -131,6 +131,8 @@ export async function invoke(browser, command, args) {
 export async function screenshot(browser, name) {
   if (!outDir) return;
   mkdirSync(outDir, { recursive: true });
+  // Colours fade when the theme or a hover changes; let them settle.
+  await browser.pause(500);
   await browser.saveScreenshot(path.join(outDir, `${name}.png`));
 }
 

@@ -8,6 +8,7 @@ import { ConfirmationService, MessageService } from 'primeng/api';
 import { providePrimeNG } from 'primeng/config';
 
 import { routes } from './app.routes';
+import { pageNonce } from './core/page-nonce';
 import { PelloraPreset } from './core/theme-preset';
 
 export const appConfig: ApplicationConfig = {
@@ -16,6 +17,7 @@ export const appConfig: ApplicationConfig = {
     provideZonelessChangeDetection(),
     provideRouter(routes),
     providePrimeNG({
+      csp: { nonce: pageNonce() },
       theme: {
         preset: PelloraPreset,
         options: {
