@@ -10,7 +10,9 @@ namespace pellora {
 
 // Gives the page `window.__pellora.invoke(command, args)`, a promise of the command's result that rejects
 // with an Error carrying the error text, and hands clicks on links that open a new window (target
-// "_blank") to web, mail or telephone addresses to the system's default handler instead of the window.
+// "_blank") to web, mail or telephone addresses to the system's default handler instead of the window;
+// when the handler cannot open one, the page hears of it through a "pellora-open-failed" event whose
+// detail is the error text.
 inline constexpr std::string_view kInjectedScript = R"js((() => {
   const handlers = window.webkit && window.webkit.messageHandlers;
   const handler = handlers && handlers.pellora;
@@ -26,7 +28,9 @@ inline constexpr std::string_view kInjectedScript = R"js((() => {
     if (!link || link.target !== '_blank') return;
     if (!/^(https?:|mailto:|tel:)/i.test(link.href)) return;
     event.preventDefault();
-    invoke('shell.open_url', { url: link.href }).catch(() => {});
+    invoke('shell.open_url', { url: link.href }).catch((error) => {
+      window.dispatchEvent(new CustomEvent('pellora-open-failed', { detail: error.message }));
+    });
   }, true);
 })();)js";
 

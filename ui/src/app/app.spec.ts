@@ -85,34 +85,26 @@ describe('App shell', () => {
   });
 
   describe('promotional card', () => {
-    it("opens the maker's site through the shell's open service", async () => {
-      const bridge = new FakeBridge();
-      bridge.reply('shell.open_url', { result: null });
-      const { page } = await startApp('/', bridge);
+    it("links to the maker's site in a new window, which the shell opens in the system browser", async () => {
+      const { page } = await startApp('/', new FakeBridge());
       const card = page.querySelector<HTMLAnchorElement>('#sidebar-corvana-cta')!;
 
       expect(card.getAttribute('href')).toBe(environment.makerSiteUrl);
       expect(card.target).toBe('_blank');
       expect(card.rel).toBe('noopener');
       expect(card.textContent).toContain('Anti-detect browser for professionals');
-
-      const click = new MouseEvent('click', { bubbles: true, cancelable: true });
-      card.dispatchEvent(click);
-
-      expect(click.defaultPrevented).toBe(true);
-      expect(bridge.argsOf('shell.open_url')).toEqual([{ url: environment.makerSiteUrl }]);
     });
 
-    it('shows the failure as an error toast when the shell cannot open it', async () => {
-      const bridge = new FakeBridge();
-      bridge.reply('shell.open_url', { error: 'No application is registered for https' });
-      const { page, fixture } = await startApp('/', bridge);
+    it('shows an error toast when the shell reports that a link could not be opened', async () => {
+      const { fixture } = await startApp('/', new FakeBridge());
       const toasts: ToastMessageOptions[] = [];
       TestBed.inject(MessageService).messageObserver.subscribe((m) =>
         toasts.push(m as ToastMessageOptions),
       );
 
-      page.querySelector<HTMLAnchorElement>('#sidebar-corvana-cta')!.click();
+      window.dispatchEvent(
+        new CustomEvent('pellora-open-failed', { detail: 'No application is registered for https' }),
+      );
       await fixture.whenStable();
 
       expect(toasts).toEqual([
@@ -123,13 +115,6 @@ describe('App shell', () => {
           life: 3000,
         },
       ]);
-    });
-
-    it('is an ordinary link outside the application', async () => {
-      const { page } = await startApp('/', null);
-      const click = new MouseEvent('click', { bubbles: true, cancelable: true });
-      page.querySelector('#sidebar-corvana-cta')!.dispatchEvent(click);
-      expect(click.defaultPrevented).toBe(false);
     });
   });
 

@@ -1,5 +1,6 @@
 // The root component: the shared toast area and confirm dialog, the sidebar and the current view.
 import { Component, inject } from '@angular/core';
+import { MessageService } from 'primeng/api';
 import { RouterOutlet } from '@angular/router';
 import { ConfirmDialog } from 'primeng/confirmdialog';
 import { Toast } from 'primeng/toast';
@@ -26,11 +27,27 @@ import { Sidebar } from './layout/sidebar/sidebar';
       </main>
     </div>
   `,
-  host: { class: 'block h-full' },
+  host: {
+    class: 'block h-full',
+    // The shell opens web links in the system's browser and tells the page when it could not.
+    '(window:pellora-open-failed)': 'onOpenFailed($event)',
+  },
 })
 export class App {
+  private readonly messages = inject(MessageService);
+
   constructor() {
     // Created here, before any view, so the theme class is on <html> before the first view shows.
     inject(ThemeService);
+  }
+
+  protected onOpenFailed(event: Event): void {
+    const detail = (event as CustomEvent<unknown>).detail;
+    this.messages.add({
+      severity: 'error',
+      summary: 'Could Not Open Link',
+      detail: typeof detail === 'string' ? detail : 'The link could not be opened',
+      life: 3000,
+    });
   }
 }

@@ -6,7 +6,6 @@ import { SelectButton } from 'primeng/selectbutton';
 
 import { environment } from '../../../../environments/environment';
 import { Bridge } from '../../../core/bridge';
-import { ExternalLink } from '../../../core/external-link';
 import { ThemeService, ThemeValue } from '../../../core/theme';
 
 /** Local-storage key of the display language, stored as plain text ("en" or "vi"). */
@@ -18,7 +17,7 @@ const FALLBACK_SHELL = 'WebKitGTK';
 
 @Component({
   selector: 'app-settings',
-  imports: [FormsModule, SelectButton, Select, ExternalLink],
+  imports: [FormsModule, SelectButton, Select],
   templateUrl: './settings.html',
 })
 export class Settings {
