@@ -76,7 +76,10 @@ describe('the window', () => {
     // A click on an element inside the link counts as a click on the link.
     await byId(app.browser, 'sidebar-corvana-cta').$('span').click();
     await app.browser.waitUntil(() => existsSync(openedLinks), { timeout: 5000 });
-    assert.match(readFileSync(openedLinks, 'utf8'), /^https:\/\/corvana\.app/);
+    await app.browser.pause(300);
+    const opened = readFileSync(openedLinks, 'utf8').trim().split('\n');
+    assert.equal(opened.length, 1, 'the link is opened once');
+    assert.match(opened[0], /^https:\/\/corvana\.app/);
     assert.match(await app.browser.getUrl(), /^pellora:\/\/app\//);
   });
 
