@@ -1,0 +1,83 @@
+#include "core/ports/scan_listening_ports.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "core/log.h"
+#include "core/ports/lsof_parser.h"
+#include "core/ports/netstat_parser.h"
+#include "core/ports/process_command.h"
+#include "core/text.h"
+#include "platform/run_tool.h"
+
+namespace pellora {
+
+namespace {
+
+std::vector<std::string> const kLsofTcpArgs = { "-iTCP", "-P", "-n", "-sTCP:LISTEN" };
+std::vector<std::string> const kLsofUdpArgs = { "-i", "UDP", "-P", "-n" };
+
+class EntryList {
+public:
+    void add_socket(LsofSocket socket, char const* protocol)
+    {
+        if (!m_seen.emplace(socket.port, socket.pid).second)
+            return;
+        auto command = get_process_command(socket.pid).value_or(socket.process_name);
+        m_entries.push_back({ socket.port, protocol, socket.pid, std::move(socket.process_name),
+            std::move(command), std::move(socket.user) });
+    }
+
+    void add_unknown_tcp(std::uint16_t port)
+    {
+        if (m_seen.emplace(port, 0).second)
+            m_entries.push_back({ port, "TCP", 0, "unknown", {}, {} });
+    }
+
+    [[nodiscard]] bool empty() const { return m_entries.empty(); }
+
+    [[nodiscard]] std::vector<PortEntry> sorted() &&
+    {
+        std::stable_sort(m_entries.begin(), m_entries.end(),
+            [](PortEntry const& a, PortEntry const& b) { return a.port < b.port; });
+        return std::move(m_entries);
+    }
+
+private:
+    // One (port, pid) pair is listed once, whichever pass finds it first (IPv4 and IPv6 sockets of one
+    // process, or a netstat tcp4 and tcp6 line, give one entry).
+    std::set<std::pair<std::uint16_t, std::uint32_t>> m_seen;
+    std::vector<PortEntry> m_entries;
+};
+
+} // namespace
+
+Result<std::vector<PortEntry>> scan_listening_ports(platform::PortTools const& tools)
+{
+    EntryList entries;
+
+    auto tcp = platform::run_tool(tools.lsof, kLsofTcpArgs);
+    if (!tcp)
+        return fail("Failed to run lsof: " + error_text(tcp.error()));
+    for (auto& socket : parse_lsof_tcp(tcp->out))
+        entries.add_socket(std::move(socket), "TCP");
+
+    if (entries.empty()) {
+        log::get("pellora_lib::port_manager")
+            ->warn("[PORT_SCAN] lsof returned 0 TCP results, trying netstat fallback");
+        if (auto netstat = platform::run_tool(tools.netstat, tools.netstat_args)) {
+            for (auto port : parse_netstat_listening(netstat->out, tools.netstat_port_separator))
+                entries.add_unknown_tcp(port);
+        }
+    }
+
+    if (auto udp = platform::run_tool(tools.lsof, kLsofUdpArgs)) {
+        for (auto& socket : parse_lsof_udp(udp->out))
+            entries.add_socket(std::move(socket), "UDP");
+    }
+
+    return std::move(entries).sorted();
+}
+
+} // namespace pellora

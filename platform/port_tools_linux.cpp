@@ -1,0 +1,7 @@
+#include "platform/port_tools.h"
+
+namespace pellora::platform {
+
+PortTools port_tools() { return port_tools_linux(); }
+
+} // namespace pellora::platform

@@ -1,0 +1,197 @@
+#include "platform/run_tool.h"
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace pellora::platform {
+
+namespace {
+
+// The two ends of a pipe, closed when it goes.
+struct Pipe {
+    int read = -1;
+    int write = -1;
+    ~Pipe()
+    {
+        close_read();
+        close_write();
+    }
+    void close_read()
+    {
+        if (read >= 0)
+            ::close(read);
+        read = -1;
+    }
+    void close_write()
+    {
+        if (write >= 0)
+            ::close(write);
+        write = -1;
+    }
+};
+
+// Serialises pipe creation and spawning within this process: both ends are marked close-on-exec before
+// any other tool starts, so no other child inherits a write end and holds our reader open.
+std::mutex& spawn_mutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+int open_pipe(Pipe& pipe)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return errno;
+    pipe.read = fds[0];
+    pipe.write = fds[1];
+    for (int fd : fds) {
+        if (fcntl(fd, F_SETFD, FD_CLOEXEC) != 0)
+            return errno;
+    }
+    return fcntl(pipe.read, F_SETFL, fcntl(pipe.read, F_GETFL) | O_NONBLOCK) != 0 ? errno : 0;
+}
+
+// Starts the program with its output going into the pipes; the pid, or the error number.
+tl::expected<pid_t, int> spawn(
+    std::filesystem::path const& program, std::vector<std::string> const& args, Pipe& out, Pipe& err)
+{
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (auto const& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out.write, 1);
+    posix_spawn_file_actions_adddup2(&actions, err.write, 2);
+
+    // The tool starts with no blocked signals and the default SIGPIPE, whatever this thread has.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, pipe_signal;
+    sigemptyset(&none);
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &pipe_signal);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    pid_t pid = -1;
+    // posix_spawn reports a program that cannot be executed (missing, not executable) as its result.
+    int const error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        return tl::unexpected(error);
+    return pid;
+}
+
+// Appends what can be read now; false once the pipe is at its end or broken.
+bool drain(int fd, std::string& sink)
+{
+    char buffer[16384];
+    for (;;) {
+        auto const n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            sink.append(buffer, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+}
+
+// True once the child has ended (and is reaped); its wait status goes into `status`.
+bool reap(pid_t pid, int& status, int options)
+{
+    for (;;) {
+        auto const r = waitpid(pid, &status, options);
+        if (r == pid)
+            return true;
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0) { // already reaped elsewhere (SIGCHLD ignored): nothing left to wait for
+            status = -1;
+            return true;
+        }
+        return false;
+    }
+}
+
+} // namespace
+
+tl::expected<ToolOutput, std::error_code> run_tool(
+    std::filesystem::path const& program, std::vector<std::string> const& args)
+{
+    Pipe out, err;
+    pid_t pid = -1;
+    {
+        std::lock_guard lock(spawn_mutex());
+        int error = open_pipe(out);
+        if (error == 0)
+            error = open_pipe(err);
+        if (error != 0)
+            return tl::unexpected(std::error_code(error, std::system_category()));
+        auto spawned = spawn(program, args, out, err);
+        if (!spawned)
+            return tl::unexpected(std::error_code(spawned.error(), std::system_category()));
+        pid = *spawned;
+    }
+    out.close_write();
+    err.close_write();
+
+    ToolOutput result;
+    std::array<pollfd, 2> fds { { { out.read, POLLIN, 0 }, { err.read, POLLIN, 0 } } };
+    std::array<std::string*, 2> sinks { &result.out, &result.err };
+    int status = 0;
+    bool reaped = false;
+    while (fds[0].fd >= 0 || fds[1].fd >= 0) {
+        int const ready = ::poll(fds.data(), fds.size(), 100);
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (ready == 0) {
+            // Normally both pipes reach their end when the tool exits. Should a process the tool started
+            // still hold them, stop once the tool itself is gone and what it wrote has been read.
+            if (reap(pid, status, WNOHANG)) {
+                reaped = true;
+                for (std::size_t i = 0; i < fds.size(); ++i) {
+                    if (fds[i].fd >= 0)
+                        drain(fds[i].fd, *sinks[i]);
+                }
+                break;
+            }
+            continue;
+        }
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)))
+                continue;
+            if (!drain(fds[i].fd, *sinks[i]))
+                fds[i].fd = -1;
+        }
+    }
+    // Closing our ends first means a tool still writing gets a broken pipe instead of blocking forever.
+    out.close_read();
+    err.close_read();
+    if (!reaped)
+        reap(pid, status, 0);
+    result.status = status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+} // namespace pellora::platform

@@ -1,0 +1,145 @@
+#include "tests/core/ports/listener_child.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <csignal>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace pellora::test {
+
+namespace {
+
+// Opens one socket on the port; the bound port, or 0 on failure (the socket is then closed).
+std::uint16_t open_socket(SocketSpec const& spec, std::uint16_t port)
+{
+    bool const v6 = spec.family == SocketSpec::IPv6Loopback;
+    int const fd
+        = socket(v6 ? AF_INET6 : AF_INET, spec.protocol == SocketSpec::Tcp ? SOCK_STREAM : SOCK_DGRAM, 0);
+    if (fd < 0)
+        return 0;
+    int const on = 1;
+    if (spec.reuse_port)
+        setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
+    sockaddr_storage storage {};
+    socklen_t length;
+    if (v6) {
+        auto& a = reinterpret_cast<sockaddr_in6&>(storage);
+        a.sin6_family = AF_INET6;
+        a.sin6_port = htons(port);
+        a.sin6_addr = in6addr_loopback;
+        length = sizeof a;
+    } else {
+        auto& a = reinterpret_cast<sockaddr_in&>(storage);
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        length = sizeof a;
+    }
+    auto* address = reinterpret_cast<sockaddr*>(&storage);
+    if (bind(fd, address, length) != 0 || (spec.protocol == SocketSpec::Tcp && listen(fd, 16) != 0)
+        || getsockname(fd, address, &length) != 0) {
+        close(fd);
+        return 0;
+    }
+    return ntohs(v6 ? reinterpret_cast<sockaddr_in6&>(storage).sin6_port
+                    : reinterpret_cast<sockaddr_in&>(storage).sin_port);
+}
+
+// In the child: opens every socket and writes "p1 p2 ...\n" (or "failed\n") to the pipe.
+[[noreturn]] void run_child(std::initializer_list<SocketSpec> sockets, bool ignore_terminate, int report)
+{
+    if (ignore_terminate)
+        signal(SIGTERM, SIG_IGN);
+    std::string line;
+    std::uint16_t previous = 0;
+    for (auto const& spec : sockets) {
+        std::vector<std::uint16_t> tries = spec.candidates;
+        if (spec.same_port_as_previous)
+            tries = { previous };
+        if (tries.empty())
+            tries = { 0 };
+        std::uint16_t bound = 0;
+        for (auto port : tries) {
+            if ((bound = open_socket(spec, port)) != 0)
+                break;
+        }
+        if (bound == 0) {
+            line = "failed";
+            break;
+        }
+        line += (line.empty() ? "" : " ") + std::to_string(bound);
+        previous = bound;
+    }
+    line += "\n";
+    (void)!write(report, line.data(), line.size());
+    close(report);
+    for (;;)
+        pause();
+}
+
+} // namespace
+
+ListenerChild::ListenerChild(std::initializer_list<SocketSpec> sockets, bool ignore_terminate)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return;
+    m_pid = fork();
+    if (m_pid == 0) {
+        close(fds[0]);
+        run_child(sockets, ignore_terminate, fds[1]);
+    }
+    close(fds[1]);
+    std::string line;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+        line += c;
+    close(fds[0]);
+    if (line == "failed")
+        return;
+    std::istringstream in(line);
+    unsigned port;
+    while (in >> port)
+        m_ports.push_back(static_cast<std::uint16_t>(port));
+}
+
+ListenerChild::~ListenerChild()
+{
+    if (m_pid <= 0 || m_reaped)
+        return;
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+}
+
+bool ListenerChild::still_running()
+{
+    if (m_reaped)
+        return false;
+    for (int i = 0; i < 20; ++i) {
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_reaped = true;
+            return false;
+        }
+        poll(nullptr, 0, 10);
+    }
+    return true;
+}
+
+int ListenerChild::wait_for_end()
+{
+    if (m_reaped)
+        return -1;
+    int status = 0;
+    while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) { }
+    m_reaped = true;
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+} // namespace pellora::test
