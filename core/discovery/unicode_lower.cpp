@@ -77,7 +77,7 @@ namespace {
                 : need == 1           ? lead & 0x1F
                 : need == 2           ? lead & 0x0F
                                       : lead & 0x07;
-            bool valid = need < 4 && i + need < text.size() + (need == 0 ? 1 : 0);
+            bool valid = need < 4 && i + need < text.size();
             for (std::size_t k = 1; valid && k <= need; ++k) {
                 auto const byte = static_cast<unsigned char>(text[i + k]);
                 if ((byte & 0xC0) != 0x80)
