@@ -1,18 +1,81 @@
 #include "core/discovery/commands.h"
 
 #include "core/bridge/command_table.h"
+#include "core/discovery/delete_source_profiles.h"
+#include "core/discovery/source_profiles.h"
+#include "core/log.h"
 
 namespace pellora {
+
+namespace {
+
+    // The list as a debug line shows it: ["a", "b"].
+    std::string debug_list(std::vector<std::string> const& items)
+    {
+        std::string text = "[";
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i > 0)
+                text += ", ";
+            text += json(items[i]).dump(-1, ' ', false, json::error_handler_t::replace);
+        }
+        return text + "]";
+    }
+
+    // Runs a change of the store under the lock (its file write included) and answers the list after it.
+    template <class Change> Result<json> change_sources(Context& context, Change&& change)
+    {
+        auto reply = context.state.sources.with([&](ProfileSourceStore& store) -> Result<json> {
+            if (auto changed = change(store); !changed)
+                return fail(changed.error());
+            return json(store.sources);
+        });
+        if (!reply)
+            return fail(reply.error());
+        return *reply;
+    }
+
+} // namespace
 
 Result<json> list_sources_command(Context& context, Args const&)
 {
     return context.state.sources.with([](ProfileSourceStore& store) { return json(store.sources); });
 }
 
-Result<json> add_source_command(Context&, Args const&) { return not_built("add_source"); }
-Result<json> remove_source_command(Context&, Args const&) { return not_built("remove_source"); }
-Result<json> list_all_source_profiles_command(Context&, Args const&) { return not_built("list_all_source_profiles"); }
-Result<json> delete_source_profiles_command(Context&, Args const&) { return not_built("delete_source_profiles"); }
-Result<json> scan_custom_path_command(Context&, Args const&) { return not_built("scan_custom_path"); }
+Result<json> add_source_command(Context& context, Args const& args)
+{
+    return change_sources(context, [&](ProfileSourceStore& store) { return store.add(args.text("path")); });
+}
+
+Result<json> remove_source_command(Context& context, Args const& args)
+{
+    return change_sources(
+        context, [&](ProfileSourceStore& store) { return store.remove(args.text("path")); });
+}
+
+Result<json> list_all_source_profiles_command(Context& context, Args const&)
+{
+    // Discovery reads many folders; it runs on a copy so add_source and remove_source never wait for it.
+    auto sources = context.state.sources.with([](ProfileSourceStore& store) { return store.sources; });
+    if (!sources)
+        return fail(sources.error());
+    auto logger = log::get("pellora_lib");
+    logger->debug("[LIST_SOURCE_PROFILES] sources={}", debug_list(*sources));
+    auto profiles = list_all_source_profiles_impl(*sources);
+    logger->debug("[LIST_SOURCE_PROFILES] found {} profiles", profiles.size());
+    return json(profiles);
+}
+
+Result<json> delete_source_profiles_command(Context& context, Args const& args)
+{
+    return json(delete_source_profiles_impl(args.text_list("paths"), context.volume_roots));
+}
+
+Result<json> scan_custom_path_command(Context& context, Args const& args)
+{
+    auto profiles = scan_custom_path_impl(args.text("path"), context.volume_roots);
+    if (!profiles)
+        return fail(profiles.error());
+    return json(*profiles);
+}
 
 } // namespace pellora

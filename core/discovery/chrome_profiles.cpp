@@ -1,0 +1,69 @@
+#include "core/discovery/chrome_profiles.h"
+
+#include <string>
+
+#include "core/text.h"
+#include "platform/browser_data_dirs.h"
+
+namespace pellora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+    bool path_exists(fs::path const& path)
+    {
+        std::error_code ec;
+        return fs::exists(path, ec);
+    }
+
+    bool is_folder(fs::path const& path)
+    {
+        std::error_code ec;
+        return fs::is_directory(path, ec);
+    }
+
+} // namespace
+
+ChromeDirs get_chrome_dirs()
+{
+    ChromeDirs dirs;
+    for (auto const& dir : platform::chrome_data_dirs(platform::current_environment())) {
+        if (auto family = native_browser_from_json_value(dir.family))
+            dirs.emplace_back(*family, dir.folder);
+    }
+    return dirs;
+}
+
+std::vector<DetectedProfile> detect_chrome_style_profiles()
+{
+    return detect_chrome_style_profiles(get_chrome_dirs());
+}
+
+std::vector<DetectedProfile> detect_chrome_style_profiles(ChromeDirs const& dirs)
+{
+    std::vector<DetectedProfile> profiles;
+    for (auto const& [family, folder] : dirs) {
+        std::string const label(display_name(family));
+        std::string const source = label + " (Default)";
+        std::error_code ec;
+        fs::directory_iterator it(folder, ec);
+        // A browser that is not installed, or a folder we may not read, adds nothing.
+        for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+            auto const& entry = it->path();
+            auto const name = path_text(entry.filename());
+            if (name != "Default" && !name.starts_with("Profile "))
+                continue;
+            if (!is_folder(entry))
+                continue;
+            if (!path_exists(entry / "Preferences") && !path_exists(entry / "Web Data"))
+                continue;
+            auto const path = path_text(entry);
+            profiles.push_back({ family, label + (name == "Default" ? " - Default" : " - " + name), path,
+                label + " profile at " + path, source });
+        }
+    }
+    return profiles;
+}
+
+} // namespace pellora

@@ -1,0 +1,24 @@
+// core/discovery/chrome_profiles.h: the profiles Chrome-style browsers keep in their own data folders.
+#pragma once
+
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+#include "core/discovery/detected_profile.h"
+
+namespace pellora {
+
+using ChromeDirs = std::vector<std::pair<NativeBrowser, std::filesystem::path>>;
+
+// The data folders of the Chrome-style browsers of this platform, in a fixed order, whether or not the
+// browsers are installed; empty when the home folder cannot be determined.
+[[nodiscard]] ChromeDirs get_chrome_dirs();
+
+// Every "Default" or "Profile N" folder holding "Preferences" or "Web Data" in each data folder, family
+// by family in the folders' order, each folder in listing order. Folders that are missing or cannot be
+// read contribute nothing; never fails.
+[[nodiscard]] std::vector<DetectedProfile> detect_chrome_style_profiles();
+[[nodiscard]] std::vector<DetectedProfile> detect_chrome_style_profiles(ChromeDirs const& dirs);
+
+} // namespace pellora

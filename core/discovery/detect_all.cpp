@@ -1,0 +1,30 @@
+#include "core/discovery/detect_all.h"
+
+#include <unordered_set>
+
+#include "core/discovery/chrome_profiles.h"
+#include "core/discovery/firefox_profiles.h"
+#include "core/log.h"
+
+namespace pellora {
+
+std::vector<DetectedProfile> detect_all()
+{
+    std::vector<DetectedProfile> found;
+    for (auto detector :
+        { +[] { return detect_chrome_style_profiles(); }, +[] { return detect_firefox_profiles(); },
+            +[] { return detect_firefox_dev_profiles(); }, +[] { return detect_zen_profiles(); } }) {
+        auto more = detector();
+        found.insert(found.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    }
+    std::vector<DetectedProfile> unique;
+    std::unordered_set<std::string> seen;
+    for (auto& profile : found) {
+        if (seen.insert(profile.path).second)
+            unique.push_back(std::move(profile));
+    }
+    log::get("native_browser")->debug("[native-browser] detect_all found {} profiles", unique.size());
+    return unique;
+}
+
+} // namespace pellora

@@ -1,0 +1,14 @@
+// core/discovery/detect_all.h: the profiles of every installed browser, from their own data folders.
+#pragma once
+
+#include <vector>
+
+#include "core/discovery/detected_profile.h"
+
+namespace pellora {
+
+// The Chrome-style profiles, then Firefox's, Firefox Developer Edition's and Zen's, with later profiles
+// whose path text equals an earlier one's left out. Never fails.
+[[nodiscard]] std::vector<DetectedProfile> detect_all();
+
+} // namespace pellora

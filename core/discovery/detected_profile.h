@@ -1,0 +1,25 @@
+// core/discovery/detected_profile.h: one browser profile found by discovery.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/discovery/native_browser.h"
+
+namespace pellora {
+
+struct DetectedProfile {
+    NativeBrowser browser = NativeBrowser::Unknown;
+    std::string name; // label shown to the user
+    std::string path; // the profile folder, as text
+    std::string description; // one line naming the family or kind and the path
+    std::string source; // "Chrome (Default)" for a browser's own folder, else the source folder's path
+
+    bool operator==(DetectedProfile const&) const = default;
+};
+
+// Written with the members browser, name, path, description and source, in that order.
+void to_json(nlohmann::ordered_json& out, DetectedProfile const& profile);
+
+} // namespace pellora

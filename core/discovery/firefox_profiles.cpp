@@ -1,0 +1,84 @@
+#include "core/discovery/firefox_profiles.h"
+
+#include "core/discovery/read_text_file.h"
+#include "core/text.h"
+#include "platform/browser_data_dirs.h"
+
+namespace pellora {
+
+namespace fs = std::filesystem;
+
+std::vector<ProfilesIniEntry> parse_profiles_ini(std::string_view text)
+{
+    std::vector<ProfilesIniEntry> entries;
+    ProfilesIniEntry current;
+    while (!text.empty()) {
+        auto end = text.find('\n');
+        auto line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view {} : text.substr(end + 1);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        line = trim(line);
+        if (line.starts_with("[Profile")) {
+            entries.push_back(std::move(current));
+            current = {};
+        } else if (line.starts_with("Name=")) {
+            current.name = std::string(line.substr(5));
+        } else if (line.starts_with("Path=")) {
+            current.path = std::string(line.substr(5));
+        } else if (line.starts_with("IsRelative=")) {
+            current.is_relative = line.substr(11) == "1";
+        }
+        // Every other line, other section headers included, leaves the open entry as it is.
+    }
+    entries.push_back(std::move(current));
+    return entries;
+}
+
+std::vector<DetectedProfile> detect_firefox_from_dir(
+    std::optional<fs::path> const& folder, NativeBrowser family, std::string const& label)
+{
+    std::vector<DetectedProfile> profiles;
+    if (!folder)
+        return profiles;
+    std::error_code ec;
+    (void)fs::status(*folder, ec);
+    if (ec)
+        return profiles;
+    auto text = read_text_file(*folder / "profiles.ini");
+    if (!text)
+        return profiles;
+    auto const source = label + " (Default)";
+    for (auto const& entry : parse_profiles_ini(*text)) {
+        if (!entry.path)
+            continue;
+        auto const full = entry.is_relative.value_or(true) ? *folder / *entry.path : fs::path(*entry.path);
+        if (!fs::is_directory(full, ec))
+            continue;
+        auto const path = path_text(full);
+        auto const name
+            = entry.name && !entry.name->empty() ? label + " - " + *entry.name : label + " Profile";
+        profiles.push_back({ family, name, path, label + " profile at " + path, source });
+    }
+    return profiles;
+}
+
+std::vector<DetectedProfile> detect_firefox_profiles()
+{
+    return detect_firefox_from_dir(platform::firefox_family_dirs(platform::current_environment()).firefox,
+        NativeBrowser::Firefox, "Firefox");
+}
+
+std::vector<DetectedProfile> detect_firefox_dev_profiles()
+{
+    return detect_firefox_from_dir(platform::firefox_family_dirs(platform::current_environment()).firefox_dev,
+        NativeBrowser::FirefoxDev, "Firefox Dev");
+}
+
+std::vector<DetectedProfile> detect_zen_profiles()
+{
+    return detect_firefox_from_dir(
+        platform::firefox_family_dirs(platform::current_environment()).zen, NativeBrowser::Zen, "Zen");
+}
+
+} // namespace pellora

@@ -1,0 +1,77 @@
+#include "core/discovery/guess_from_path.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "core/discovery/unicode_lower.h"
+
+namespace pellora {
+
+namespace {
+
+    struct LowerPath {
+        std::string text;
+        std::vector<std::string_view> components;
+
+        bool contains(std::string_view word) const { return text.find(word) != std::string::npos; }
+
+        bool contains_any(std::initializer_list<std::string_view> words) const
+        {
+            return std::any_of(
+                words.begin(), words.end(), [&](std::string_view word) { return contains(word); });
+        }
+
+        bool has_component(std::initializer_list<std::string_view> names) const
+        {
+            return std::any_of(components.begin(), components.end(), [&](std::string_view component) {
+                return std::find(names.begin(), names.end(), component) != names.end();
+            });
+        }
+    };
+
+    LowerPath lower_path(std::string_view path)
+    {
+        LowerPath lower { to_lower_unicode(path), {} };
+        std::string_view rest = lower.text;
+        for (;;) {
+            auto cut = rest.find_first_of("/\\");
+            lower.components.push_back(rest.substr(0, cut));
+            if (cut == std::string_view::npos)
+                break;
+            rest.remove_prefix(cut + 1);
+        }
+        return lower;
+    }
+
+} // namespace
+
+NativeBrowser guess_from_path(std::string_view path)
+{
+    auto const p = lower_path(path);
+    if (p.has_component({ "brave" }) || p.contains("bravesoftware"))
+        return NativeBrowser::Brave;
+    if (p.has_component({ "vivaldi" }))
+        return NativeBrowser::Vivaldi;
+    if (p.contains_any({ "microsoft edge", "microsoft\\edge" }))
+        return NativeBrowser::Edge;
+    if (p.contains("firefox") && p.contains("developer"))
+        return NativeBrowser::FirefoxDev;
+    if (p.has_component({ "firefox" }) || p.contains("mozilla"))
+        return NativeBrowser::Firefox;
+    if (p.contains_any({ "arc/user data", "arc\\user data" }))
+        return NativeBrowser::Arc;
+    if (p.contains_any({ "operasoftware", "opera stable" }))
+        return NativeBrowser::Opera;
+    if (p.has_component({ "zen" }) && p.contains_any({ "zen/profiles", "zen\\profiles", ".zen" }))
+        return NativeBrowser::Zen;
+    if (p.has_component({ "chromium" }))
+        return NativeBrowser::Chromium;
+    if ((p.contains("google") && p.contains("chrome"))
+        || p.has_component({ "chromeprofiles", "chrome-profiles", "chrome_profiles" }))
+        return NativeBrowser::Chrome;
+    return NativeBrowser::Unknown;
+}
+
+} // namespace pellora

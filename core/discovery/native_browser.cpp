@@ -1,0 +1,51 @@
+#include "core/discovery/native_browser.h"
+
+#include <array>
+
+namespace pellora {
+
+namespace {
+
+    struct Names {
+        std::string_view json;
+        std::string_view display;
+    };
+
+    constexpr std::array<Names, 11> kNames = { {
+        { "chrome", "Chrome" },
+        { "brave", "Brave" },
+        { "edge", "Edge" },
+        { "chromium", "Chromium" },
+        { "arc", "Arc" },
+        { "firefox", "Firefox" },
+        { "firefox-dev", "Firefox Developer Edition" },
+        { "zen", "Zen" },
+        { "vivaldi", "Vivaldi" },
+        { "opera", "Opera" },
+        { "unknown", "Unknown" },
+    } };
+
+} // namespace
+
+std::string_view json_value(NativeBrowser browser)
+{
+    return kNames.at(static_cast<std::size_t>(browser)).json;
+}
+
+std::string_view display_name(NativeBrowser browser)
+{
+    return kNames.at(static_cast<std::size_t>(browser)).display;
+}
+
+std::optional<NativeBrowser> native_browser_from_json_value(std::string_view value)
+{
+    for (std::size_t i = 0; i < kNames.size(); ++i) {
+        if (kNames[i].json == value)
+            return static_cast<NativeBrowser>(i);
+    }
+    return std::nullopt;
+}
+
+void to_json(nlohmann::ordered_json& out, NativeBrowser browser) { out = std::string(json_value(browser)); }
+
+} // namespace pellora

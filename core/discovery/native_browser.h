@@ -1,0 +1,40 @@
+// core/discovery/native_browser.h: the browser families that discovery tells apart.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace pellora {
+
+// In this order; the order is also the numeric order of the values.
+enum class NativeBrowser {
+    Chrome,
+    Brave,
+    Edge,
+    Chromium,
+    Arc,
+    Firefox,
+    FirefoxDev,
+    Zen,
+    Vivaldi,
+    Opera,
+    Unknown,
+};
+
+// The family's JSON value: "chrome", "brave", "edge", "chromium", "arc", "firefox", "firefox-dev", "zen",
+// "vivaldi", "opera" or "unknown".
+[[nodiscard]] std::string_view json_value(NativeBrowser browser);
+
+// The family's name in labels: "Chrome", "Brave", "Edge", "Chromium", "Arc", "Firefox", "Firefox Developer
+// Edition", "Zen", "Vivaldi", "Opera" or "Unknown".
+[[nodiscard]] std::string_view display_name(NativeBrowser browser);
+
+// The family whose JSON value is exactly `value`; none for any other text.
+[[nodiscard]] std::optional<NativeBrowser> native_browser_from_json_value(std::string_view value);
+
+// Families are written to JSON as their JSON value and never read back.
+void to_json(nlohmann::ordered_json& out, NativeBrowser browser);
+
+} // namespace pellora

@@ -1,0 +1,26 @@
+// core/discovery/scan_directory.h: the browser profiles inside one folder the user chose.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/discovery/detected_profile.h"
+#include "core/result.h"
+
+namespace pellora {
+
+// The family a profile's metadata file names in "browser" or "browserEngine" ("chrome", "brave", ...,
+// and the engines "orvik", "sedrin", "camoufox", "fingerprint-chromium"); none for any other text,
+// compared exactly.
+[[nodiscard]] std::optional<NativeBrowser> browser_from_identifier(std::string_view identifier);
+
+// Every direct subfolder of `folder` that looks like a profile of any family (Chrome-style markers, a
+// "prefs.js", or the managed profile metadata file), in listing order, then the folder itself when it looks
+// like one. Every profile carries `source`. Fails only with "Not a directory: <folder>"; folders, entries
+// and files that cannot be read lead to fallbacks, never to a failure.
+[[nodiscard]] Result<std::vector<DetectedProfile>> scan_directory(
+    std::string const& folder, std::string const& source);
+
+} // namespace pellora

@@ -1,0 +1,88 @@
+#include "core/discovery/chrome_profiles.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/browser_data_dirs.h"
+#include "tests/core/discovery/fake_browser_home.h"
+#include "tests/support/environment.h"
+#include "tests/support/unprivileged.h"
+
+namespace pellora::discovery_test {
+
+using test::names_of;
+using test::sorted_by_path;
+
+struct ChromeStyle : ::testing::Test {
+    test::TempDir home;
+    test::ScopedHome scoped { home.path().string() };
+};
+
+TEST_F(ChromeStyle, FindsDefaultAndNumberedProfilesWithAMarker)
+{
+    test::make_chrome_data_dir(home, ".config/google-chrome");
+    home.write(".config/microsoft-edge/Profile 3/Preferences");
+    auto const found = detect_chrome_style_profiles();
+    ASSERT_EQ(found.size(), 3u);
+    std::vector<DetectedProfile> chrome(found.begin(), found.begin() + 2);
+    auto const data = (home / ".config/google-chrome/").string();
+    EXPECT_EQ(sorted_by_path(chrome),
+        (std::vector<DetectedProfile> {
+            { NativeBrowser::Chrome, "Chrome - Default", data + "Default",
+                "Chrome profile at " + data + "Default", "Chrome (Default)" },
+            { NativeBrowser::Chrome, "Chrome - Profile 1", data + "Profile 1",
+                "Chrome profile at " + data + "Profile 1", "Chrome (Default)" },
+        }));
+    auto const edge = (home / ".config/microsoft-edge/Profile 3").string();
+    EXPECT_EQ(found[2],
+        (DetectedProfile {
+            NativeBrowser::Edge, "Edge - Profile 3", edge, "Edge profile at " + edge, "Edge (Default)" }));
+}
+
+TEST_F(ChromeStyle, FollowsXdgConfigHomeAndLinks)
+{
+    test::ScopedEnv xdg("XDG_CONFIG_HOME", (home / "cfg").string());
+    home.write("elsewhere/real/Preferences");
+    home.symlink(home / "elsewhere/real", "cfg/chromium/Profile 7");
+    home.write(".config/chromium/Default/Preferences"); // not looked at while XDG_CONFIG_HOME is set
+    auto const found = detect_chrome_style_profiles();
+    EXPECT_EQ(names_of(found), std::vector<std::string> { "Chromium - Profile 7" });
+}
+
+TEST_F(ChromeStyle, MacosTableFindsArcAndTheOthersInTableOrder)
+{
+    auto const support = std::string("Library/Application Support/");
+    home.write(support + "com.operasoftware.Opera/Default/Web Data");
+    home.write(support + "Arc/User Data/Profile 2/Preferences");
+    home.write(support + "Vivaldi/Profile 1/Preferences");
+    test::make_chrome_data_dir(home, support + "Google/Chrome");
+    ChromeDirs dirs;
+    for (auto const& row : platform::chrome_data_dirs_macos({ home.path(), {}, {}, {} }))
+        dirs.emplace_back(*native_browser_from_json_value(row.family), row.folder);
+    auto const found = detect_chrome_style_profiles(dirs);
+    ASSERT_EQ(found.size(), 5u);
+    EXPECT_EQ(names_of({ found.begin() + 2, found.end() }),
+        (std::vector<std::string> { "Arc - Profile 2", "Vivaldi - Profile 1", "Opera - Default" }));
+    EXPECT_EQ(found[2].source, "Arc (Default)");
+    EXPECT_EQ(found[2].browser, NativeBrowser::Arc);
+}
+
+TEST_F(ChromeStyle, NothingInstalledOrUnreadableGivesNothing)
+{
+    EXPECT_TRUE(detect_chrome_style_profiles().empty());
+    EXPECT_EQ(get_chrome_dirs().size(), 6u);
+
+    test::make_chrome_data_dir(home, ".config/google-chrome");
+    home.write(".config/vivaldi/Default/Preferences");
+    test::give_to_unprivileged(home.path().string());
+    chmod((home / ".config/google-chrome").c_str(), 0);
+    auto const names = test::run_unprivileged([] {
+        std::string joined;
+        for (auto const& name : names_of(detect_chrome_style_profiles()))
+            joined += name + ";";
+        return joined;
+    });
+    EXPECT_EQ(names, "Vivaldi - Default;");
+}
+
+} // namespace pellora::discovery_test

@@ -1,0 +1,131 @@
+#include "core/discovery/profile_source_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "tests/support/environment.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
+
+namespace pellora::discovery_test {
+
+namespace fs = std::filesystem;
+
+TEST(ProfileSourcesText, PrettyFormWithoutFinalLineFeed)
+{
+    EXPECT_EQ(profile_sources_text({}), "{\n  \"sources\": []\n}");
+    EXPECT_EQ(profile_sources_text({ "/home/ann/a", "/home/ann/\"b\"", "/home/ann/\xC3\xA9t\xC3\xA9" }),
+        "{\n  \"sources\": [\n    \"/home/ann/a\",\n    \"/home/ann/\\\"b\\\"\",\n    "
+        "\"/home/ann/\xC3\xA9t\xC3\xA9\"\n  ]\n}");
+}
+
+TEST(ParseProfileSources, AcceptsOnlyAnObjectWithOneListOfTexts)
+{
+    using List = std::vector<std::string>;
+    struct Case {
+        char const* text;
+        std::optional<List> expected;
+    };
+    Case const cases[] = {
+        { R"({"sources": ["/a", "/b", "/a"]})", List { "/a", "/b", "/a" } },
+        { R"({"version": 2, "sources": []})", List {} },
+        { R"({"nested": {"sources": 1}, "sources": ["/a"]})", List { "/a" } },
+        { R"({})", std::nullopt },
+        { R"({"sources": ["/a"], "sources": ["/b"]})", std::nullopt },
+        { R"({"sources": ["/a", 1]})", std::nullopt },
+        { R"({"sources": "/a"})", std::nullopt },
+        { R"(["/a"])", std::nullopt },
+        { R"({"sources": ["/a"])", std::nullopt },
+        { "\xEF\xBB\xBF{\"sources\": []}", std::nullopt },
+        { "", std::nullopt },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parse_profile_sources(c.text), c.expected);
+    }
+}
+
+struct SourceStore : ::testing::Test {
+    test::TempDir home;
+    test::ScopedHome scoped { home.path().string() };
+    fs::path file = home / ".local/share/pellora/profile_sources.json";
+};
+
+TEST_F(SourceStore, LoadsWhatIsThereAndStartsEmptyOtherwise)
+{
+    EXPECT_EQ(ProfileSourceStore::load(), ProfileSourceStore {});
+    EXPECT_TRUE(fs::is_directory(file.parent_path()));
+    EXPECT_FALSE(fs::exists(file));
+
+    home.write(".local/share/pellora/profile_sources.json", R"({"sources": ["/x", "not/checked"]})");
+    EXPECT_EQ(ProfileSourceStore::load().sources, (std::vector<std::string> { "/x", "not/checked" }));
+
+    // A broken file starts empty and is replaced whole by the next change.
+    home.write(
+        ".local/share/pellora/profile_sources.json", "{\"sources\": [\"/x\"], \"sources\": []} trailing");
+    auto store = ProfileSourceStore::load();
+    EXPECT_TRUE(store.sources.empty());
+    auto const folder = home.mkdir("profiles a");
+    ASSERT_TRUE(store.add(folder.string()));
+    EXPECT_EQ(test::read_file(file), "{\n  \"sources\": [\n    \"" + folder.string() + "\"\n  ]\n}");
+
+    home.write(".local/share/pellora/profile_sources.json", "{\"sources\": [\"\xFF\"]}");
+    EXPECT_TRUE(ProfileSourceStore::load().sources.empty());
+}
+
+TEST_F(SourceStore, AddKeepsOneCanonicalEntryPerFolder)
+{
+    ProfileSourceStore store;
+    auto const folder = home.mkdir("src");
+    auto const link = home.symlink(folder, "link");
+    ASSERT_TRUE(store.add(link.string() + "/"));
+    EXPECT_EQ(store.sources, std::vector<std::string> { folder.string() });
+    fs::remove(file);
+    ASSERT_TRUE(store.add(folder.string() + "/../src"));
+    EXPECT_EQ(store.sources, std::vector<std::string> { folder.string() });
+    EXPECT_FALSE(fs::exists(file)) << "an unchanged list is not written";
+
+    auto missing = store.add((home / "gone").string());
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), "Invalid path '" + (home / "gone").string() + "': No such file or directory");
+    auto const plain = home.write("file.txt").string();
+    auto not_folder = store.add(plain);
+    ASSERT_FALSE(not_folder);
+    EXPECT_EQ(not_folder.error(), "Not a directory: " + plain);
+    EXPECT_EQ(store.sources.size(), 1u);
+}
+
+TEST_F(SourceStore, RemoveMatchesTheStoredTextExactlyAndAlwaysWrites)
+{
+    ProfileSourceStore store { { "/a", "/b", "/a" } };
+    ASSERT_TRUE(store.remove("/a/"));
+    EXPECT_EQ(store.sources, (std::vector<std::string> { "/a", "/b", "/a" }));
+    EXPECT_EQ(ProfileSourceStore::load(), store);
+    ASSERT_TRUE(store.remove("/a"));
+    EXPECT_EQ(store.sources, std::vector<std::string> { "/b" });
+    ASSERT_TRUE(store.remove("/b"));
+    EXPECT_EQ(test::read_file(file), "{\n  \"sources\": []\n}");
+}
+
+TEST_F(SourceStore, AFailedSaveKeepsTheOldFileWholeAndTheChangeInMemory)
+{
+    auto const folder = home.mkdir("src");
+    ASSERT_TRUE(ProfileSourceStore { { "/old" } }.save());
+    auto const before = test::read_file(file);
+    test::give_to_unprivileged(home.path().string());
+    chmod(file.parent_path().c_str(), 0500);
+    auto const answer = test::run_unprivileged([&] {
+        ProfileSourceStore store { { "/old" } };
+        auto added = store.add(folder.string());
+        return (added ? std::string("saved") : added.error()) + "|" + std::to_string(store.sources.size());
+    });
+    EXPECT_EQ(answer, "Permission denied|2");
+    EXPECT_EQ(test::read_file(file), before);
+    chmod(file.parent_path().c_str(), 0700);
+    std::vector<std::string> left;
+    for (auto const& entry : fs::directory_iterator(file.parent_path()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string> { "profile_sources.json" });
+}
+
+} // namespace pellora::discovery_test
