@@ -4,21 +4,21 @@ namespace pellora::platform {
 
 namespace {
 
-    struct Row {
-        char const* family;
-        char const* sub_path;
-    };
+struct Row {
+    char const* family;
+    char const* sub_path;
+};
 
-    std::vector<ChromeDataDir> join_rows(
-        std::optional<std::filesystem::path> const& root, std::vector<Row> const& rows)
-    {
-        std::vector<ChromeDataDir> dirs;
-        if (!root)
-            return dirs;
-        for (auto const& row : rows)
-            dirs.push_back({ row.family, *root / row.sub_path });
+std::vector<ChromeDataDir> join_rows(
+    std::optional<std::filesystem::path> const& root, std::vector<Row> const& rows)
+{
+    std::vector<ChromeDataDir> dirs;
+    if (!root)
         return dirs;
-    }
+    for (auto const& row : rows)
+        dirs.push_back({ row.family, *root / row.sub_path });
+    return dirs;
+}
 
 } // namespace
 

@@ -12,18 +12,18 @@ namespace pellora {
 
 namespace {
 
-    bool write_all(int fd, std::string_view content)
-    {
-        while (!content.empty()) {
-            auto n = ::write(fd, content.data(), content.size());
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                return false;
-            content.remove_prefix(static_cast<std::size_t>(n));
-        }
-        return true;
+bool write_all(int fd, std::string_view content)
+{
+    while (!content.empty()) {
+        auto n = ::write(fd, content.data(), content.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        content.remove_prefix(static_cast<std::size_t>(n));
     }
+    return true;
+}
 
 } // namespace
 

@@ -11,17 +11,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-    bool path_exists(fs::path const& path)
-    {
-        std::error_code ec;
-        return fs::exists(path, ec);
-    }
+bool path_exists(fs::path const& path)
+{
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
 
-    bool is_folder(fs::path const& path)
-    {
-        std::error_code ec;
-        return fs::is_directory(path, ec);
-    }
+bool is_folder(fs::path const& path)
+{
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
 
 } // namespace
 

@@ -9,30 +9,30 @@ namespace pellora {
 
 namespace {
 
-    // The list as a debug line shows it: ["a", "b"].
-    std::string debug_list(std::vector<std::string> const& items)
-    {
-        std::string text = "[";
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (i > 0)
-                text += ", ";
-            text += json(items[i]).dump(-1, ' ', false, json::error_handler_t::replace);
-        }
-        return text + "]";
+// The list as a debug line shows it: ["a", "b"].
+std::string debug_list(std::vector<std::string> const& items)
+{
+    std::string text = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            text += ", ";
+        text += json(items[i]).dump(-1, ' ', false, json::error_handler_t::replace);
     }
+    return text + "]";
+}
 
-    // Runs a change of the store under the lock (its file write included) and answers the list after it.
-    template <class Change> Result<json> change_sources(Context& context, Change&& change)
-    {
-        auto reply = context.state.sources.with([&](ProfileSourceStore& store) -> Result<json> {
-            if (auto changed = change(store); !changed)
-                return fail(changed.error());
-            return json(store.sources);
-        });
-        if (!reply)
-            return fail(reply.error());
-        return *reply;
-    }
+// Runs a change of the store under the lock (its file write included) and answers the list after it.
+template <class Change> Result<json> change_sources(Context& context, Change&& change)
+{
+    auto reply = context.state.sources.with([&](ProfileSourceStore& store) -> Result<json> {
+        if (auto changed = change(store); !changed)
+            return fail(changed.error());
+        return json(store.sources);
+    });
+    if (!reply)
+        return fail(reply.error());
+    return *reply;
+}
 
 } // namespace
 

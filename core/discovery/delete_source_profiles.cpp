@@ -13,26 +13,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-    bool same_folder(fs::path const& a, fs::path const& b) { return is_within(a, b) && is_within(b, a); }
+bool same_folder(fs::path const& a, fs::path const& b) { return is_within(a, b) && is_within(b, a); }
 
-    // The folder as given and, when it resolves, as resolved: a home or volume root reached through a link
-    // must be recognised either way.
-    std::vector<fs::path> both_forms(fs::path const& folder)
-    {
-        std::vector<fs::path> forms { folder };
-        std::error_code ec;
-        auto resolved = fs::canonical(folder, ec);
-        if (!ec && resolved != folder)
-            forms.push_back(std::move(resolved));
-        return forms;
-    }
+// The folder as given and, when it resolves, as resolved: a home or volume root reached through a link
+// must be recognised either way.
+std::vector<fs::path> both_forms(fs::path const& folder)
+{
+    std::vector<fs::path> forms { folder };
+    std::error_code ec;
+    auto resolved = fs::canonical(folder, ec);
+    if (!ec && resolved != folder)
+        forms.push_back(std::move(resolved));
+    return forms;
+}
 
-    bool is_volume_own_root(fs::path const& canonical, fs::path const& root)
-    {
-        if (!is_strictly_below(canonical, root))
-            return false;
-        return same_folder(canonical.parent_path(), root) || is_mount_point(canonical);
-    }
+bool is_volume_own_root(fs::path const& canonical, fs::path const& root)
+{
+    if (!is_strictly_below(canonical, root))
+        return false;
+    return same_folder(canonical.parent_path(), root) || is_mount_point(canonical);
+}
 
 } // namespace
 

@@ -11,39 +11,38 @@ namespace pellora {
 
 namespace {
 
-    struct LowerPath {
-        std::string text;
-        std::vector<std::string_view> components;
+struct LowerPath {
+    std::string text;
+    std::vector<std::string_view> components;
 
-        bool contains(std::string_view word) const { return text.find(word) != std::string::npos; }
+    bool contains(std::string_view word) const { return text.find(word) != std::string::npos; }
 
-        bool contains_any(std::initializer_list<std::string_view> words) const
-        {
-            return std::any_of(
-                words.begin(), words.end(), [&](std::string_view word) { return contains(word); });
-        }
-
-        bool has_component(std::initializer_list<std::string_view> names) const
-        {
-            return std::any_of(components.begin(), components.end(), [&](std::string_view component) {
-                return std::find(names.begin(), names.end(), component) != names.end();
-            });
-        }
-    };
-
-    LowerPath lower_path(std::string_view path)
+    bool contains_any(std::initializer_list<std::string_view> words) const
     {
-        LowerPath lower { to_lower_unicode(path), {} };
-        std::string_view rest = lower.text;
-        for (;;) {
-            auto cut = rest.find_first_of("/\\");
-            lower.components.push_back(rest.substr(0, cut));
-            if (cut == std::string_view::npos)
-                break;
-            rest.remove_prefix(cut + 1);
-        }
-        return lower;
+        return std::any_of(words.begin(), words.end(), [&](std::string_view word) { return contains(word); });
     }
+
+    bool has_component(std::initializer_list<std::string_view> names) const
+    {
+        return std::any_of(components.begin(), components.end(), [&](std::string_view component) {
+            return std::find(names.begin(), names.end(), component) != names.end();
+        });
+    }
+};
+
+LowerPath lower_path(std::string_view path)
+{
+    LowerPath lower { to_lower_unicode(path), {} };
+    std::string_view rest = lower.text;
+    for (;;) {
+        auto cut = rest.find_first_of("/\\");
+        lower.components.push_back(rest.substr(0, cut));
+        if (cut == std::string_view::npos)
+            break;
+        rest.remove_prefix(cut + 1);
+    }
+    return lower;
+}
 
 } // namespace
 

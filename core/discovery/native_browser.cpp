@@ -6,24 +6,24 @@ namespace pellora {
 
 namespace {
 
-    struct Names {
-        std::string_view json;
-        std::string_view display;
-    };
+struct Names {
+    std::string_view json;
+    std::string_view display;
+};
 
-    constexpr std::array<Names, 11> kNames = { {
-        { "chrome", "Chrome" },
-        { "brave", "Brave" },
-        { "edge", "Edge" },
-        { "chromium", "Chromium" },
-        { "arc", "Arc" },
-        { "firefox", "Firefox" },
-        { "firefox-dev", "Firefox Developer Edition" },
-        { "zen", "Zen" },
-        { "vivaldi", "Vivaldi" },
-        { "opera", "Opera" },
-        { "unknown", "Unknown" },
-    } };
+constexpr std::array<Names, 11> kNames = { {
+    { "chrome", "Chrome" },
+    { "brave", "Brave" },
+    { "edge", "Edge" },
+    { "chromium", "Chromium" },
+    { "arc", "Arc" },
+    { "firefox", "Firefox" },
+    { "firefox-dev", "Firefox Developer Edition" },
+    { "zen", "Zen" },
+    { "vivaldi", "Vivaldi" },
+    { "opera", "Opera" },
+    { "unknown", "Unknown" },
+} };
 
 } // namespace
 

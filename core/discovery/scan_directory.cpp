@@ -12,71 +12,71 @@ namespace fs = std::filesystem;
 
 namespace {
 
-    bool path_exists(fs::path const& path)
-    {
-        std::error_code ec;
-        return fs::exists(path, ec);
-    }
+bool path_exists(fs::path const& path)
+{
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
 
-    bool is_folder(fs::path const& path)
-    {
-        std::error_code ec;
-        return fs::is_directory(path, ec);
-    }
+bool is_folder(fs::path const& path)
+{
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
 
-    bool has_chrome_marker(fs::path const& folder)
-    {
-        return path_exists(folder / "Preferences") || path_exists(folder / "Web Data");
-    }
+bool has_chrome_marker(fs::path const& folder)
+{
+    return path_exists(folder / "Preferences") || path_exists(folder / "Web Data");
+}
 
-    NativeBrowser guess_or_chrome(std::string_view folder)
-    {
-        auto guess = guess_from_path(folder);
-        return guess == NativeBrowser::Unknown ? NativeBrowser::Chrome : guess;
-    }
+NativeBrowser guess_or_chrome(std::string_view folder)
+{
+    auto guess = guess_from_path(folder);
+    return guess == NativeBrowser::Unknown ? NativeBrowser::Chrome : guess;
+}
 
-    // The family a managed profile's metadata names; the folder's guess when it names one we do not know.
-    NativeBrowser metadata_browser(fs::path const& meta_file, std::string const& folder)
-    {
-        auto text = read_text_file(meta_file);
-        if (!text)
-            return guess_or_chrome(folder);
-        auto const meta = nlohmann::json::parse(*text, nullptr, false);
-        if (meta.is_discarded() || !meta.is_object())
-            return guess_or_chrome(folder);
-        for (auto const* key : { "browser", "browserEngine" }) {
-            auto it = meta.find(key);
-            if (it != meta.end() && it->is_string())
-                return browser_from_identifier(it->get_ref<std::string const&>())
-                    .value_or(guess_from_path(folder));
-        }
+// The family a managed profile's metadata names; the folder's guess when it names one we do not know.
+NativeBrowser metadata_browser(fs::path const& meta_file, std::string const& folder)
+{
+    auto text = read_text_file(meta_file);
+    if (!text)
         return guess_or_chrome(folder);
+    auto const meta = nlohmann::json::parse(*text, nullptr, false);
+    if (meta.is_discarded() || !meta.is_object())
+        return guess_or_chrome(folder);
+    for (auto const* key : { "browser", "browserEngine" }) {
+        auto it = meta.find(key);
+        if (it != meta.end() && it->is_string())
+            return browser_from_identifier(it->get_ref<std::string const&>())
+                .value_or(guess_from_path(folder));
     }
+    return guess_or_chrome(folder);
+}
 
-    std::string managed_profile_name(fs::path const& subfolder, std::string const& name)
-    {
-        auto const name_file = subfolder / ".profile-name";
-        if (!path_exists(name_file))
-            return name;
-        if (auto text = read_text_file(name_file))
-            return std::string(trim(*text));
-        return std::string(trim(name));
-    }
+std::string managed_profile_name(fs::path const& subfolder, std::string const& name)
+{
+    auto const name_file = subfolder / ".profile-name";
+    if (!path_exists(name_file))
+        return name;
+    if (auto text = read_text_file(name_file))
+        return std::string(trim(*text));
+    return std::string(trim(name));
+}
 
-    // The last component of the folder text; none for the root, "." or a path ending in "..".
-    std::optional<std::string> last_component(std::string const& folder)
-    {
-        std::optional<std::string> last;
-        for (auto const& part : fs::path(folder).relative_path()) {
-            auto const text = part.string();
-            if (text.empty() || (text == "." && last))
-                continue;
-            last = text;
-        }
-        if (!last || *last == "." || *last == "..")
-            return std::nullopt;
-        return lossy_utf8(*last);
+// The last component of the folder text; none for the root, "." or a path ending in "..".
+std::optional<std::string> last_component(std::string const& folder)
+{
+    std::optional<std::string> last;
+    for (auto const& part : fs::path(folder).relative_path()) {
+        auto const text = part.string();
+        if (text.empty() || (text == "." && last))
+            continue;
+        last = text;
     }
+    if (!last || *last == "." || *last == "..")
+        return std::nullopt;
+    return lossy_utf8(*last);
+}
 
 } // namespace
 

@@ -10,142 +10,138 @@ namespace pellora {
 
 namespace {
 
-    struct Run {
-        char32_t first;
-        char32_t last;
-        std::uint8_t step;
-        std::int32_t delta;
-    };
+struct Run {
+    char32_t first;
+    char32_t last;
+    std::uint8_t step;
+    std::int32_t delta;
+};
 
-    constexpr Run kRuns[] = {
+constexpr Run kRuns[] = {
 #include "core/discovery/lowercase_table.inc"
-    };
+};
 
-    std::optional<char32_t> simple_lower(char32_t c)
-    {
-        auto it = std::upper_bound(std::begin(kRuns), std::end(kRuns), c,
-            [](char32_t value, Run const& run) { return value < run.first; });
-        if (it == std::begin(kRuns))
-            return std::nullopt;
-        auto const& run = *std::prev(it);
-        if (c > run.last || (c - run.first) % run.step != 0)
-            return std::nullopt;
-        return static_cast<char32_t>(static_cast<std::int32_t>(c) + run.delta);
-    }
+std::optional<char32_t> simple_lower(char32_t c)
+{
+    auto it = std::upper_bound(std::begin(kRuns), std::end(kRuns), c,
+        [](char32_t value, Run const& run) { return value < run.first; });
+    if (it == std::begin(kRuns))
+        return std::nullopt;
+    auto const& run = *std::prev(it);
+    if (c > run.last || (c - run.first) % run.step != 0)
+        return std::nullopt;
+    return static_cast<char32_t>(static_cast<std::int32_t>(c) + run.delta);
+}
 
-    // Whether some character lower-cases to `c`, that is `c` is a lower-case letter with a capital.
-    bool has_capital(char32_t c)
-    {
-        for (auto const& run : kRuns) {
-            auto const capital = static_cast<std::int64_t>(c) - run.delta;
-            if (capital >= run.first && capital <= run.last && (capital - run.first) % run.step == 0)
-                return true;
-        }
-        return false;
-    }
-
-    // Letters that have a case, close enough for deciding where a word ends.
-    bool is_cased(char32_t c) { return c == 0x0130 || simple_lower(c) || has_capital(c); }
-
-    // Characters that a word may hold without breaking it (apostrophes, dots, combining accents).
-    bool is_case_ignorable(char32_t c)
-    {
-        return c == 0x27 || c == 0x2E || c == 0x3A || c == 0x5E || c == 0x60 || c == 0xA8 || c == 0xAD
-            || c == 0xAF || c == 0xB4 || c == 0xB7 || c == 0xB8 || c == 0x2019
-            || (c >= 0x0300 && c <= 0x036F);
-    }
-
-    struct Decoded {
-        char32_t code;
-        bool valid;
-        std::size_t offset;
-        std::size_t length;
-    };
-
-    std::vector<Decoded> decode_all(std::string_view text)
-    {
-        std::vector<Decoded> out;
-        std::size_t i = 0;
-        while (i < text.size()) {
-            auto const lead = static_cast<unsigned char>(text[i]);
-            std::size_t need = lead < 0x80     ? 0
-                : lead >= 0xC2 && lead <= 0xDF ? 1
-                : lead >= 0xE0 && lead <= 0xEF ? 2
-                : lead >= 0xF0 && lead <= 0xF4 ? 3
-                                               : 4;
-            char32_t code = need == 0 ? lead
-                : need == 1           ? lead & 0x1F
-                : need == 2           ? lead & 0x0F
-                                      : lead & 0x07;
-            bool valid = need < 4 && i + need < text.size();
-            for (std::size_t k = 1; valid && k <= need; ++k) {
-                auto const byte = static_cast<unsigned char>(text[i + k]);
-                if ((byte & 0xC0) != 0x80)
-                    valid = false;
-                else
-                    code = (code << 6) | (byte & 0x3F);
-            }
-            // Overlong forms, surrogates and values past U+10FFFF are not characters.
-            if (valid
-                && ((need == 2 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF)))
-                    || (need == 3 && (code < 0x10000 || code > 0x10FFFF))))
-                valid = false;
-            if (!valid) {
-                out.push_back({ lead, false, i, 1 });
-                i += 1;
-            } else {
-                out.push_back({ code, true, i, need + 1 });
-                i += need + 1;
-            }
-        }
-        return out;
-    }
-
-    void append_utf8(std::string& out, char32_t c)
-    {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-
-    // A capital sigma ends a word when a cased letter comes before it and none after it, case-ignorable
-    // characters in between not counting.
-    bool ends_word(std::vector<Decoded> const& chars, std::size_t at)
-    {
-        auto cased_at = [&](std::size_t i, int& verdict) {
-            if (!chars[i].valid)
-                return verdict = 0, true;
-            if (is_case_ignorable(chars[i].code))
-                return false;
-            verdict = is_cased(chars[i].code) ? 1 : 0;
+// Whether some character lower-cases to `c`, that is `c` is a lower-case letter with a capital.
+bool has_capital(char32_t c)
+{
+    for (auto const& run : kRuns) {
+        auto const capital = static_cast<std::int64_t>(c) - run.delta;
+        if (capital >= run.first && capital <= run.last && (capital - run.first) % run.step == 0)
             return true;
-        };
-        int before = 0;
-        for (std::size_t i = at; i-- > 0;) {
-            if (cased_at(i, before))
-                break;
-        }
-        if (before != 1)
-            return false;
-        int after = 0;
-        for (std::size_t i = at + 1; i < chars.size(); ++i) {
-            if (cased_at(i, after))
-                break;
-        }
-        return after != 1;
     }
+    return false;
+}
+
+// Letters that have a case, close enough for deciding where a word ends.
+bool is_cased(char32_t c) { return c == 0x0130 || simple_lower(c) || has_capital(c); }
+
+// Characters that a word may hold without breaking it (apostrophes, dots, combining accents).
+bool is_case_ignorable(char32_t c)
+{
+    return c == 0x27 || c == 0x2E || c == 0x3A || c == 0x5E || c == 0x60 || c == 0xA8 || c == 0xAD
+        || c == 0xAF || c == 0xB4 || c == 0xB7 || c == 0xB8 || c == 0x2019 || (c >= 0x0300 && c <= 0x036F);
+}
+
+struct Decoded {
+    char32_t code;
+    bool valid;
+    std::size_t offset;
+    std::size_t length;
+};
+
+std::vector<Decoded> decode_all(std::string_view text)
+{
+    std::vector<Decoded> out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto const lead = static_cast<unsigned char>(text[i]);
+        std::size_t need = lead < 0x80     ? 0
+            : lead >= 0xC2 && lead <= 0xDF ? 1
+            : lead >= 0xE0 && lead <= 0xEF ? 2
+            : lead >= 0xF0 && lead <= 0xF4 ? 3
+                                           : 4;
+        char32_t code = need == 0 ? lead : need == 1 ? lead & 0x1F : need == 2 ? lead & 0x0F : lead & 0x07;
+        bool valid = need < 4 && i + need < text.size();
+        for (std::size_t k = 1; valid && k <= need; ++k) {
+            auto const byte = static_cast<unsigned char>(text[i + k]);
+            if ((byte & 0xC0) != 0x80)
+                valid = false;
+            else
+                code = (code << 6) | (byte & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not characters.
+        if (valid
+            && ((need == 2 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF)))
+                || (need == 3 && (code < 0x10000 || code > 0x10FFFF))))
+            valid = false;
+        if (!valid) {
+            out.push_back({ lead, false, i, 1 });
+            i += 1;
+        } else {
+            out.push_back({ code, true, i, need + 1 });
+            i += need + 1;
+        }
+    }
+    return out;
+}
+
+void append_utf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// A capital sigma ends a word when a cased letter comes before it and none after it, case-ignorable
+// characters in between not counting.
+bool ends_word(std::vector<Decoded> const& chars, std::size_t at)
+{
+    auto cased_at = [&](std::size_t i, int& verdict) {
+        if (!chars[i].valid)
+            return verdict = 0, true;
+        if (is_case_ignorable(chars[i].code))
+            return false;
+        verdict = is_cased(chars[i].code) ? 1 : 0;
+        return true;
+    };
+    int before = 0;
+    for (std::size_t i = at; i-- > 0;) {
+        if (cased_at(i, before))
+            break;
+    }
+    if (before != 1)
+        return false;
+    int after = 0;
+    for (std::size_t i = at + 1; i < chars.size(); ++i) {
+        if (cased_at(i, after))
+            break;
+    }
+    return after != 1;
+}
 
 } // namespace
 
