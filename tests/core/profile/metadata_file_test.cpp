@@ -1,5 +1,6 @@
 #include "core/profile/metadata_file.h"
 
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -35,6 +36,28 @@ TEST_F(MetadataFile, AFolderWithoutTheFileReadsAsTheDefaultRecord)
     auto read = get_profile_metadata(profile.string());
     ASSERT_TRUE(read) << read.error();
     EXPECT_EQ(*read, ProfileMetadata {});
+}
+
+std::string data_file(char const* name)
+{
+    return test::read_file(std::string(PELLORA_TEST_DATA) + "/profile/" + name);
+}
+
+TEST_F(MetadataFile, TheSavedTextIsThePrettyFormToTheByte)
+{
+    // The default record: 50 lines, the last the closing brace without a line feed after it.
+    ASSERT_TRUE(save_profile_metadata(profile.string(), {}));
+    auto const text = test::read_file(file);
+    EXPECT_EQ(text, data_file("default_metadata.json"));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 49);
+
+    // Lists one element per line; "/" and non-ASCII as they are; quote, backslash and controls escaped.
+    ProfileMetadata m;
+    m.browser = "chrome";
+    m.tags = std::vector<std::string> { "work", "a/b \"\xC3\xA9\" \\ \t\x01" };
+    m.proxy_bypass_rules = std::vector<std::string> {};
+    ASSERT_TRUE(save_profile_metadata(profile.string(), m));
+    EXPECT_EQ(test::read_file(file), data_file("two_tags_metadata.json"));
 }
 
 TEST_F(MetadataFile, RefusesPathsThatAreNoFolders)
@@ -134,7 +157,9 @@ TEST_F(MetadataFile, AFailedSaveLeavesTheOldFileWholeAndNoTemporaryFile)
         });
         chmod(profile.c_str(), 0700);
         EXPECT_EQ(answer, c.error);
-        EXPECT_EQ(test::read_file(file), old_text);
+        auto const now = test::read_file(file);
+        EXPECT_TRUE(now == old_text) << "the old file holds " << now.size() << " bytes instead of its own "
+                                     << old_text.size();
         EXPECT_EQ(folder_entries(), (std::vector<std::string> { ".profile-meta.json" }));
     }
 }

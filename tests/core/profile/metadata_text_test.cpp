@@ -1,38 +1,9 @@
 #include "core/profile/metadata_text.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
-
-#include "tests/support/temp_dir.h"
 
 namespace pellora {
 namespace {
-
-std::string data_file(char const* name)
-{
-    return test::read_file(std::string(PELLORA_TEST_DATA) + "/profile/" + name);
-}
-
-TEST(MetadataText, TheDefaultRecordIsFiftyLinesWithoutAFinalLineFeed)
-{
-    auto text = metadata_pretty_text({});
-    ASSERT_TRUE(text) << text.error();
-    EXPECT_EQ(*text, data_file("default_metadata.json"));
-    EXPECT_EQ(std::count(text->begin(), text->end(), '\n'), 49);
-    EXPECT_EQ(text->back(), '}');
-}
-
-TEST(MetadataText, ListsTakeOneElementPerLineAndTextsAreEscapedOnlyWhereNeeded)
-{
-    ProfileMetadata m;
-    m.browser = "chrome";
-    // "/" and non-ASCII stay as they are; quote, backslash and control characters are escaped.
-    m.tags = std::vector<std::string> { "work", "a/b \"\xC3\xA9\" \\ \t\x01" };
-    m.proxy_bypass_rules = std::vector<std::string> {};
-    auto text = metadata_pretty_text(m);
-    ASSERT_TRUE(text) << text.error();
-    EXPECT_EQ(*text, data_file("two_tags_metadata.json"));
-}
 
 TEST(MetadataText, ControlCharactersUseShortEscapesOrLowerCaseHex)
 {
