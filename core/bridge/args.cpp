@@ -22,6 +22,8 @@ std::string_view expected_text(ArgType type)
         return "an unsigned 16-bit integer";
     case ArgType::Object:
         return "an object";
+    case ArgType::Metadata:
+        return "a profile metadata object";
     }
     return "a value";
 }
@@ -81,6 +83,9 @@ std::optional<Args::Value> decode_value(ArgType type, json const* value)
         if (present && value->is_object())
             return Args::Value { *value };
         return std::nullopt;
+    case ArgType::Metadata:
+        // Read by decode itself, which reports the record reader's own text.
+        return std::nullopt;
     }
     return std::nullopt;
 }
@@ -101,6 +106,15 @@ Result<Args> Args::decode(std::string_view command, std::vector<ArgSpec> const& 
         }
         if (!value && spec.type != ArgType::OptionalText)
             return fail(prefix + "missing required key " + std::string(spec.key));
+        if (spec.type == ArgType::Metadata) {
+            auto metadata = read_profile_metadata(*value);
+            if (!metadata) {
+                return fail(prefix + "key " + std::string(spec.key) + " must be "
+                    + std::string(expected_text(spec.type)) + ": " + metadata.error());
+            }
+            args.m_values.emplace(spec.key, std::move(*metadata));
+            continue;
+        }
         auto decoded = decode_value(spec.type, value);
         if (!decoded) {
             return fail(prefix + "key " + std::string(spec.key) + " must be " + std::string(expected_text(spec.type)));
@@ -135,6 +149,8 @@ std::uint32_t Args::u32(std::string_view key) const { return std::get<std::uint3
 std::uint16_t Args::u16(std::string_view key) const { return std::get<std::uint16_t>(at(key)); }
 
 json const& Args::object(std::string_view key) const { return std::get<json>(at(key)); }
+
+ProfileMetadata const& Args::metadata(std::string_view key) const { return std::get<ProfileMetadata>(at(key)); }
 
 void Args::set_text(std::string_view key, std::string value) { m_values.insert_or_assign(std::string(key), std::move(value)); }
 

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/profile/profile_metadata.h"
 #include "core/result.h"
 
 namespace pellora {
@@ -24,6 +25,7 @@ enum class ArgType {
     U32,          // an integer from 0 to 4294967295
     U16,          // an integer from 0 to 65535
     Object,       // a JSON object, read further by the command's owner
+    Metadata,     // a profile metadata object, read by the record's rules
 };
 
 // What the bridge does with a path argument before the command body sees it.
@@ -42,7 +44,7 @@ struct ArgSpec {
 class Args {
 public:
     using Value = std::variant<std::string, std::optional<std::string>, std::vector<std::string>, std::uint32_t,
-        std::uint16_t, json>;
+        std::uint16_t, json, ProfileMetadata>;
 
     // Decodes every argument of the specs, in their order. Fails with a text naming the command and the
     // first key that is missing or holds a value of the wrong type.
@@ -56,6 +58,7 @@ public:
     [[nodiscard]] std::uint32_t u32(std::string_view key) const;
     [[nodiscard]] std::uint16_t u16(std::string_view key) const;
     [[nodiscard]] json const& object(std::string_view key) const;
+    [[nodiscard]] ProfileMetadata const& metadata(std::string_view key) const;
 
     void set_text(std::string_view key, std::string value);
 

@@ -38,7 +38,7 @@ std::span<CommandSpec const> command_table()
             scan_profiles_with_metadata_shared_command },
         { "get_profile_metadata_shared", { { "profilePath", Text, PathCheck::Resolved } }, Main,
             get_profile_metadata_shared_command },
-        { "save_profile_metadata_shared", { { "profilePath", Text, PathCheck::Resolved }, { "metadata", Object } },
+        { "save_profile_metadata_shared", { { "profilePath", Text, PathCheck::Resolved }, { "metadata", Metadata } },
             Main, save_profile_metadata_shared_command },
         { "scan_ports", {}, Worker, scan_ports_command },
         { "kill_port", { { "pid", U32 } }, Main, kill_port_command },

@@ -1,0 +1,17 @@
+// core/managed/launch_profile.h: launching a library profile by its id and recording when it was opened.
+#pragma once
+
+#include <string>
+
+#include "core/result.h"
+#include "platform/browser_table.h"
+
+namespace pellora {
+
+// Starts the profile's browser (its metadata's `browser`, else "chrome") on the library folder `id`,
+// then stores the launch time as `lastOpened` in its metadata. Fails with "Invalid profile ID",
+// "Profile not found: <id>", the folder checks' errors, the metadata file's errors or spawn_browser's;
+// a failure to save the time is reported although the browser runs.
+[[nodiscard]] Result<void> launch_profile(platform::BrowserTable const& browsers, std::string const& id);
+
+} // namespace pellora

@@ -1,0 +1,30 @@
+#include "core/managed/library_folder.h"
+
+#include "core/path_within.h"
+#include "core/text.h"
+
+namespace pellora {
+
+namespace fs = std::filesystem;
+
+bool is_acceptable_profile_id(std::string_view id)
+{
+    return id.find('/') == std::string_view::npos && id.find('\\') == std::string_view::npos
+        && id.find("..") == std::string_view::npos;
+}
+
+Result<fs::path> resolve_library_folder(fs::path const& base, fs::path const& folder)
+{
+    std::error_code ec;
+    auto const canonical_base = fs::canonical(base, ec);
+    if (ec)
+        return fail("Failed to resolve profiles dir: " + error_text(ec));
+    auto const canonical_folder = fs::canonical(folder, ec);
+    if (ec)
+        return fail("Failed to resolve profile path: " + error_text(ec));
+    if (!is_strictly_below(canonical_folder, canonical_base))
+        return fail("Invalid profile path");
+    return canonical_folder;
+}
+
+} // namespace pellora

@@ -1,0 +1,43 @@
+#include "core/managed/profile.h"
+
+#include <string_view>
+
+namespace pellora {
+
+namespace {
+
+// The last component of a path written as text ("b" for "/a/b" and "/a/b/"); empty when there is none.
+std::string last_component(std::string_view path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    auto const slash = path.rfind('/');
+    auto const last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (last == "." || last == ".." || last == "/")
+        return {};
+    return std::string(last);
+}
+
+} // namespace
+
+Profile from_info(ProfileInfo const& info)
+{
+    return {
+        last_component(info.path),
+        info.name,
+        info.metadata.browser.value_or("chrome"),
+        info.path,
+        info.metadata.created_at.value_or(""),
+        info.metadata.last_opened,
+    };
+}
+
+void to_json(nlohmann::ordered_json& out, Profile const& profile)
+{
+    out = { { "id", profile.id }, { "name", profile.name }, { "browser", profile.browser },
+        { "path", profile.path }, { "created_at", profile.created_at },
+        { "last_launched",
+            profile.last_launched ? nlohmann::ordered_json(*profile.last_launched) : nullptr } };
+}
+
+} // namespace pellora

@@ -1,0 +1,31 @@
+// core/managed/profile.h: a profile of the application's own library, as the user interface sees it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/profile/profile_info.h"
+
+namespace pellora {
+
+struct Profile {
+    std::string id; // the folder's own name: a version-4 UUID for profiles the library made
+    std::string name; // display name
+    std::string browser; // browser family key, "chrome" when the metadata does not say
+    std::string path; // full path of the folder
+    std::string created_at; // RFC 3339, empty when not recorded
+    std::optional<std::string> last_launched; // RFC 3339 of the last launch by id
+
+    bool operator==(Profile const&) const = default;
+};
+
+// The library's view of a scanned folder: id from the path's last component, browser and times from
+// the metadata.
+[[nodiscard]] Profile from_info(ProfileInfo const& info);
+
+// {"id", "name", "browser", "path", "created_at", "last_launched"}, the last one null when unset.
+void to_json(nlohmann::ordered_json& out, Profile const& profile);
+
+} // namespace pellora

@@ -1,0 +1,37 @@
+// core/managed/profile_library.h: the application's own profile library: listing, creating, importing,
+// deleting.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/managed/profile.h"
+#include "core/result.h"
+
+namespace pellora {
+
+// The largest folder an import accepts: 5 GiB.
+inline constexpr std::uint64_t kMaxImportBytes = 5ull << 30;
+
+// Every profile folder of the base folder, names ascending. Fails with the scan's error.
+[[nodiscard]] Result<std::vector<Profile>> list_profiles();
+
+// A new, empty profile in a new folder named by a random UUID, under `base_dir` when given (it must pass
+// the path check of the user interface's folders) or under the library's base folder. A refused name or
+// folder creates nothing, and a profile that cannot be completed is removed again.
+[[nodiscard]] Result<Profile> create_profile(std::string const& browser, std::string const& name,
+    std::optional<std::string> const& base_dir, std::vector<std::filesystem::path> const& volume_roots);
+
+// A new profile holding a copy of the folder `source` (at most 5 GiB, links not copied). When the copy
+// or the profile's own files fail, what was copied is removed again.
+[[nodiscard]] Result<Profile> import_profile(
+    std::string const& source, std::string const& browser, std::string const& name);
+
+// Removes the profile folder `id` of the library with everything in it; a missing profile is no error.
+// Nothing outside the base folder is ever removed.
+[[nodiscard]] Result<void> delete_profile(std::string const& id);
+
+} // namespace pellora

@@ -1,0 +1,41 @@
+#include "core/managed/spawn_browser.h"
+
+#include <filesystem>
+
+#include "core/managed/installed_browsers.h"
+#include "core/managed/launch_cooldowns.h"
+#include "platform/spawn.h"
+
+namespace pellora {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> browser_arguments(std::string_view key, std::string const& path)
+{
+    if (key == "firefox")
+        return { "-profile", path, "-no-remote" };
+    return { "--user-data-dir=" + path, "--no-first-run", "--no-default-browser-check" };
+}
+
+Result<void> spawn_browser(
+    platform::BrowserTable const& browsers, std::string const& path, std::string const& key)
+{
+    std::error_code ec;
+    auto status = fs::status(path, ec);
+    if (ec || status.type() == fs::file_type::not_found)
+        return fail("Profile path does not exist: " + path);
+
+    if (auto accepted = COOLDOWNS().check_and_stamp(path); !accepted)
+        return accepted;
+
+    std::string const family = key == "unknown" ? "chrome" : key;
+    auto executable = get_browser_binary(browsers, family);
+    if (!executable)
+        return fail("Browser '" + family + "' not found on system");
+
+    if (auto started = platform::spawn_detached(*executable, browser_arguments(family, path)); !started)
+        return fail("Failed to launch " + family + ": " + started.error());
+    return {};
+}
+
+} // namespace pellora

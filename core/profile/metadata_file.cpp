@@ -1,0 +1,60 @@
+#include "core/profile/metadata_file.h"
+
+#include "core/profile/metadata_text.h"
+#include "core/profile/whole_file.h"
+#include "core/text.h"
+
+namespace pellora {
+
+namespace fs = std::filesystem;
+
+Result<fs::path> validate_profile_path(std::string const& path)
+{
+    std::error_code ec;
+    auto status = fs::status(path, ec);
+    if (ec || status.type() == fs::file_type::not_found)
+        return fail("Profile path does not exist: " + path);
+    if (!fs::is_directory(status))
+        return fail("Profile path is not a directory: " + path);
+    auto canonical = fs::canonical(path, ec);
+    if (ec)
+        return fail("Failed to resolve profile path: " + error_text(ec));
+    return canonical;
+}
+
+Result<ProfileMetadata> get_profile_metadata(std::string const& path)
+{
+    auto dir = validate_profile_path(path);
+    if (!dir)
+        return fail(dir.error());
+    auto const file = *dir / kMetadataFileName;
+    std::error_code ec;
+    auto status = fs::status(file, ec);
+    if (ec || status.type() == fs::file_type::not_found)
+        return ProfileMetadata {};
+    auto text = read_whole_file(file);
+    if (!text)
+        return fail("Failed to read metadata: " + text.error());
+    if (!is_valid_utf8(*text))
+        return fail("Failed to read metadata: the file is not valid UTF-8 text");
+    auto metadata = parse_metadata_text(*text);
+    if (!metadata)
+        return fail("Failed to parse metadata: " + metadata.error());
+    return metadata;
+}
+
+Result<void> save_profile_metadata(std::string const& path, ProfileMetadata const& metadata)
+{
+    auto dir = validate_profile_path(path);
+    if (!dir)
+        return fail(dir.error());
+    auto text = metadata_pretty_text(metadata);
+    if (!text)
+        return fail("Failed to serialize metadata: " + text.error());
+    auto written = write_file_atomically(*dir / kMetadataFileName, *text);
+    if (!written)
+        return fail("Failed to write metadata: " + written.error());
+    return {};
+}
+
+} // namespace pellora

@@ -1,0 +1,27 @@
+// core/profile/metadata_file.h: the ".profile-meta.json" file inside a profile folder.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "core/profile/profile_metadata.h"
+#include "core/result.h"
+
+namespace pellora {
+
+inline constexpr char kMetadataFileName[] = ".profile-meta.json";
+
+// The canonical form of an existing folder. Fails with "Profile path does not exist: <path>",
+// "Profile path is not a directory: <path>" or "Failed to resolve profile path: <system text>".
+[[nodiscard]] Result<std::filesystem::path> validate_profile_path(std::string const& path);
+
+// The folder's record; the default record when the folder has no metadata file. Fails with the texts of
+// validate_profile_path, "Failed to read metadata: <error>" or "Failed to parse metadata: <error>".
+[[nodiscard]] Result<ProfileMetadata> get_profile_metadata(std::string const& path);
+
+// Replaces the folder's metadata file with the whole record in its pretty form. The file is replaced
+// atomically: a failed save leaves the old file as it was. Fails with the texts of
+// validate_profile_path, "Failed to serialize metadata: <error>" or "Failed to write metadata: <error>".
+[[nodiscard]] Result<void> save_profile_metadata(std::string const& path, ProfileMetadata const& metadata);
+
+} // namespace pellora

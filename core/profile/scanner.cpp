@@ -1,0 +1,150 @@
+#include "core/profile/scanner.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <string_view>
+
+#include "core/log.h"
+#include "core/profile/metadata_file.h"
+#include "core/profile/running_profiles.h"
+#include "core/profile/whole_file.h"
+#include "core/text.h"
+#include "platform/process_table.h"
+
+namespace pellora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kLogTarget[] = "profile_core::scanner";
+
+// Folders a Chrome-style browser keeps beside its profiles.
+constexpr std::array<std::string_view, 12> kServiceFolders
+    = { "pnacl", "Crashpad", "Crowd Deny", "MEIPreload", "SafetyTips", "ZxcvbnData", "ShaderCache",
+          "hyphen-data", "WidevineCdm", "GrShaderCache", "FileTypePolicies", "SSLErrorAssistant" };
+
+bool entry_exists(fs::path const& path)
+{
+    std::error_code ec;
+    auto status = fs::status(path, ec);
+    return !ec && status.type() != fs::file_type::not_found;
+}
+
+bool is_folder(fs::path const& path)
+{
+    std::error_code ec;
+    return fs::is_directory(fs::status(path, ec));
+}
+
+// The trimmed content of the folder's ".profile-name", or none when it is missing, unreadable, not
+// UTF-8 or blank.
+std::optional<std::string> display_name(fs::path const& folder)
+{
+    auto content = read_whole_file(folder / ".profile-name");
+    if (!content || !is_valid_utf8(*content))
+        return std::nullopt;
+    auto const name = trim(*content);
+    if (name.empty())
+        return std::nullopt;
+    return std::string(name);
+}
+
+long long elapsed_ms(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since)
+        .count();
+}
+
+} // namespace
+
+bool is_native_chrome_directory(fs::path const& path) { return entry_exists(path / "Local State"); }
+
+bool is_valid_profile(fs::path const& path, bool chrome_style)
+{
+    if (!is_folder(path))
+        return false;
+    std::error_code ec;
+    auto own = fs::symlink_status(path, ec);
+    if (!ec && fs::is_symlink(own)) {
+        log::get(kLogTarget)->debug("[profile-core] Skipping symlink: {}", path_text(path));
+        return false;
+    }
+    if (!chrome_style)
+        return true;
+    if (entry_exists(path / "Preferences"))
+        return true;
+    auto const name = path.filename().native();
+    if (name == "Default" || name.starts_with("Profile "))
+        return true;
+    return entry_exists(path / ".profile-meta.json");
+}
+
+Result<std::vector<std::string>> scan_profiles(std::string const& base)
+{
+    bool const chrome_style = is_native_chrome_directory(base);
+    std::error_code ec;
+    fs::directory_iterator it(base, ec);
+    if (ec)
+        return fail("Failed to read directory: " + error_text(ec));
+    std::vector<std::string> names;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        auto const& path = it->path();
+        if (!is_folder(path))
+            continue;
+        auto const name = path.filename().native();
+        bool const text = is_valid_utf8(name);
+        if (text) {
+            if (!name.empty() && name.front() == '.')
+                continue;
+            if (chrome_style && std::ranges::find(kServiceFolders, name) != kServiceFolders.end())
+                continue;
+        }
+        if (!is_valid_profile(path, chrome_style))
+            continue;
+        if (text)
+            names.push_back(name);
+    }
+    std::stable_sort(names.begin(), names.end());
+    return names;
+}
+
+Result<std::vector<ProfileInfo>> scan_profiles_with_metadata(std::string const& base)
+{
+    using clock = std::chrono::steady_clock;
+    auto logger = log::get(kLogTarget);
+    auto const total_start = clock::now();
+    auto step_start = total_start;
+
+    auto names = scan_profiles(base);
+    if (!names)
+        return fail(names.error());
+    logger->debug("[PERF] step1 scan_names: {}ms ({} profiles)", elapsed_ms(step_start), names->size());
+
+    step_start = clock::now();
+    std::vector<ProfileInfo> infos;
+    infos.reserve(names->size());
+    fs::path const base_path(base);
+    for (auto const& name : *names) {
+        auto const folder = base_path / name;
+        ProfileInfo info;
+        info.path = path_text(folder);
+        info.metadata = get_profile_metadata(info.path).value_or(ProfileMetadata {});
+        info.name = display_name(folder).value_or(name);
+        infos.push_back(std::move(info));
+    }
+    logger->debug("[PERF] step2 read_metadata: {}ms", elapsed_ms(step_start));
+
+    step_start = clock::now();
+    RunningProfiles const running(platform::list_processes());
+    for (auto& info : infos)
+        info.is_running = running.contains(info.path);
+    logger->debug("[PERF] step3 batch_running: {}ms", elapsed_ms(step_start));
+
+    logger->debug("[PERF] scan_profiles_with_metadata TOTAL: {}ms ({} profiles)", elapsed_ms(total_start),
+        names->size());
+    return infos;
+}
+
+} // namespace pellora

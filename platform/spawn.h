@@ -1,0 +1,21 @@
+// platform/spawn.h: starting a program that runs on by itself, such as a browser.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/result.h"
+
+namespace pellora::platform {
+
+// Starts `program` (argument zero is the program's path, then `args`, each one argument: no shell, no
+// quoting) as a process of its own session that inherits this process's standard streams, current
+// folder and environment, with default signal handling. The caller does not wait for it and never has
+// to: it is not this process's child, so it leaves no zombie and outlives this process. Returns once the
+// program runs, or fails with the system's error text when it could not be started (for example
+// "Permission denied" for a file that cannot be executed).
+[[nodiscard]] Result<void> spawn_detached(
+    std::filesystem::path const& program, std::vector<std::string> const& args);
+
+} // namespace pellora::platform

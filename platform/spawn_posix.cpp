@@ -1,0 +1,102 @@
+#include "platform/spawn.h"
+
+#include <cerrno>
+#include <csignal>
+#include <sys/wait.h>
+#include <system_error>
+#include <unistd.h>
+
+#include "platform/cloexec_pipe.h"
+
+extern char** environ;
+
+namespace pellora::platform {
+
+namespace {
+
+std::string error_text(int error) { return std::system_category().message(error); }
+
+// Only async-signal-safe calls from here on: the process may have other threads.
+[[noreturn]] void report_and_exit(int fd, int error)
+{
+    auto const written = ::write(fd, &error, sizeof error);
+    (void)written;
+    ::_exit(127);
+}
+
+[[noreturn]] void become_program(char const* program, char* const* argv, int report_fd)
+{
+    // A session of its own, so the terminal's hang-up and the application's end do not reach it.
+    ::setsid();
+    // Signal handling as a freshly started program expects it, not as this process has set it up.
+    struct sigaction default_action { };
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    for (int signal = 1; signal < 65; ++signal) {
+        if (signal != SIGKILL && signal != SIGSTOP)
+            ::sigaction(signal, &default_action, nullptr);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execve(program, argv, environ);
+    report_and_exit(report_fd, errno);
+}
+
+} // namespace
+
+Result<void> spawn_detached(std::filesystem::path const& program, std::vector<std::string> const& args)
+{
+    // Everything the children need is made before fork: after it they may not allocate.
+    std::string const program_text = program.string();
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 2);
+    argv.push_back(const_cast<char*>(program_text.c_str()));
+    for (auto const& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+
+    // The program's start is reported through this pipe: it closes without a word when exec succeeds
+    // (close-on-exec), and carries the error number when it fails.
+    int report[2];
+    if (cloexec_pipe(report) != 0)
+        return fail(error_text(errno));
+
+    pid_t const middle = ::fork();
+    if (middle < 0) {
+        int const error = errno;
+        ::close(report[0]);
+        ::close(report[1]);
+        return fail(error_text(error));
+    }
+    if (middle == 0) {
+        // The go-between: starts the program and ends at once, so the program is handed to the
+        // system's reaper instead of staying our child.
+        ::close(report[0]);
+        pid_t const program_pid = ::fork();
+        if (program_pid < 0)
+            report_and_exit(report[1], errno);
+        if (program_pid == 0)
+            become_program(program_text.c_str(), argv.data(), report[1]);
+        ::_exit(0);
+    }
+
+    ::close(report[1]);
+    while (::waitpid(middle, nullptr, 0) < 0 && errno == EINTR) { }
+    int error = 0;
+    std::size_t received = 0;
+    while (received < sizeof error) {
+        auto const n = ::read(report[0], reinterpret_cast<char*>(&error) + received, sizeof error - received);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        received += static_cast<std::size_t>(n);
+    }
+    ::close(report[0]);
+    if (received == sizeof error)
+        return fail(error_text(error));
+    return {};
+}
+
+} // namespace pellora::platform

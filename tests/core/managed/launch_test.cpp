@@ -1,0 +1,258 @@
+#include <chrono>
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "core/bridge/dispatcher.h"
+#include "core/managed/launch_cooldowns.h"
+#include "core/managed/launch_profile.h"
+#include "core/managed/profiles_base_dir.h"
+#include "core/managed/spawn_browser.h"
+#include "core/profile/metadata_file.h"
+#include "tests/support/environment.h"
+#include "tests/support/temp_dir.h"
+
+namespace pellora {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// What the test browser writes: its current folder, its parent's process id, then one argument per line.
+constexpr char kRecordingBrowser[] = R"(#!/bin/sh
+out="$PELLORA_TEST_LAUNCH_LOG"
+{ pwd; echo "$PPID"; for a in "$@"; do printf '%s\n' "$a"; done; } > "$out.part"
+mv "$out.part" "$out"
+)";
+
+std::vector<std::string> lines(std::string const& text)
+{
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto end = text.find('\n', start);
+        out.push_back(text.substr(start, end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return out;
+}
+
+// Children of this process that have ended but were not reaped.
+std::vector<int> zombie_children()
+{
+    std::vector<int> zombies;
+    DIR* proc = opendir("/proc");
+    while (auto* entry = readdir(proc)) {
+        auto const stat = test::read_file(std::string("/proc/") + entry->d_name + "/stat");
+        auto const close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        char state = 0;
+        int parent = 0;
+        if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &parent) == 2 && state == 'Z'
+            && parent == getpid())
+            zombies.push_back(std::atoi(entry->d_name));
+    }
+    closedir(proc);
+    return zombies;
+}
+
+struct Launch : ::testing::Test {
+    test::TempDir root;
+    fs::path log = root / "launch.log";
+    test::ScopedEnv env { "PELLORA_TEST_LAUNCH_LOG", log.string() };
+    fs::path browser = root.write("bin/browser", kRecordingBrowser);
+    platform::BrowserTable table = {
+        { "chrome", "Google Chrome", "google", { browser } },
+        { "firefox", "Firefox", "globe", { browser } },
+        { "brave", "Brave", "globe", { browser } },
+        { "opera", "Opera", "globe", { root / "bin/opera" } },
+    };
+
+    void SetUp() override { chmod(browser.c_str(), 0755); }
+
+    // The recording of the started browser: cwd, parent pid, arguments. Waits for the detached browser.
+    std::vector<std::string> recorded()
+    {
+        for (int i = 0; i < 500 && !fs::exists(log); ++i)
+            std::this_thread::sleep_for(10ms);
+        auto out = lines(test::read_file(log));
+        fs::remove(log);
+        return out;
+    }
+};
+
+TEST_F(Launch, EachFamilyGetsItsCommandLineAndPathsWithBlanksStayOneArgument)
+{
+    struct Case {
+        char const* key;
+        std::vector<std::string> (*arguments)(std::string const& path);
+    };
+    Case const cases[] = {
+        { "firefox",
+            [](std::string const& p) {
+                return std::vector<std::string> { "-profile", p, "-no-remote" };
+            } },
+        { "brave",
+            [](std::string const& p) {
+                return std::vector<std::string> { "--user-data-dir=" + p, "--no-first-run",
+                    "--no-default-browser-check" };
+            } },
+        { "unknown",
+            [](std::string const& p) {
+                return std::vector<std::string> { "--user-data-dir=" + p, "--no-first-run",
+                    "--no-default-browser-check" };
+            } },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto const profile = root.mkdir(std::string("profiles/with blank ") + c.key + " 'q' $HOME").string();
+        auto started = spawn_browser(table, profile, c.key);
+        ASSERT_TRUE(started) << started.error();
+        auto record = recorded();
+        ASSERT_GE(record.size(), 2u);
+        EXPECT_EQ(record[0], fs::current_path().string());
+        EXPECT_EQ(std::vector<std::string>(record.begin() + 2, record.end()), c.arguments(profile));
+    }
+}
+
+TEST_F(Launch, TheBrowserIsDetachedAndLeavesNoZombie)
+{
+    auto const profile = root.mkdir("p").string();
+    ASSERT_TRUE(spawn_browser(table, profile, "chrome"));
+    auto record = recorded();
+    ASSERT_GE(record.size(), 2u);
+    // The browser is not our child, so its end is never ours to collect.
+    EXPECT_NE(record[1], std::to_string(getpid()));
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(zombie_children(), std::vector<int> {});
+}
+
+TEST_F(Launch, ASecondLaunchWithinTwoSecondsIsRefusedAndAFailedOneStillCounts)
+{
+    auto const profile = root.mkdir("p").string();
+    ASSERT_TRUE(spawn_browser(table, profile, "chrome"));
+    (void)recorded();
+    EXPECT_EQ(
+        spawn_browser(table, profile, "chrome").error(), "Please wait before launching this profile again");
+    std::this_thread::sleep_for(2100ms);
+    ASSERT_TRUE(spawn_browser(table, profile, "chrome"));
+    (void)recorded();
+
+    auto const other = root.mkdir("q").string();
+    EXPECT_EQ(spawn_browser(table, other, "zen").error(), "Browser 'zen' not found on system");
+    EXPECT_EQ(
+        spawn_browser(table, other, "chrome").error(), "Please wait before launching this profile again");
+}
+
+TEST_F(Launch, FailuresToStartAreReportedWithTheSystemText)
+{
+    auto const missing = (root / "missing").string();
+    EXPECT_EQ(spawn_browser(table, missing, "chrome").error(), "Profile path does not exist: " + missing);
+    EXPECT_EQ(spawn_browser(table, root.mkdir("a").string(), "opera").error(),
+        "Browser 'opera' not found on system");
+
+    root.write("bin/opera", "#!/bin/sh\n");
+    chmod((root / "bin/opera").c_str(), 0644);
+    EXPECT_EQ(spawn_browser(table, root.mkdir("b").string(), "opera").error(),
+        "Failed to launch opera: Permission denied");
+    root.write("bin/opera", "#!/no/such/interpreter\n");
+    chmod((root / "bin/opera").c_str(), 0755);
+    EXPECT_EQ(spawn_browser(table, root.mkdir("c").string(), "opera").error(),
+        "Failed to launch opera: No such file or directory");
+    EXPECT_EQ(zombie_children(), std::vector<int> {});
+}
+
+TEST(LaunchCooldowns, CountsWholeSecondsPerPathText)
+{
+    LaunchCooldowns cooldowns;
+    auto const t0 = LaunchCooldowns::Clock::now();
+    ASSERT_TRUE(cooldowns.check_and_stamp("/p", t0));
+    EXPECT_EQ(cooldowns.check_and_stamp("/p", t0 + 1999ms).error(),
+        "Please wait before launching this profile again");
+    EXPECT_TRUE(cooldowns.check_and_stamp("/p/", t0 + 1999ms)) << "another text is another key";
+    EXPECT_TRUE(cooldowns.check_and_stamp("/p", t0 + 2000ms));
+    EXPECT_FALSE(cooldowns.check_and_stamp("/p", t0 + 3000ms)) << "the accepted launch renewed the pause";
+}
+
+TEST(LaunchCooldowns, ABrokenLockRefusesEveryLaterLaunch)
+{
+    LaunchCooldowns cooldowns;
+    EXPECT_THROW((void)cooldowns.with_table([](auto&) { throw std::runtime_error("failed inside"); }),
+        std::runtime_error);
+    EXPECT_EQ(cooldowns.check_and_stamp("/p").error(),
+        "Internal lock error: poisoned lock: another task failed inside");
+}
+
+// Launching through the bridge: by folder path and by library id.
+struct LaunchCommands : Launch {
+    fs::path home = root.mkdir("home");
+    test::ScopedHome scoped_home { home.string() };
+    AppState state;
+    Dispatcher dispatcher { Context { state, table, {} } };
+
+    Result<json> call(std::string const& name, json const& args)
+    {
+        auto prepared = dispatcher.prepare(name, args);
+        if (!prepared)
+            return fail(prepared.error());
+        return run_call(*prepared);
+    }
+};
+
+TEST_F(LaunchCommands, LaunchSourceProfilePassesTheResolvedFolder)
+{
+    auto const real = root.mkdir("home/real");
+    auto const link = root.symlink(real, "home/link");
+    auto launched = call("launch_source_profile", { { "path", link.string() }, { "browser", "firefox" } });
+    ASSERT_TRUE(launched) << launched.error();
+    EXPECT_TRUE(launched->is_null());
+    auto record = recorded();
+    EXPECT_EQ(std::vector<std::string>(record.begin() + 2, record.end()),
+        (std::vector<std::string> { "-profile", real.string(), "-no-remote" }));
+    EXPECT_EQ(call("launch_source_profile", { { "path", "/" }, { "browser", "chrome" } }).error(),
+        "Path must be within home directory or mounted volumes");
+}
+
+TEST_F(LaunchCommands, LaunchProfileStartsTheRecordedBrowserAndStampsLastOpened)
+{
+    auto const base = profiles_base_dir();
+    fs::create_directories(base / "bare");
+    auto launched = call("launch_profile", { { "profileId", "bare" } });
+    ASSERT_TRUE(launched) << launched.error();
+    auto record = recorded();
+    EXPECT_EQ(std::vector<std::string>(record.begin() + 2, record.end()),
+        (std::vector<std::string> {
+            "--user-data-dir=" + (base / "bare").string(), "--no-first-run", "--no-default-browser-check" }));
+    auto metadata = get_profile_metadata((base / "bare").string()).value();
+    ASSERT_TRUE(metadata.last_opened);
+    metadata.last_opened.reset();
+    EXPECT_EQ(metadata, ProfileMetadata {}) << "nothing but lastOpened is written";
+
+    fs::create_directories(base / "fox");
+    ASSERT_TRUE(save_profile_metadata((base / "fox").string(), { .browser = "firefox", .launch_count = 4 }));
+    ASSERT_TRUE(call("launch_profile", { { "profileId", "fox" } }));
+    EXPECT_EQ(recorded().at(2), "-profile");
+    auto fox = get_profile_metadata((base / "fox").string()).value();
+    EXPECT_EQ(fox.launch_count, 4u);
+    EXPECT_TRUE(fox.last_opened);
+}
+
+TEST_F(LaunchCommands, LaunchProfileRefusesIdsOutsideTheLibrary)
+{
+    auto const base = profiles_base_dir();
+    test::TempDir outside;
+    fs::create_symlink(outside.path(), base / "escape");
+    EXPECT_EQ(call("launch_profile", { { "profileId", "../x" } }).error(), "Invalid profile ID");
+    EXPECT_EQ(call("launch_profile", { { "profileId", "missing" } }).error(), "Profile not found: missing");
+    EXPECT_EQ(call("launch_profile", { { "profileId", "" } }).error(), "Invalid profile path");
+    EXPECT_EQ(call("launch_profile", { { "profileId", "." } }).error(), "Invalid profile path");
+    EXPECT_EQ(call("launch_profile", { { "profileId", "escape" } }).error(), "Invalid profile path");
+    EXPECT_FALSE(fs::exists(log));
+}
+
+} // namespace
+} // namespace pellora

@@ -1,0 +1,228 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "tests/support/environment.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+
+namespace pellora {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::ordered_json;
+
+// The library commands through the real executable, with a home folder of the test's own.
+struct ProfileLibrary : ::testing::Test {
+    test::TempDir home;
+    test::ScopedHome scoped { home.path().string() };
+    fs::path base = home / ".local/share/pellora/profiles";
+
+    json ok(std::string const& command, json const& args = nullptr)
+    {
+        auto result = test::invoke(command, args.is_null() ? std::string() : args.dump());
+        EXPECT_EQ(result.status, 0) << command << ": " << result.err;
+        return json::parse(result.out, nullptr, false);
+    }
+    std::string error(std::string const& command, json const& args)
+    {
+        auto result = test::invoke(command, args.dump());
+        EXPECT_EQ(result.status, 1) << result.out;
+        if (!result.err.empty() && result.err.back() == '\n')
+            result.err.pop_back();
+        return result.err;
+    }
+    std::vector<std::string> profile_folders() const
+    {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (auto const& entry : fs::directory_iterator(base, ec))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+};
+
+bool is_uuid_v4(std::string const& text)
+{
+    static std::regex const pattern("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+    return std::regex_match(text, pattern);
+}
+
+TEST_F(ProfileLibrary, CreateListAndDeleteAProfile)
+{
+    auto created = ok("create_profile", { { "browser", "chromium" }, { "name", "  Work  " } });
+    ASSERT_TRUE(created.is_object());
+    auto const id = created["id"].get<std::string>();
+    EXPECT_TRUE(is_uuid_v4(id)) << id;
+    EXPECT_EQ(created["name"], "Work");
+    EXPECT_EQ(created["browser"], "chromium");
+    EXPECT_EQ(created["path"], (base / id).string());
+    EXPECT_TRUE(created["last_launched"].is_null());
+    EXPECT_TRUE(std::regex_match(created["created_at"].get<std::string>(),
+        std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d{3}|\.\d{6}|\.\d{9})?\+00:00)")));
+
+    EXPECT_EQ(test::read_file(base / id / ".profile-name"), "Work");
+    auto const meta = json::parse(test::read_file(base / id / ".profile-meta.json"));
+    EXPECT_EQ(meta["browser"], "chromium");
+    EXPECT_EQ(meta["createdAt"], created["created_at"]);
+
+    auto listed = ok("list_profiles");
+    EXPECT_EQ(listed, json::array({ created }));
+
+    EXPECT_TRUE(ok("delete_profile", { { "id", id } }).is_null());
+    EXPECT_EQ(ok("list_profiles"), json::array());
+    EXPECT_TRUE(profile_folders().empty());
+}
+
+TEST_F(ProfileLibrary, ARefusedCreateLeavesNoFolderBehind)
+{
+    EXPECT_EQ(error("create_profile", { { "browser", "chrome" }, { "name", "a/b" } }),
+        "Profile name contains invalid characters (..  / \\)");
+    EXPECT_EQ(error("create_profile", { { "browser", "chrome" }, { "name", "   " } }),
+        "Profile name cannot be empty");
+    EXPECT_EQ(error("create_profile", { { "browser", "chrome" }, { "name", "W" }, { "baseDir", "/tmp" } }),
+        "Path must be within home directory or mounted volumes");
+    auto const missing = (home / "nowhere").string();
+    EXPECT_EQ(error("create_profile", { { "browser", "chrome" }, { "name", "W" }, { "baseDir", missing } }),
+        "Path does not exist: " + missing);
+    EXPECT_TRUE(profile_folders().empty());
+    EXPECT_FALSE(fs::exists(home / "nowhere"));
+}
+
+TEST_F(ProfileLibrary, ABaseDirInsideTheHomeHoldsTheProfileButIsNotListed)
+{
+    auto const elsewhere = home.mkdir("elsewhere");
+    auto created = ok("create_profile",
+        { { "browser", "firefox" }, { "name", "Side" }, { "baseDir", elsewhere.string() } });
+    EXPECT_EQ(created["path"], (elsewhere / created["id"].get<std::string>()).string());
+    EXPECT_TRUE(fs::exists(elsewhere / created["id"].get<std::string>() / ".profile-name"));
+    EXPECT_EQ(ok("list_profiles"), json::array());
+}
+
+TEST_F(ProfileLibrary, AFolderWithoutMetadataIsListedAsChromeUnderItsFolderName)
+{
+    fs::create_directories(base / "hand-made");
+    auto listed = ok("list_profiles");
+    EXPECT_EQ(listed,
+        json::parse(R"([{"id":"hand-made","name":"hand-made","browser":"chrome","path":")"
+            + (base / "hand-made").string() + R"(","created_at":"","last_launched":null}])"));
+}
+
+TEST_F(ProfileLibrary, ImportCopiesTheTreeWithoutLinksAndReplacesTheProfileFiles)
+{
+    test::TempDir source;
+    source.write("Default/Preferences", "{}");
+    source.write(".profile-name", "Old name");
+    source.write(".profile-meta.json", R"({"notes": "old"})");
+    source.symlink("/etc", "Default/outside");
+    auto imported = ok("import_profile",
+        { { "sourcePath", source.path().string() }, { "browser", "brave" }, { "name", "Imported" } });
+    auto const folder = base / imported["id"].get<std::string>();
+    EXPECT_EQ(imported["name"], "Imported");
+    EXPECT_EQ(test::read_file(folder / "Default/Preferences"), "{}");
+    EXPECT_EQ(test::read_file(folder / ".profile-name"), "Imported");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "Default/outside")));
+    auto const meta = json::parse(test::read_file(folder / ".profile-meta.json"));
+    EXPECT_TRUE(meta["notes"].is_null());
+    EXPECT_EQ(meta["browser"], "brave");
+}
+
+TEST_F(ProfileLibrary, ImportAcceptsFiveGibibytesAndRefusesOneByteMore)
+{
+    test::TempDir source;
+    auto sparse = [&](std::uint64_t size) {
+        int fd = open((source / "big").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_EQ(ftruncate(fd, static_cast<off_t>(size)), 0);
+        close(fd);
+    };
+    sparse((5ull << 30) + 1);
+    EXPECT_EQ(error("import_profile",
+                  { { "sourcePath", source.path().string() }, { "browser", "chrome" }, { "name", "Big" } }),
+        "Profile is too large (5.0 GB, max 5 GB)");
+    sparse(6ull << 30);
+    EXPECT_EQ(error("import_profile",
+                  { { "sourcePath", source.path().string() }, { "browser", "chrome" }, { "name", "Big" } }),
+        "Profile is too large (6.0 GB, max 5 GB)");
+    EXPECT_TRUE(profile_folders().empty());
+
+    sparse(5ull << 30);
+    auto imported = ok("import_profile",
+        { { "sourcePath", source.path().string() }, { "browser", "chrome" }, { "name", "Big" } });
+    EXPECT_EQ(fs::file_size(base / imported["id"].get<std::string>() / "big"), 5ull << 30);
+}
+
+TEST_F(ProfileLibrary, AFailedImportRemovesWhatItCopied)
+{
+    test::TempDir source;
+    source.write("a/Preferences", "{}");
+    source.write("b/data", std::string(1 << 20, 'd'));
+    // A socket cannot be copied as a file, whoever runs the copy.
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    auto const socket_path = (source / "b/socket").string();
+    std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(error("import_profile",
+                  { { "sourcePath", source.path().string() }, { "browser", "chrome" }, { "name", "X" } }),
+        "Failed to copy profile: No such device or address");
+    close(fd);
+    EXPECT_TRUE(profile_folders().empty());
+
+    // A refused name is refused before anything is copied.
+    EXPECT_EQ(error("import_profile",
+                  { { "sourcePath", source.path().string() }, { "browser", "chrome" }, { "name", ".x" } }),
+        "Profile name cannot start with a dot");
+    EXPECT_TRUE(profile_folders().empty());
+}
+
+TEST_F(ProfileLibrary, ImportRefusesAnythingButAFolder)
+{
+    test::TempDir source;
+    auto const file = source.write("file", "x").string();
+    auto const missing = (source / "missing").string();
+    EXPECT_EQ(error("import_profile", { { "sourcePath", file }, { "browser", "chrome" }, { "name", "X" } }),
+        "Source path does not exist: " + file);
+    EXPECT_EQ(
+        error("import_profile", { { "sourcePath", missing }, { "browser", "chrome" }, { "name", "X" } }),
+        "Source path does not exist: " + missing);
+}
+
+TEST_F(ProfileLibrary, DeleteNeverLeavesTheBaseFolder)
+{
+    test::TempDir outside;
+    outside.write("precious", "keep me");
+    fs::create_directories(base);
+    fs::create_symlink(outside.path(), base / "escape");
+    fs::create_directories(base / "kept");
+
+    for (auto id : { "../x", "a/b", "a\\b", "..", "x..y" })
+        EXPECT_EQ(error("delete_profile", { { "id", id } }), "Invalid profile ID") << id;
+    EXPECT_EQ(error("delete_profile", { { "id", "escape" } }), "Invalid profile path");
+    EXPECT_EQ(error("delete_profile", { { "id", "" } }), "Invalid profile path");
+    EXPECT_EQ(error("delete_profile", { { "id", "." } }), "Invalid profile path");
+    EXPECT_TRUE(ok("delete_profile", { { "id", "no-such-profile" } }).is_null());
+
+    EXPECT_EQ(test::read_file(outside / "precious"), "keep me");
+    EXPECT_TRUE(fs::is_directory(base / "kept"));
+    EXPECT_EQ(error("delete_profile", { { "profileId", "kept" } }),
+        "Invalid arguments for command delete_profile: missing required key id");
+}
+
+TEST_F(ProfileLibrary, DeleteRemovesLinksInsideAProfileButNotWhatTheyPointTo)
+{
+    test::TempDir outside;
+    outside.write("precious", "keep me");
+    fs::create_directories(base / "p/sub");
+    fs::create_symlink(outside.path(), base / "p/sub/link");
+    EXPECT_TRUE(ok("delete_profile", { { "id", "p" } }).is_null());
+    EXPECT_FALSE(fs::exists(base / "p"));
+    EXPECT_EQ(test::read_file(outside / "precious"), "keep me");
+}
+
+} // namespace
+} // namespace pellora

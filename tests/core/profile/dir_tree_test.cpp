@@ -1,0 +1,123 @@
+#include <cstring>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "core/profile/copy_dir.h"
+#include "core/profile/dir_size.h"
+#include "tests/support/temp_dir.h"
+
+namespace pellora {
+namespace {
+
+namespace fs = std::filesystem;
+
+void make_sparse(fs::path const& file, std::uint64_t size, std::string_view data_at_end = {})
+{
+    int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, static_cast<off_t>(size)), 0);
+    if (!data_at_end.empty()) {
+        ASSERT_EQ(
+            pwrite(fd, data_at_end.data(), data_at_end.size(), static_cast<off_t>(size - data_at_end.size())),
+            static_cast<ssize_t>(data_at_end.size()));
+    }
+    close(fd);
+}
+
+std::uint64_t allocated_bytes(fs::path const& file)
+{
+    struct stat info { };
+    stat(file.c_str(), &info);
+    return static_cast<std::uint64_t>(info.st_blocks) * 512;
+}
+
+TEST(DirSizeBytes, AddsFileLengthsAndSkipsLinks)
+{
+    test::TempDir outside, tree;
+    make_sparse(outside / "huge", 1ull << 30);
+    tree.write("ten", "0123456789");
+    tree.write("sub/deeper/five", "12345");
+    tree.symlink(outside / "huge", "link-to-file");
+    tree.symlink(outside.path(), "sub/link-to-folder");
+    make_sparse(tree / "sparse", 3000);
+    EXPECT_EQ(dir_size_bytes(tree.path()), 10u + 5u + 3000u);
+    EXPECT_EQ(dir_size_bytes(tree / "missing"), 0u);
+}
+
+TEST(CopyDirRecursive, CopiesFoldersFilesAndPermissionBitsButNoLinks)
+{
+    test::TempDir source, target;
+    source.write("Preferences", "{\"a\":1}");
+    source.write("Default/Cache/data", std::string(3 << 20, 'x'));
+    source.write("run.sh", "#!/bin/sh\n");
+    chmod((source / "run.sh").c_str(), 0751);
+    chmod((source / "Preferences").c_str(), 0600);
+    source.symlink("/etc/passwd", "Default/link-out");
+    source.symlink(source / "Default", "folder-link");
+    source.mkdir("empty");
+
+    auto const destination = target / "new/profile";
+    auto copied = copy_dir_recursive(source.path(), destination);
+    ASSERT_TRUE(copied) << copied.error();
+    EXPECT_EQ(test::read_file(destination / "Preferences"), "{\"a\":1}");
+    EXPECT_EQ(test::read_file(destination / "Default/Cache/data"), std::string(3 << 20, 'x'));
+    EXPECT_TRUE(fs::is_directory(destination / "empty"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(destination / "Default/link-out")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(destination / "folder-link")));
+    struct stat info { };
+    stat((destination / "run.sh").c_str(), &info);
+    EXPECT_EQ(info.st_mode & 07777, 0751u);
+    stat((destination / "Preferences").c_str(), &info);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+TEST(CopyDirRecursive, OverwritesExistingFilesAndKeepsHolesOfSparseFiles)
+{
+    test::TempDir source, target;
+    make_sparse(source / "sparse", 1ull << 30, "tail");
+    source.write("short", "new");
+    target.write("short", "old and longer");
+    ASSERT_TRUE(copy_dir_recursive(source.path(), target.path()));
+    EXPECT_EQ(test::read_file(target / "short"), "new");
+    EXPECT_EQ(fs::file_size(target / "sparse"), 1ull << 30);
+    EXPECT_LT(allocated_bytes(target / "sparse"), 1u << 20);
+    int fd = open((target / "sparse").c_str(), O_RDONLY);
+    char tail[4] = {};
+    EXPECT_EQ(pread(fd, tail, 4, (1ll << 30) - 4), 4);
+    close(fd);
+    EXPECT_EQ(std::string(tail, 4), "tail");
+}
+
+TEST(CopyDirRecursive, AFifoDoesNotStallTheCopyAndASocketFailsIt)
+{
+    test::TempDir source, target;
+    ASSERT_EQ(mkfifo((source / "pipe").c_str(), 0600), 0);
+    ASSERT_TRUE(copy_dir_recursive(source.path(), target / "a"));
+    EXPECT_EQ(fs::file_size(target / "a/pipe"), 0u);
+
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    auto const socket_path = (source / "socket").string();
+    std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    auto copied = copy_dir_recursive(source.path(), target / "b");
+    close(fd);
+    ASSERT_FALSE(copied);
+    EXPECT_EQ(copied.error(), "No such device or address");
+}
+
+TEST(CopyDirRecursive, AMissingSourceFailsWithTheSystemText)
+{
+    test::TempDir target;
+    auto copied = copy_dir_recursive(target / "missing", target / "copy");
+    ASSERT_FALSE(copied);
+    EXPECT_EQ(copied.error(), "No such file or directory");
+}
+
+} // namespace
+} // namespace pellora
