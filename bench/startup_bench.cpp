@@ -34,7 +34,8 @@ std::vector<pid_t> process_tree(pid_t root)
 {
     std::vector<pid_t> tree = { root };
     for (std::size_t i = 0; i < tree.size(); ++i) {
-        std::ifstream children("/proc/" + std::to_string(tree[i]) + "/task/" + std::to_string(tree[i]) + "/children");
+        std::ifstream children(
+            "/proc/" + std::to_string(tree[i]) + "/task/" + std::to_string(tree[i]) + "/children");
         pid_t child;
         while (children >> child)
             tree.push_back(child);
@@ -145,14 +146,17 @@ int main(int argc, char** argv)
         app_pss.push_back(app->pss_mib);
         floor_ms.push_back(low->first_answer_ms);
         floor_pss.push_back(low->pss_mib);
-        std::printf("run %d: pellora %.0f ms %.1f MiB | floor %.0f ms %.1f MiB\n", i + 1, app->first_answer_ms,
-            app->pss_mib, low->first_answer_ms, low->pss_mib);
+        std::printf("run %d: pellora %.0f ms %.1f MiB | floor %.0f ms %.1f MiB\n", i + 1,
+            app->first_answer_ms, app->pss_mib, low->first_answer_ms, low->pss_mib);
     }
     fs::remove_all(home);
-    double const a_ms = median(app_ms), f_ms = median(floor_ms), a_pss = median(app_pss), f_pss = median(floor_pss);
-    std::printf("\nlaunch to first answered command (median of %d): pellora %.0f ms, floor %.0f ms, ratio %.2f\n", runs,
-        a_ms, f_ms, a_ms / f_ms);
-    std::printf("process tree PSS at idle (median of %d):       pellora %.1f MiB, floor %.1f MiB, ratio %.2f\n", runs,
+    double const a_ms = median(app_ms), f_ms = median(floor_ms), a_pss = median(app_pss),
+                 f_pss = median(floor_pss);
+    std::printf(
+        "\nlaunch to first answered command (median of %d): pellora %.0f ms, floor %.0f ms, ratio %.2f\n",
+        runs, a_ms, f_ms, a_ms / f_ms);
+    std::printf(
+        "process tree PSS at idle (median of %d):       pellora %.1f MiB, floor %.1f MiB, ratio %.2f\n", runs,
         a_pss, f_pss, a_pss / f_pss);
     return 0;
 }

@@ -49,7 +49,8 @@ std::shared_ptr<spdlog::logger> get(std::string const& target)
     std::lock_guard lock(s.mutex);
     if (auto existing = spdlog::get(target))
         return existing;
-    auto logger = s.sink ? std::make_shared<spdlog::logger>(target, s.sink) : std::make_shared<spdlog::logger>(target);
+    auto logger = s.sink ? std::make_shared<spdlog::logger>(target, s.sink)
+                         : std::make_shared<spdlog::logger>(target);
     logger->set_level(s.level);
     spdlog::register_logger(logger);
     return logger;

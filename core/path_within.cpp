@@ -40,8 +40,8 @@ bool is_strictly_below(std::filesystem::path const& path, std::filesystem::path 
     return depth_below(path, base) > 0;
 }
 
-bool within_home_or_volumes(std::filesystem::path const& canonical, std::optional<std::filesystem::path> const& home,
-    std::vector<std::filesystem::path> const& volume_roots)
+bool within_home_or_volumes(std::filesystem::path const& canonical,
+    std::optional<std::filesystem::path> const& home, std::vector<std::filesystem::path> const& volume_roots)
 {
     if (home) {
         if (is_within(canonical, *home))

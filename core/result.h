@@ -9,8 +9,7 @@
 namespace pellora {
 
 // The value, or one human-readable error text: exactly the text the user will see.
-template <class T = void>
-using Result = tl::expected<T, std::string>;
+template <class T = void> using Result = tl::expected<T, std::string>;
 
 inline tl::unexpected<std::string> fail(std::string text) { return tl::unexpected(std::move(text)); }
 

@@ -72,8 +72,7 @@ bool is_white_space(char32_t c)
 
 // Calls `visit(offset, length, is_space)` for every character of the text; ill-formed bytes count as
 // one non-space character each.
-template <class Visit>
-void for_each_char(std::string_view text, Visit&& visit)
+template <class Visit> void for_each_char(std::string_view text, Visit&& visit)
 {
     std::size_t i = 0;
     while (i < text.size()) {

@@ -10,7 +10,7 @@ namespace pellora::platform {
 
 struct ProcessInfo {
     std::uint32_t pid = 0;
-    std::string name;              // the short name the system keeps (bytes as the system gives them)
+    std::string name; // the short name the system keeps (bytes as the system gives them)
     std::vector<std::string> args; // the command line, one element per argument; empty when unreadable
 
     bool operator==(ProcessInfo const&) const = default;

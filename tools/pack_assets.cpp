@@ -98,8 +98,8 @@ int main(int argc, char** argv)
 
     std::vector<fs::path> files;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(input, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(input, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (it->is_regular_file())
             files.push_back(fs::relative(it->path(), input));
     }
@@ -122,8 +122,8 @@ int main(int argc, char** argv)
             std::cerr << "pellora_pack: " << relative << ": " << ZSTD_getErrorName(size) << "\n";
             return 1;
         }
-        entries << "    { " << c_string(relative.generic_string()) << ", " << c_string(mime_for(relative)) << ", "
-                << blob.size() << "u, " << size << "u, " << data.size() << "u },\n";
+        entries << "    { " << c_string(relative.generic_string()) << ", " << c_string(mime_for(relative))
+                << ", " << blob.size() << "u, " << size << "u, " << data.size() << "u },\n";
         blob.append(packed.data(), size);
     }
 
@@ -145,7 +145,8 @@ int main(int argc, char** argv)
           << "static EmbeddedFile const kFiles[] = {\n"
           << entries.str() << "};\n\n"
           << "EmbeddedBundle embedded_ui()\n{\n"
-          << "    return { kFiles, { pellora_ui_blob, static_cast<std::size_t>(pellora_ui_blob_end - pellora_ui_blob) } };\n"
+          << "    return { kFiles, { pellora_ui_blob, static_cast<std::size_t>(pellora_ui_blob_end - "
+             "pellora_ui_blob) } };\n"
           << "}\n\n"
           << "} // namespace pellora\n";
 
@@ -153,7 +154,7 @@ int main(int argc, char** argv)
         std::cerr << "pellora_pack: cannot write the output files\n";
         return 1;
     }
-    std::cout << "pellora_pack: " << files.size() << " files, " << total << " bytes packed into " << blob.size()
-              << " bytes\n";
+    std::cout << "pellora_pack: " << files.size() << " files, " << total << " bytes packed into "
+              << blob.size() << " bytes\n";
     return 0;
 }

@@ -28,8 +28,7 @@ std::string_view expected_text(ArgType type)
     return "a value";
 }
 
-template <class Unsigned>
-std::optional<Unsigned> unsigned_value(json const& value)
+template <class Unsigned> std::optional<Unsigned> unsigned_value(json const& value)
 {
     // Only JSON integers count: 1.0 and 1e3 are numbers of another kind, as are negative values here.
     if (value.is_number_unsigned()) {
@@ -117,7 +116,8 @@ Result<Args> Args::decode(std::string_view command, std::vector<ArgSpec> const& 
         }
         auto decoded = decode_value(spec.type, value);
         if (!decoded) {
-            return fail(prefix + "key " + std::string(spec.key) + " must be " + std::string(expected_text(spec.type)));
+            return fail(prefix + "key " + std::string(spec.key) + " must be "
+                + std::string(expected_text(spec.type)));
         }
         args.m_values.emplace(spec.key, std::move(*decoded));
     }
@@ -150,8 +150,14 @@ std::uint16_t Args::u16(std::string_view key) const { return std::get<std::uint1
 
 json const& Args::object(std::string_view key) const { return std::get<json>(at(key)); }
 
-ProfileMetadata const& Args::metadata(std::string_view key) const { return std::get<ProfileMetadata>(at(key)); }
+ProfileMetadata const& Args::metadata(std::string_view key) const
+{
+    return std::get<ProfileMetadata>(at(key));
+}
 
-void Args::set_text(std::string_view key, std::string value) { m_values.insert_or_assign(std::string(key), std::move(value)); }
+void Args::set_text(std::string_view key, std::string value)
+{
+    m_values.insert_or_assign(std::string(key), std::move(value));
+}
 
 } // namespace pellora

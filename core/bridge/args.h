@@ -19,20 +19,20 @@ namespace pellora {
 using json = nlohmann::ordered_json;
 
 enum class ArgType {
-    Text,         // a JSON string
+    Text, // a JSON string
     OptionalText, // a JSON string, null or absent
-    TextList,     // an array of strings
-    U32,          // an integer from 0 to 4294967295
-    U16,          // an integer from 0 to 65535
-    Object,       // a JSON object, read further by the command's owner
-    Metadata,     // a profile metadata object, read by the record's rules
+    TextList, // an array of strings
+    U32, // an integer from 0 to 4294967295
+    U16, // an integer from 0 to 65535
+    Object, // a JSON object, read further by the command's owner
+    Metadata, // a profile metadata object, read by the record's rules
 };
 
 // What the bridge does with a path argument before the command body sees it.
 enum class PathCheck {
     None,
     Resolved, // validate_path must pass; the body gets the canonical path as text
-    AsGiven,  // validate_path must pass; the body gets the text as sent
+    AsGiven, // validate_path must pass; the body gets the text as sent
 };
 
 struct ArgSpec {
@@ -43,8 +43,8 @@ struct ArgSpec {
 
 class Args {
 public:
-    using Value = std::variant<std::string, std::optional<std::string>, std::vector<std::string>, std::uint32_t,
-        std::uint16_t, json, ProfileMetadata>;
+    using Value = std::variant<std::string, std::optional<std::string>, std::vector<std::string>,
+        std::uint32_t, std::uint16_t, json, ProfileMetadata>;
 
     // Decodes every argument of the specs, in their order. Fails with a text naming the command and the
     // first key that is missing or holds a value of the wrong type.

@@ -12,7 +12,7 @@
 namespace pellora {
 
 enum class RunsOn {
-    Main,   // to completion on the calling thread, one at a time
+    Main, // to completion on the calling thread, one at a time
     Worker, // on the pool for blocking work; the reply comes when the work ends
 };
 

@@ -4,6 +4,9 @@
 
 namespace pellora {
 
-Context native_context(AppState& state) { return { state, platform::browser_table(), platform::volume_roots() }; }
+Context native_context(AppState& state)
+{
+    return { state, platform::browser_table(), platform::volume_roots() };
+}
 
 } // namespace pellora

@@ -15,8 +15,7 @@ inline constexpr char kPoisonedLock[] = "poisoned lock: another task failed insi
 // Every access runs a function on the value while the lock is held. If the function ends by an exception,
 // the lock is marked broken and the exception goes on; every later access then fails with kPoisonedLock
 // without running its function, so no one sees a value that was left half changed.
-template <class T>
-class Guarded {
+template <class T> class Guarded {
 public:
     Guarded() = default;
     explicit Guarded(T value)
@@ -24,8 +23,7 @@ public:
     {
     }
 
-    template <class F>
-    [[nodiscard]] auto with(F&& function) -> Result<std::invoke_result_t<F, T&>>
+    template <class F> [[nodiscard]] auto with(F&& function) -> Result<std::invoke_result_t<F, T&>>
     {
         using R = std::invoke_result_t<F, T&>;
         std::lock_guard lock(m_mutex);

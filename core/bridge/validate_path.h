@@ -1,4 +1,5 @@
-// core/bridge/validate_path.h: the check a folder path from the user interface passes before a command uses it.
+// core/bridge/validate_path.h: the check a folder path from the user interface passes before a command uses
+// it.
 #pragma once
 
 #include <filesystem>

@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/discovery/atomic_write.h"
 #include "core/discovery/read_text_file.h"
 #include "core/managed/profiles_base_dir.h"
 #include "core/text.h"
+#include "core/whole_file.h"
 
 namespace pellora {
 

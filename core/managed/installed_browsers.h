@@ -23,7 +23,8 @@ struct InstalledBrowser {
 
 // The first executable of the browser's row that exists (links followed, any kind of entry), or none
 // when the key (matched exactly) has no row or none of its paths exists.
-[[nodiscard]] std::optional<std::string> get_browser_binary(platform::BrowserTable const& table, std::string_view key);
+[[nodiscard]] std::optional<std::string> get_browser_binary(
+    platform::BrowserTable const& table, std::string_view key);
 
 // The installed browsers in table order.
 [[nodiscard]] std::vector<InstalledBrowser> list_installed_browsers_impl(platform::BrowserTable const& table);

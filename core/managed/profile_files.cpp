@@ -2,8 +2,8 @@
 
 #include "core/profile/metadata_file.h"
 #include "core/profile/profile_name.h"
-#include "core/profile/whole_file.h"
 #include "core/text.h"
+#include "core/whole_file.h"
 
 namespace pellora {
 

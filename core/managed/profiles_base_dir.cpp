@@ -18,7 +18,8 @@ fs::path profiles_base_dir()
     if (ec) {
         fs::create_directories(base, ec);
         if (ec)
-            log::get("pellora_lib::profile_manager")->warn("Failed to create profiles dir: {}", error_text(ec));
+            log::get("pellora_lib::profile_manager")
+                ->warn("Failed to create profiles dir: {}", error_text(ec));
     }
     return base;
 }

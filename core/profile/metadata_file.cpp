@@ -1,8 +1,8 @@
 #include "core/profile/metadata_file.h"
 
 #include "core/profile/metadata_text.h"
-#include "core/profile/whole_file.h"
 #include "core/text.h"
+#include "core/whole_file.h"
 
 namespace pellora {
 
@@ -51,7 +51,8 @@ Result<void> save_profile_metadata(std::string const& path, ProfileMetadata cons
     auto text = metadata_pretty_text(metadata);
     if (!text)
         return fail("Failed to serialize metadata: " + text.error());
-    auto written = write_file_atomically(*dir / kMetadataFileName, *text);
+    // The record may carry a proxy password: only the owner may read the file.
+    auto written = write_file_atomically(*dir / kMetadataFileName, *text, FileAccess::OwnerOnly);
     if (!written)
         return fail("Failed to write metadata: " + written.error());
     return {};

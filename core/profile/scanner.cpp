@@ -8,8 +8,8 @@
 #include "core/log.h"
 #include "core/profile/metadata_file.h"
 #include "core/profile/running_profiles.h"
-#include "core/profile/whole_file.h"
 #include "core/text.h"
+#include "core/whole_file.h"
 #include "platform/process_table.h"
 
 namespace pellora {

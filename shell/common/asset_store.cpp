@@ -47,8 +47,8 @@ AssetStore::AssetStore(EmbeddedBundle bundle)
 EmbeddedFile const* AssetStore::find(std::string_view path) const
 {
     auto files = m_bundle.files;
-    auto it = std::lower_bound(
-        files.begin(), files.end(), path, [](EmbeddedFile const& file, std::string_view p) { return file.path < p; });
+    auto it = std::lower_bound(files.begin(), files.end(), path,
+        [](EmbeddedFile const& file, std::string_view p) { return file.path < p; });
     return it != files.end() && it->path == path ? &*it : nullptr;
 }
 
@@ -75,7 +75,8 @@ Result<std::string> AssetStore::contents(EmbeddedFile const& file) const
     if (file.offset + file.compressed_size > m_bundle.blob.size())
         return fail("Embedded file out of range: " + std::string(file.path));
     std::string out(file.size, '\0');
-    auto size = ZSTD_decompress(out.data(), out.size(), m_bundle.blob.data() + file.offset, file.compressed_size);
+    auto size
+        = ZSTD_decompress(out.data(), out.size(), m_bundle.blob.data() + file.offset, file.compressed_size);
     if (ZSTD_isError(size))
         return fail("Cannot unpack " + std::string(file.path) + ": " + ZSTD_getErrorName(size));
     if (size != file.size)

@@ -21,8 +21,8 @@ constexpr Sha256Digest sha256(std::string_view data)
         0xf40e3585, 0x106aa070, 0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a,
         0x5b9cca4f, 0x682e6ff3, 0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb,
         0xbef9a3f7, 0xc67178f2 };
-    std::uint32_t h[8] = { 0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab,
-        0x5be0cd19 };
+    std::uint32_t h[8]
+        = { 0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19 };
     auto rotr = [](std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); };
     std::uint64_t const bit_length = static_cast<std::uint64_t>(data.size()) * 8;
     std::size_t const padded = ((data.size() + 9 + 63) / 64) * 64;
@@ -38,8 +38,10 @@ constexpr Sha256Digest sha256(std::string_view data)
     for (std::size_t block = 0; block < padded; block += 64) {
         std::uint32_t w[64] = {};
         for (int i = 0; i < 16; ++i) {
-            w[i] = (std::uint32_t { byte_at(block + 4 * i) } << 24) | (std::uint32_t { byte_at(block + 4 * i + 1) } << 16)
-                | (std::uint32_t { byte_at(block + 4 * i + 2) } << 8) | std::uint32_t { byte_at(block + 4 * i + 3) };
+            w[i] = (std::uint32_t { byte_at(block + 4 * i) } << 24)
+                | (std::uint32_t { byte_at(block + 4 * i + 1) } << 16)
+                | (std::uint32_t { byte_at(block + 4 * i + 2) } << 8)
+                | std::uint32_t { byte_at(block + 4 * i + 3) };
         }
         for (int i = 16; i < 64; ++i) {
             std::uint32_t s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
@@ -48,7 +50,8 @@ constexpr Sha256Digest sha256(std::string_view data)
         }
         std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], hh = h[7];
         for (int i = 0; i < 64; ++i) {
-            std::uint32_t t1 = hh + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + ((e & f) ^ (~e & g)) + k[i] + w[i];
+            std::uint32_t t1
+                = hh + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + ((e & f) ^ (~e & g)) + k[i] + w[i];
             std::uint32_t t2 = (rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
             hh = g;
             g = f;

@@ -66,7 +66,8 @@ void Bridge::attach(WebKitUserContentManager* manager, WebKitWebView* view)
     webkit_user_script_unref(script);
 }
 
-gboolean Bridge::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self)
+gboolean Bridge::on_message(
+    WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self)
 {
     static_cast<Bridge*>(self)->handle(value, reply);
     return TRUE;

@@ -16,8 +16,8 @@ public:
     void attach(WebKitUserContentManager* manager, WebKitWebView* view);
 
 private:
-    static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-        gpointer self);
+    static gboolean on_message(
+        WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self);
     void handle(JSCValue* value, WebKitScriptMessageReply* reply);
 
     Dispatcher& m_dispatcher;

@@ -41,14 +41,17 @@ struct Application {
 
 std::string folder_text(std::filesystem::path const& path) { return path.string(); }
 
-gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data)
+gboolean decide_policy(
+    WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data)
 {
     auto& app = *static_cast<Application*>(data);
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
         return FALSE;
-    auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    auto* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     std::string const address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && is_app_address(address, app.options.development)) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION
+        && is_app_address(address, app.options.development)) {
         webkit_policy_decision_use(decision);
         return TRUE;
     }
@@ -94,8 +97,9 @@ WebKitWebView* create_view(Application& app)
     auto data_dir = folder_text(platform::app_data_dir(env) / "webkit");
     auto cache_dir = folder_text(platform::app_cache_dir(env) / "webkit");
     // Local storage and caches live in the application's own folders, so they survive restarts.
-    Owned<WebKitWebsiteDataManager> data(WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER,
-        "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr)));
+    Owned<WebKitWebsiteDataManager> data(
+        WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory",
+            data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr)));
     app.context.reset(webkit_web_context_new_with_website_data_manager(data.get()));
     webkit_web_context_set_cache_model(app.context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     register_app_scheme(app.context.get(), app.assets);
@@ -105,14 +109,15 @@ WebKitWebView* create_view(Application& app)
     }
 
     bool const verbose = std::getenv("PELLORA_LOG") != nullptr;
-    Owned<WebKitSettings> settings(webkit_settings_new_with_settings("enable-developer-extras",
-        app.options.development, "javascript-can-access-clipboard", TRUE, "javascript-can-open-windows-automatically",
-        FALSE, "enable-write-console-messages-to-stdout", verbose, nullptr));
+    Owned<WebKitSettings> settings(
+        webkit_settings_new_with_settings("enable-developer-extras", app.options.development,
+            "javascript-can-access-clipboard", TRUE, "javascript-can-open-windows-automatically", FALSE,
+            "enable-write-console-messages-to-stdout", verbose, nullptr));
     Owned<WebKitUserContentManager> content(webkit_user_content_manager_new());
 
-    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", app.context.get(), "settings",
-        settings.get(), "user-content-manager", content.get(), "is-controlled-by-automation", app.options.automation,
-        nullptr));
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", app.context.get(),
+        "settings", settings.get(), "user-content-manager", content.get(), "is-controlled-by-automation",
+        app.options.automation, nullptr));
     app.bridge->attach(content.get(), view);
     g_signal_connect(view, "decide-policy", G_CALLBACK(decide_policy), &app);
     g_signal_connect(view, "permission-request", G_CALLBACK(permission_request), &app);
@@ -140,8 +145,8 @@ void activate(GtkApplication* gtk_app, gpointer data)
     gtk_widget_show_all(app.window);
     gtk_widget_grab_focus(GTK_WIDGET(app.view));
 
-    std::string const start = app.options.development ? std::string(identity::kDevServerUrl)
-                                                      : std::string(kAppOrigin) + "/";
+    std::string const start
+        = app.options.development ? std::string(identity::kDevServerUrl) : std::string(kAppOrigin) + "/";
     webkit_web_view_load_uri(app.view, start.c_str());
 }
 

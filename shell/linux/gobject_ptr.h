@@ -24,18 +24,13 @@ struct BytesUnref {
     void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }
 };
 
-template <class T>
-using Owned = std::unique_ptr<T, GObjectUnref>;
+template <class T> using Owned = std::unique_ptr<T, GObjectUnref>;
 using OwnedString = std::unique_ptr<char, GFree>;
 using OwnedError = std::unique_ptr<GError, GErrorFree>;
 using OwnedReply = std::unique_ptr<WebKitScriptMessageReply, ReplyUnref>;
 using OwnedBytes = std::unique_ptr<GBytes, BytesUnref>;
 
 // Takes a new reference on an object that someone else owns.
-template <class T>
-Owned<T> retain(T* object)
-{
-    return Owned<T>(static_cast<T*>(g_object_ref(object)));
-}
+template <class T> Owned<T> retain(T* object) { return Owned<T>(static_cast<T*>(g_object_ref(object))); }
 
 } // namespace pellora::gtk

@@ -2,7 +2,6 @@
 
 #include "shell/linux/gobject_ptr.h"
 
-
 asm(".section .rodata\n"
     ".balign 16\n"
     "pellora_window_icon:\n"

@@ -35,7 +35,8 @@ TEST(ContentPolicy, NoncesAreFreshBase64)
     auto a = make_nonce(), b = make_nonce();
     EXPECT_NE(a, b);
     EXPECT_EQ(a.size(), 24u);
-    EXPECT_EQ(a.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="), std::string::npos);
+    EXPECT_EQ(a.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+        std::string::npos);
 }
 
 TEST(Sha256, MatchesKnownDigestsAtCompileTime)
@@ -47,7 +48,8 @@ TEST(Sha256, MatchesKnownDigestsAtCompileTime)
     EXPECT_EQ(std::string(abc.data(), abc.size()), "ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0=");
     // Two blocks of input.
     auto long_text = base64(sha256(std::string(100, 'a')));
-    EXPECT_EQ(std::string(long_text.data(), long_text.size()), "KBZZeIjkoNOja4K4MxarMmgOuPAPjNO5BNaBJG0oWg4=");
+    EXPECT_EQ(
+        std::string(long_text.data(), long_text.size()), "KBZZeIjkoNOja4K4MxarMmgOuPAPjNO5BNaBJG0oWg4=");
     auto hash = base64(sha256(kInjectedScript));
     EXPECT_EQ(std::string(hash.data(), hash.size()), std::string(kInjectedScriptHash.data(), 44));
 }

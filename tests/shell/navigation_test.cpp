@@ -48,7 +48,8 @@ TEST(PageNonce, MarksInlineBlocksAndTheRootElement)
         "</head><body><app-root></app-root></body></html>",
         "N0NCE");
     EXPECT_EQ(page,
-        "<html><head><style nonce=\"N0NCE\">a{}</style><SCRIPT nonce=\"N0NCE\" type=\"module\" src=\"main.js\">"
+        "<html><head><style nonce=\"N0NCE\">a{}</style><SCRIPT nonce=\"N0NCE\" type=\"module\" "
+        "src=\"main.js\">"
         "</SCRIPT><scripts></scripts></head><body><app-root ngCspNonce=\"N0NCE\"></app-root></body></html>");
 }
 

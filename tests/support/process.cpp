@@ -54,8 +54,7 @@ ProcessResult run_program(std::vector<std::string> const& argv)
         }
     }
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }

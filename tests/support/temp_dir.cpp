@@ -23,7 +23,8 @@ TempDir::~TempDir()
 {
     std::error_code ec;
     // Tests make folders unreadable or unwritable on purpose; give the owner its rights back first.
-    for (auto it = fs::recursive_directory_iterator(m_path, fs::directory_options::skip_permission_denied, ec);
+    for (auto it
+         = fs::recursive_directory_iterator(m_path, fs::directory_options::skip_permission_denied, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (it->is_directory(ec) && !it->is_symlink(ec))
             chmod(it->path().c_str(), 0700);

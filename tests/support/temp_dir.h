@@ -15,7 +15,10 @@ public:
     TempDir& operator=(TempDir const&) = delete;
 
     [[nodiscard]] std::filesystem::path const& path() const { return m_path; }
-    [[nodiscard]] std::filesystem::path operator/(std::string_view relative) const { return m_path / relative; }
+    [[nodiscard]] std::filesystem::path operator/(std::string_view relative) const
+    {
+        return m_path / relative;
+    }
 
     // Writes a file (creating its folders) and returns its path.
     std::filesystem::path write(std::string_view relative, std::string_view content = {}) const;

@@ -1,4 +1,5 @@
-// tests/support/unprivileged.h: running a piece of a test as an ordinary user, even when the suite runs as root.
+// tests/support/unprivileged.h: running a piece of a test as an ordinary user, even when the suite runs as
+// root.
 #pragma once
 
 #include <functional>

@@ -15,7 +15,8 @@ std::vector<ArgSpec> const kSpecs = {
 
 json valid()
 {
-    return json::parse(R"({"pid": 4242, "port": 8080, "name": "Work", "baseDir": "/home/x", "paths": ["a", "b"]})");
+    return json::parse(
+        R"({"pid": 4242, "port": 8080, "name": "Work", "baseDir": "/home/x", "paths": ["a", "b"]})");
 }
 
 TEST(Args, DecodesEveryTypeOfAValidCall)
@@ -55,7 +56,8 @@ TEST(Args, RejectsMissingKeysAndWrongTypesNamingCommandAndKey)
             "Invalid arguments for command demo: missing required key name" },
         { "null text", "name", nullptr, "Invalid arguments for command demo: key name must be a text" },
         { "number for text", "name", 5, "Invalid arguments for command demo: key name must be a text" },
-        { "pid -1", "pid", -1, "Invalid arguments for command demo: key pid must be an unsigned 32-bit integer" },
+        { "pid -1", "pid", -1,
+            "Invalid arguments for command demo: key pid must be an unsigned 32-bit integer" },
         { "pid 2^32", "pid", 4294967296ull,
             "Invalid arguments for command demo: key pid must be an unsigned 32-bit integer" },
         { "pid fraction", "pid", 1.5,
@@ -64,10 +66,12 @@ TEST(Args, RejectsMissingKeysAndWrongTypesNamingCommandAndKey)
             "Invalid arguments for command demo: key pid must be an unsigned 32-bit integer" },
         { "port 65536", "port", 65536,
             "Invalid arguments for command demo: key port must be an unsigned 16-bit integer" },
-        { "baseDir number", "baseDir", 3, "Invalid arguments for command demo: key baseDir must be a text or null" },
+        { "baseDir number", "baseDir", 3,
+            "Invalid arguments for command demo: key baseDir must be a text or null" },
         { "list with a number", "paths", json::array({ "a", 1 }),
             "Invalid arguments for command demo: key paths must be a list of texts" },
-        { "list as text", "paths", "a", "Invalid arguments for command demo: key paths must be a list of texts" },
+        { "list as text", "paths", "a",
+            "Invalid arguments for command demo: key paths must be a list of texts" },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);

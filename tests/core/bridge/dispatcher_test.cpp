@@ -64,7 +64,8 @@ TEST_F(DispatcherTest, PathChecksPassTheResolvedPathOrTheTextAsGiven)
     auto const link = (home / "link").string();
     EXPECT_EQ(call("echo_path", { { "path", link } }).value(), real.string());
     EXPECT_EQ(call("echo_as_given", { { "path", link } }).value(), link);
-    EXPECT_EQ(call("echo_path", { { "path", "/" } }).error(), "Path must be within home directory or mounted volumes");
+    EXPECT_EQ(call("echo_path", { { "path", "/" } }).error(),
+        "Path must be within home directory or mounted volumes");
 }
 
 TEST_F(DispatcherTest, ArgumentsAreDecodedBeforeThePathCheck)

@@ -31,11 +31,12 @@ TEST_F(InstalledBrowsers, ListsTheInstalledOnesInTableOrderWithTheirFirstExistin
     root.write("firefox-esr", "#!/bin/sh\n");
     auto found = list_installed_browsers_impl(table());
     ASSERT_EQ(found.size(), 2u);
-    EXPECT_EQ(found[0], (InstalledBrowser { "firefox", "Firefox", "pi pi-globe", (root / "firefox-esr").string() }));
+    EXPECT_EQ(found[0],
+        (InstalledBrowser { "firefox", "Firefox", "pi pi-globe", (root / "firefox-esr").string() }));
     EXPECT_EQ(found[1].id, "opera");
     EXPECT_EQ(nlohmann::ordered_json(found[0]).dump(),
-        R"({"id":"firefox","name":"Firefox","icon":"pi pi-globe","binary_path":")" + (root / "firefox-esr").string()
-            + R"("})");
+        R"({"id":"firefox","name":"Firefox","icon":"pi pi-globe","binary_path":")"
+            + (root / "firefox-esr").string() + R"("})");
 }
 
 TEST_F(InstalledBrowsers, KeysMatchExactlyAndAFolderCountsAsInstalled)

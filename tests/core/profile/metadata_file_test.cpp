@@ -164,14 +164,18 @@ TEST_F(MetadataFile, AFailedSaveLeavesTheOldFileWholeAndNoTemporaryFile)
     }
 }
 
-TEST_F(MetadataFile, ASaveKeepsTheFilesPermissionBits)
+TEST_F(MetadataFile, OnlyTheOwnerMayReadTheFileBecauseItMayHoldAProxyPassword)
 {
+    auto mode = [&] {
+        struct stat info { };
+        EXPECT_EQ(stat(file.c_str(), &info), 0);
+        return info.st_mode & 0777;
+    };
     ASSERT_TRUE(save_profile_metadata(profile.string(), {}));
-    chmod(file.c_str(), 0640);
-    ASSERT_TRUE(save_profile_metadata(profile.string(), { .notes = "x" }));
-    struct stat info { };
-    ASSERT_EQ(stat(file.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(mode(), 0600u);
+    chmod(file.c_str(), 0644);
+    ASSERT_TRUE(save_profile_metadata(profile.string(), { .proxy_password = "secret" }));
+    EXPECT_EQ(mode(), 0600u);
 }
 
 // The two commands, through the bridge's argument decoding and path check.

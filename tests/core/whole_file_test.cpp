@@ -1,13 +1,15 @@
-#include "core/discovery/atomic_write.h"
+#include "core/whole_file.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
-namespace pellora::discovery_test {
+namespace pellora {
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -28,6 +30,22 @@ TEST(WriteFileAtomically, ReplacesTheWholeFile)
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string> { "f.json" });
 }
 
+TEST(WriteFileAtomically, KeepsTheFilesPermissionBitsOrMakesItOwnerOnly)
+{
+    test::TempDir dir;
+    auto const file = dir.write("f.json", "old");
+    auto mode = [&] {
+        struct stat info { };
+        EXPECT_EQ(stat(file.c_str(), &info), 0);
+        return info.st_mode & 0777;
+    };
+    chmod(file.c_str(), 0640);
+    ASSERT_TRUE(write_file_atomically(file, "new"));
+    EXPECT_EQ(mode(), 0640u);
+    ASSERT_TRUE(write_file_atomically(file, "newer", FileAccess::OwnerOnly));
+    EXPECT_EQ(mode(), 0600u);
+}
+
 TEST(WriteFileAtomically, AWriteThatFailsHalfwayLeavesTheOldFileAndNoTemporary)
 {
     test::TempDir dir;
@@ -46,4 +64,5 @@ TEST(WriteFileAtomically, AWriteThatFailsHalfwayLeavesTheOldFileAndNoTemporary)
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string> { "f.json" });
 }
 
-} // namespace pellora::discovery_test
+} // namespace
+} // namespace pellora

@@ -1,4 +1,4 @@
-#include "core/profile/whole_file.h"
+#include "core/whole_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -94,7 +94,7 @@ Result<std::string> read_whole_file(fs::path const& file)
     return data;
 }
 
-Result<void> write_file_atomically(fs::path const& file, std::string_view bytes)
+Result<void> write_file_atomically(fs::path const& file, std::string_view bytes, FileAccess access)
 {
     fs::path temporary;
     int raw = -1;
@@ -116,9 +116,13 @@ Result<void> write_file_atomically(fs::path const& file, std::string_view bytes)
 
     if (!write_all(fd.get(), bytes))
         return give_up(errno);
-    struct stat old { };
-    if (::stat(file.c_str(), &old) == 0 && ::fchmod(fd.get(), old.st_mode & 07777) != 0)
+    if (access == FileAccess::OwnerOnly) {
+        if (::fchmod(fd.get(), 0600) != 0)
+            return give_up(errno);
+    } else if (struct stat old {};
+               ::stat(file.c_str(), &old) == 0 && ::fchmod(fd.get(), old.st_mode & 07777) != 0) {
         return give_up(errno);
+    }
     if (::fsync(fd.get()) != 0)
         return give_up(errno);
     if (fd.close() != 0)
