@@ -227,6 +227,41 @@ describe('PortManager', () => {
     ]);
   });
 
+  it('shows what a row button does, and the full command line below it, on hover and focus', async () => {
+    const long = 'node /srv/app/node_modules/.bin/next dev --port 3000 --hostname 127.0.0.1';
+    const bridge = new FakeBridge();
+    bridge.reply('scan_ports', { result: [entry(3000, 4101, 'node', long)] });
+    const view = await openPortManager(bridge);
+    const tooltips = () =>
+      Array.from(document.querySelectorAll('[role="tooltip"]')).map((t) => [
+        t.textContent,
+        t.classList.contains('p-tooltip-bottom') ? 'below' : 'above',
+      ]);
+    const kill = view.page.querySelector('#port-kill-4101')!;
+
+    kill.querySelector('span')!.dispatchEvent(new MouseEvent('mouseover', { bubbles: true }));
+    expect(tooltips()).toEqual([['Kill (SIGTERM)', 'above']]);
+    // Moving onto the button's own icon is still on the button.
+    kill.dispatchEvent(
+      new MouseEvent('mouseout', { bubbles: true, relatedTarget: kill.firstChild }),
+    );
+    expect(tooltips()).toHaveLength(1);
+    kill.dispatchEvent(new MouseEvent('mouseout', { bubbles: true, relatedTarget: view.page }));
+    expect(tooltips()).toEqual([]);
+
+    view.page.querySelector<HTMLButtonElement>('#port-force-kill-4101')!.focus();
+    expect(tooltips()).toEqual([['Force Kill (SIGKILL)', 'above']]);
+
+    const command = Array.from(view.page.querySelectorAll('li div')).find(
+      (d) => d.textContent?.trim() === long,
+    )!;
+    command.dispatchEvent(new MouseEvent('mouseover', { bubbles: true }));
+    expect(tooltips()).toEqual([[long, 'below']]);
+
+    view.fixture.destroy();
+    expect(tooltips()).toEqual([]);
+  });
+
   describe('killing one process', () => {
     it('asks, kills, records it, reports it and scans again half a second later', async () => {
       const bridge = new FakeBridge();

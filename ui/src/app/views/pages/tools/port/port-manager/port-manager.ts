@@ -24,6 +24,7 @@ import { Tooltip } from 'primeng/tooltip';
 import { Bridge, errorText } from '../../../../../core/bridge';
 import { ToolHeader } from '../../../../../shared/tool-header/tool-header';
 import { KillHistoryEntry, readKillHistory, withKillEntry, writeKillHistory } from './kill-history';
+import { ListTooltip } from './list-tooltip';
 import { PortEntry, devPortLabels } from './port-entry';
 
 type PortTab = 'active' | 'dev' | 'history';
@@ -64,6 +65,7 @@ const CONFIRM_KEY = 'portManager';
     ToggleSwitch,
     Tooltip,
     ToolHeader,
+    ListTooltip,
   ],
   providers: [MessageService, ConfirmationService],
   templateUrl: './port-manager.html',
@@ -202,10 +204,6 @@ export class PortManager {
       this.searchQuery.set('');
       event.stopPropagation();
     }
-  }
-
-  protected isKilling(pid: number): boolean {
-    return this.killingPids().has(pid);
   }
 
   protected confirmKill(entry: PortEntry, force: boolean): void {
