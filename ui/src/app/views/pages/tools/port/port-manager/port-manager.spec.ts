@@ -572,16 +572,22 @@ describe('PortManager', () => {
       expect(view.scans()).toBe(3);
     });
 
-    it('stops when the view is left, delayed rescans included', async () => {
-      const bridge = new FakeBridge();
+    it('stops when the view is left, rescans after a kill included', async () => {
+      const bridge = new QueuedBridge();
       bridge.reply('scan_ports', { result: MACHINE });
-      bridge.reply('kill_port', { result: null });
+      bridge.queue('kill_port');
       const view = await openPortManager(bridge);
       view.page.querySelector<HTMLInputElement>('#port-auto-refresh')!.click();
       await view.click('#port-kill-4101');
       await view.answer('Kill');
+      await view.click('#port-kill-4500');
+      await view.answer('Kill');
+      const [first, second] = bridge.waiting('kill_port');
+      first.resolve(null);
+      await view.settle();
 
       view.fixture.destroy();
+      second.resolve(null);
       await vi.advanceTimersByTimeAsync(20000);
 
       expect(view.scans()).toBe(1);

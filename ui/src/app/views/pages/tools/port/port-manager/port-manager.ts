@@ -91,6 +91,7 @@ export class PortManager {
 
   private refreshTimer: ReturnType<typeof setInterval> | undefined;
   private readonly rescanTimers = new Set<ReturnType<typeof setTimeout>>();
+  private destroyed = false;
 
   protected readonly rows = computed<PortRow[]>(() => {
     const ports = this.ports();
@@ -162,6 +163,7 @@ export class PortManager {
   constructor() {
     this.scanPorts();
     inject(DestroyRef).onDestroy(() => {
+      this.destroyed = true;
       this.stopAutoRefresh();
       for (const id of this.rescanTimers) clearTimeout(id);
       this.rescanTimers.clear();
@@ -312,6 +314,8 @@ export class PortManager {
   }
 
   private scanSoon(): void {
+    // A kill answered after the user left the view needs no rescan.
+    if (this.destroyed) return;
     const id = setTimeout(() => {
       this.rescanTimers.delete(id);
       this.scanPorts();
