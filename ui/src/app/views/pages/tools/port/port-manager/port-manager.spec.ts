@@ -1,0 +1,596 @@
+import { TestBed } from '@angular/core/testing';
+import { MessageService } from 'primeng/api';
+
+import { FakeBridge, provideFakeBridge } from '../../../../../../testing/fake-bridge';
+import {
+  answerDialog,
+  dialogContent,
+  openDialog,
+  recordToasts,
+  visibleText,
+} from '../../../../../../testing/kit-overlays';
+import { QueuedBridge } from '../../../../../../testing/queued-bridge';
+import { KillHistoryEntry, PORT_HISTORY_STORAGE_KEY } from './kill-history';
+import { PortEntry } from './port-entry';
+import { PortManager } from './port-manager';
+
+const entry = (
+  port: number,
+  pid: number,
+  process_name: string,
+  command = process_name,
+  more: Partial<PortEntry> = {},
+): PortEntry => ({ port, protocol: 'TCP', pid, process_name, command, user: 'ann', ...more });
+
+// A machine with development servers, a database, system daemons and no port held twice.
+const MACHINE: PortEntry[] = [
+  entry(631, 812, 'cupsd', '/usr/sbin/cupsd -l', { user: 'root' }),
+  entry(3000, 4101, 'node', 'node server.js'),
+  entry(5000, 4200, 'python3', 'python3 app.py'),
+  entry(5173, 4300, 'node', 'node dev.mjs'),
+  entry(5174, 4301, 'node', 'node dev.mjs --port 5174'),
+  entry(5432, 900, 'postgres', 'postgres', { user: 'postgres' }),
+  entry(8000, 4400, 'php', 'php -S localhost:8000'),
+  entry(8080, 4500, 'java', 'java -jar app.jar'),
+  entry(8081, 4600, 'node', 'node bundler.js'),
+];
+
+async function openPortManager(bridge: FakeBridge = new FakeBridge()) {
+  TestBed.configureTestingModule({ providers: [provideFakeBridge(bridge)] });
+  const fixture = TestBed.createComponent(PortManager);
+  const toasts = recordToasts(fixture.debugElement.injector.get(MessageService));
+  const page = fixture.nativeElement as HTMLElement;
+  // Timers are fake in these tests: letting them run to "now" also runs change detection.
+  const settle = () => vi.advanceTimersByTimeAsync(0);
+  const click = async (selector: string) => {
+    const target = page.querySelector<HTMLElement>(selector);
+    if (!target) throw new Error(`Nothing to click at ${selector}`);
+    target.click();
+    await settle();
+  };
+  const answer = async (label: string) => {
+    answerDialog(label);
+    await settle();
+  };
+  const search = async (text: string) => {
+    const input = page.querySelector<HTMLInputElement>('#port-search')!;
+    input.value = text;
+    input.dispatchEvent(new Event('input'));
+    await settle();
+  };
+  const rows = () => Array.from(page.querySelectorAll('[role="tabpanel"] li')).map(visibleText);
+  const shownPorts = () => rows().map((text) => Number(/:(\d+)/.exec(text)![1]));
+  const subtitle = () => page.querySelector('app-tool-header p')?.textContent?.trim();
+  const tabLabels = () => Array.from(page.querySelectorAll('[role="tab"]')).map(visibleText);
+  const panelText = () => visibleText(page.querySelector('[role="tabpanel"]')!);
+  const scans = () => bridge.argsOf('scan_ports').length;
+  await settle();
+  return {
+    fixture,
+    page,
+    toasts,
+    settle,
+    click,
+    answer,
+    search,
+    rows,
+    shownPorts,
+    subtitle,
+    tabLabels,
+    panelText,
+    scans,
+  };
+}
+
+const storedHistory = (): KillHistoryEntry[] =>
+  JSON.parse(localStorage.getItem(PORT_HISTORY_STORAGE_KEY) ?? 'null');
+
+describe('PortManager', () => {
+  beforeEach(() => {
+    vi.useFakeTimers({
+      toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'Date'],
+    });
+    vi.setSystemTime(new Date('2026-03-25T14:05:09.250Z'));
+  });
+  afterEach(() => vi.useRealTimers());
+
+  describe('scanning', () => {
+    it('shows the tool description until a scan succeeds, then counts in the subtitle', async () => {
+      const bridge = new FakeBridge();
+      const scan = bridge.hold('scan_ports');
+      const view = await openPortManager(bridge);
+
+      expect(view.page.querySelector('h1')?.textContent?.trim()).toBe('Port Manager');
+      expect(view.subtitle()).toBe('Scan, monitor, and kill processes on ports');
+      expect(view.page.querySelector('[role="tabpanel"] .pi-spinner')).not.toBeNull();
+
+      scan.resolve([...MACHINE, entry(3000, 4102, 'bun', 'bun run dev')]);
+      await view.settle();
+
+      const time = new Date('2026-03-25T14:05:09.250Z').toLocaleTimeString();
+      expect(view.subtitle()).toBe(`10 ports · 9 dev · 1 conflicts · ${time}`);
+      expect(view.tabLabels()).toEqual(['Active Ports (10)', 'Dev Ports (9)', 'History (0)']);
+      expect(bridge.calls).toEqual([{ command: 'scan_ports' }]);
+    });
+
+    it('shows each port with its protocol, label and command line, the command only when it says more', async () => {
+      const bridge = new FakeBridge();
+      bridge.reply('scan_ports', {
+        result: [
+          entry(631, 812, 'cupsd', '/usr/sbin/cupsd -l', { user: 'root' }),
+          entry(5353, 700, 'avahi-daemon', 'avahi-daemon', { protocol: 'UDP' }),
+          entry(5432, 0, 'unknown', '', { user: '' }),
+        ],
+      });
+      const view = await openPortManager(bridge);
+
+      expect(view.rows()).toEqual([
+        ':631 TCP cupsd PID 812 /usr/sbin/cupsd -l',
+        ':5353 UDP avahi-daemon PID 700',
+        ':5432 TCP unknown PID 0 PostgreSQL',
+      ]);
+      // The owner shows on the Dev Ports tab only.
+      expect(view.panelText()).not.toContain('root');
+    });
+
+    it('keeps the last list and shows "Scan Failed" with the core\'s text when a scan fails', async () => {
+      const bridge = new FakeBridge();
+      bridge.reply('scan_ports', { result: MACHINE });
+      const view = await openPortManager(bridge);
+
+      bridge.reply('scan_ports', { error: 'Failed to run lsof: No such file or directory' });
+      await view.click('#port-btn-refresh');
+
+      expect(view.shownPorts()).toEqual(MACHINE.map((p) => p.port));
+      expect(view.toasts).toEqual([
+        {
+          severity: 'error',
+          summary: 'Scan Failed',
+          detail: 'Failed to run lsof: No such file or directory',
+          life: 3000,
+        },
+      ]);
+      // The view's own toast area shows it.
+      expect(view.page.querySelector('p-toast')?.textContent).toContain(
+        'Failed to run lsof: No such file or directory',
+      );
+    });
+
+    it('says so when nothing listens', async () => {
+      const bridge = new FakeBridge();
+      bridge.reply('scan_ports', { result: [] });
+      const view = await openPortManager(bridge);
+
+      expect(view.panelText()).toBe('No listening ports found');
+      await view.click('#port-tab-dev');
+      expect(view.panelText()).toBe(
+        'No dev ports active Start a dev server (Angular, Vite, React, etc.)',
+      );
+    });
+  });
+
+  describe('search', () => {
+    it.each([
+      ['vite', [5000, 5173, 5174]], // through the labels alone
+      ['80', [8000, 8080, 8081]], // the port number written out contains it
+      ['  CUPSD ', [631]], // trimmed, any case
+      ['server.js', [3000]], // the command line
+      ['postgresql', [5432]],
+      ['', MACHINE.map((p) => p.port)],
+    ])('"%s" keeps %j', async (query, ports) => {
+      const bridge = new FakeBridge();
+      bridge.reply('scan_ports', { result: MACHINE });
+      const view = await openPortManager(bridge);
+
+      await view.search(query);
+
+      expect(view.shownPorts()).toEqual(ports);
+    });
+
+    it('names the query when nothing matches, and Escape clears it', async () => {
+      const bridge = new FakeBridge();
+      bridge.reply('scan_ports', { result: MACHINE });
+      const view = await openPortManager(bridge);
+
+      await view.search('nginx');
+      expect(view.panelText()).toBe('No ports match "nginx"');
+
+      view.page
+        .querySelector('#port-search')!
+        .dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }));
+      await view.settle();
+      expect(view.shownPorts()).toHaveLength(MACHINE.length);
+    });
+  });
+
+  it('marks every entry of a port held twice as CONFLICT, also when the search shows one', async () => {
+    const bridge = new FakeBridge();
+    bridge.reply('scan_ports', {
+      result: [
+        entry(3000, 4101, 'node', 'node server.js'),
+        entry(3000, 4102, 'node', 'node other.js', { protocol: 'UDP' }),
+        entry(8080, 4500, 'java'),
+      ],
+    });
+    const view = await openPortManager(bridge);
+
+    expect(view.rows()).toEqual([
+      ':3000 TCP node PID 4101 CONFLICT React / Next.js / Express node server.js',
+      ':3000 UDP node PID 4102 CONFLICT React / Next.js / Express node other.js',
+      ':8080 TCP java PID 4500 Spring Boot / Tomcat',
+    ]);
+    expect(view.subtitle()).toMatch(/^3 ports · 3 dev · 1 conflicts · /);
+
+    await view.search('other');
+    expect(view.rows()).toEqual([
+      ':3000 UDP node PID 4102 CONFLICT React / Next.js / Express node other.js',
+    ]);
+  });
+
+  it('shows what a row button does, and the full command line below it, on hover and focus', async () => {
+    const long = 'node /srv/app/node_modules/.bin/next dev --port 3000 --hostname 127.0.0.1';
+    const bridge = new FakeBridge();
+    bridge.reply('scan_ports', { result: [entry(3000, 4101, 'node', long)] });
+    const view = await openPortManager(bridge);
+    const tooltips = () =>
+      Array.from(document.querySelectorAll('[role="tooltip"]')).map((t) => [
+        t.textContent,
+        t.classList.contains('p-tooltip-bottom') ? 'below' : 'above',
+      ]);
+    const kill = view.page.querySelector('#port-kill-4101')!;
+
+    kill.querySelector('span')!.dispatchEvent(new MouseEvent('mouseover', { bubbles: true }));
+    expect(tooltips()).toEqual([['Kill (SIGTERM)', 'above']]);
+    // Moving onto the button's own icon is still on the button.
+    kill.dispatchEvent(
+      new MouseEvent('mouseout', { bubbles: true, relatedTarget: kill.firstChild }),
+    );
+    expect(tooltips()).toHaveLength(1);
+    kill.dispatchEvent(new MouseEvent('mouseout', { bubbles: true, relatedTarget: view.page }));
+    expect(tooltips()).toEqual([]);
+
+    view.page.querySelector<HTMLButtonElement>('#port-force-kill-4101')!.focus();
+    expect(tooltips()).toEqual([['Force Kill (SIGKILL)', 'above']]);
+
+    const command = Array.from(view.page.querySelectorAll('li div')).find(
+      (d) => d.textContent?.trim() === long,
+    )!;
+    command.dispatchEvent(new MouseEvent('mouseover', { bubbles: true }));
+    expect(tooltips()).toEqual([[long, 'below']]);
+
+    view.fixture.destroy();
+    expect(tooltips()).toEqual([]);
+  });
+
+  describe('killing one process', () => {
+    it('asks, kills, records it, reports it and scans again half a second later', async () => {
+      const bridge = new FakeBridge();
+      bridge.reply('scan_ports', { result: MACHINE });
+      bridge.reply('kill_port', { result: null });
+      const view = await openPortManager(bridge);
+
+      await view.click('#port-kill-4101');
+      expect(dialogContent()).toEqual({
+        header: 'Kill Process',
+        message: 'Kill "node" (PID 4101) on port 3000?',
+        buttons: ['Cancel', 'Kill'],
+      });
+      expect(openDialog()!.querySelector('.pi-info-circle')).not.toBeNull();
+      await view.answer('Kill');
+
+      expect(bridge.argsOf('kill_port')).toEqual([{ pid: 4101 }]);
+      expect(view.toasts).toEqual([
+        {
+          severity: 'success',
+          summary: 'Process Killed',
+          detail: 'node (PID 4101) on port 3000',
+          life: 3000,
+        },
+      ]);
+      expect(storedHistory()).toEqual([
+        {
+          action: 'kill',
+          port: 3000,
+          pid: 4101,
+          process_name: 'node',
+          timestamp: '2026-03-25T14:05:09.250Z',
+          success: true,
+        },
+      ]);
+      expect(view.tabLabels()[2]).toBe('History (1)');
+
+      await vi.advanceTimersByTimeAsync(499);
+      expect(view.scans()).toBe(1);
+      await vi.advanceTimersByTimeAsync(1);
+      expect(view.scans()).toBe(2);
+    });
+
+    it("records a refused force kill as a failure and shows the core's text for 5 seconds, without rescanning", async () => {
+      const bridge = new FakeBridge();
+      bridge.reply('scan_ports', { result: [entry(53, 99, 'dnsmasq')] });
+      bridge.reply('force_kill_port', {
+        error: 'Refusing to kill system process (PID 99 < 100)',
+      });
+      const view = await openPortManager(bridge);
+
+      await view.click('#port-force-kill-99');
+      expect(dialogContent()).toEqual({
+        header: 'Force Kill Process',
+        message: 'Kill "dnsmasq" (PID 99) on port 53?',
+        buttons: ['Cancel', 'Force Kill'],
+      });
+      expect(openDialog()!.querySelector('.pi-exclamation-triangle')).not.toBeNull();
+      await view.answer('Force Kill');
+      await vi.advanceTimersByTimeAsync(1000);
+
+      expect(bridge.argsOf('force_kill_port')).toEqual([{ pid: 99 }]);
+      expect(view.toasts).toEqual([
+        {
+          severity: 'error',
+          summary: 'Kill Failed',
+          detail: 'Refusing to kill system process (PID 99 < 100)',
+          life: 5000,
+        },
+      ]);
+      expect(storedHistory()).toMatchObject([
+        { action: 'force_kill', port: 53, pid: 99, success: false },
+      ]);
+      expect(view.scans()).toBe(1);
+
+      await view.click('#port-tab-history');
+      const when = new Date('2026-03-25T14:05:09.250Z').toLocaleString();
+      expect(view.rows()).toEqual([`Force killed :53 dnsmasq PID 99 ${when}`]);
+      expect(view.page.querySelector('[role="tabpanel"] li .pi-times-circle')).not.toBeNull();
+    });
+
+    it('shows every button of a pid busy while its kill runs, and does nothing on Cancel', async () => {
+      const bridge = new FakeBridge();
+      bridge.reply('scan_ports', {
+        result: [entry(3000, 4101, 'node'), entry(3001, 4101, 'node')],
+      });
+      const kill = bridge.hold('kill_port');
+      const view = await openPortManager(bridge);
+      const busy = () =>
+        Array.from(view.page.querySelectorAll<HTMLButtonElement>('li button'))
+          .filter((b) => b.disabled)
+          .map((b) => b.id);
+
+      await view.click('#port-kill-4101');
+      await view.answer('Cancel');
+      expect(bridge.argsOf('kill_port')).toEqual([]);
+      expect(openDialog()).toBeNull();
+
+      await view.click('#port-kill-4101');
+      await view.answer('Kill');
+      expect(busy()).toEqual([
+        'port-kill-4101',
+        'port-force-kill-4101',
+        'port-kill-4101',
+        'port-force-kill-4101',
+      ]);
+
+      kill.resolve(null);
+      await view.settle();
+      expect(busy()).toEqual([]);
+    });
+  });
+
+  describe('Kill All Dev Ports', () => {
+    it('asks once, then kills the dev processes one after the other and counts the failures', async () => {
+      const bridge = new QueuedBridge();
+      bridge.reply('scan_ports', {
+        result: [
+          entry(631, 812, 'cupsd'),
+          entry(3000, 4101, 'node'),
+          entry(5173, 4300, 'vite'),
+          entry(6379, 950, 'redis-server'),
+        ],
+      });
+      bridge.queue('kill_port');
+      const view = await openPortManager(bridge);
+      await view.click('#port-tab-dev');
+
+      expect(view.rows()).toEqual([
+        ':3000 React / Next.js / Express node · PID 4101 · ann',
+        ':5173 Vite vite · PID 4300 · ann',
+        ':6379 Redis redis-server · PID 950 · ann',
+      ]);
+      await view.click('#port-btn-kill-all-dev');
+      expect(dialogContent()).toEqual({
+        header: 'Kill All Dev Ports',
+        message: 'Kill 3 dev processes? :3000 (node), :5173 (vite), :6379 (redis-server)',
+        buttons: ['Cancel', 'Kill All'],
+      });
+      await view.answer('Kill All');
+
+      const calls = bridge.waiting('kill_port');
+      expect(calls.map((c) => c.args)).toEqual([{ pid: 4101 }]);
+      calls[0].resolve(null);
+      await view.settle();
+      expect(calls.map((c) => c.args)).toEqual([{ pid: 4101 }, { pid: 4300 }]);
+      calls[1].reject('Failed to kill process 4300');
+      await view.settle();
+      calls[2].resolve(null);
+      await view.settle();
+
+      expect(bridge.argsOf('kill_port')).toEqual([{ pid: 4101 }, { pid: 4300 }, { pid: 950 }]);
+      expect(bridge.argsOf('force_kill_port')).toEqual([]);
+      expect(view.toasts).toEqual([
+        {
+          severity: 'warn',
+          summary: 'Kill All Dev Ports',
+          detail: '2/3 processes killed',
+          life: 3000,
+        },
+      ]);
+      expect(storedHistory().map((h) => [h.action, h.pid, h.success])).toEqual([
+        ['kill', 950, true],
+        ['kill', 4300, false],
+        ['kill', 4101, true],
+      ]);
+
+      await vi.advanceTimersByTimeAsync(500);
+      expect(view.scans()).toBe(2);
+    });
+
+    it('reports success when every process was killed', async () => {
+      const bridge = new FakeBridge();
+      bridge.reply('scan_ports', { result: [entry(3000, 4101, 'node'), entry(4200, 4102, 'ng')] });
+      bridge.reply('kill_port', { result: null });
+      const view = await openPortManager(bridge);
+      await view.click('#port-tab-dev');
+      await view.click('#port-btn-kill-all-dev');
+      await view.answer('Kill All');
+
+      expect(view.toasts).toEqual([
+        {
+          severity: 'success',
+          summary: 'Kill All Dev Ports',
+          detail: '2/2 processes killed',
+          life: 3000,
+        },
+      ]);
+    });
+
+    it('is not offered for a single dev port', async () => {
+      const bridge = new FakeBridge();
+      bridge.reply('scan_ports', { result: [entry(631, 812, 'cupsd'), entry(3000, 4101, 'node')] });
+      const view = await openPortManager(bridge);
+      await view.click('#port-tab-dev');
+
+      expect(view.rows()).toHaveLength(1);
+      expect(view.page.querySelector('#port-dev-kill-4101')).not.toBeNull();
+      expect(view.page.querySelector('#port-btn-kill-all-dev')).toBeNull();
+    });
+  });
+
+  describe('history', () => {
+    const old = (i: number): KillHistoryEntry => ({
+      action: 'kill',
+      port: 9000 + i,
+      pid: 5000 + i,
+      process_name: `old-${i}`,
+      timestamp: '2026-03-01T10:00:00.000Z',
+      success: true,
+    });
+
+    it('keeps the 50 newest entries, and Clear removes them from storage', async () => {
+      localStorage.setItem(
+        PORT_HISTORY_STORAGE_KEY,
+        JSON.stringify(Array.from({ length: 50 }, (_, i) => old(i))),
+      );
+      const bridge = new FakeBridge();
+      bridge.reply('scan_ports', { result: MACHINE });
+      bridge.reply('kill_port', { result: null });
+      const view = await openPortManager(bridge);
+      expect(view.tabLabels()[2]).toBe('History (50)');
+
+      await view.click('#port-kill-4101');
+      await view.answer('Kill');
+
+      const stored = storedHistory();
+      expect(stored).toHaveLength(50);
+      expect(stored[0]).toMatchObject({ pid: 4101, port: 3000 });
+      expect(stored[49]).toEqual(old(48));
+
+      await view.click('#port-tab-history');
+      expect(view.rows()[0]).toMatch(/^Killed :3000 node PID 4101 /);
+      await view.click('#port-btn-clear-history');
+
+      expect(localStorage.getItem(PORT_HISTORY_STORAGE_KEY)).toBeNull();
+      expect(view.panelText()).toBe('No kill history yet');
+      expect(view.tabLabels()[2]).toBe('History (0)');
+    });
+
+    it.each([
+      ['unparsable text', '[{"action":'],
+      ['a value that is not a list', '{"action":"kill"}'],
+    ])('starts empty from %s', async (_case, stored) => {
+      localStorage.setItem(PORT_HISTORY_STORAGE_KEY, stored);
+      const bridge = new FakeBridge();
+      bridge.reply('scan_ports', { result: [] });
+      const view = await openPortManager(bridge);
+
+      await view.click('#port-tab-history');
+      expect(view.panelText()).toBe('No kill history yet');
+    });
+
+    it('keeps the history for the visit, without an error, when storage refuses it', async () => {
+      const bridge = new FakeBridge();
+      bridge.reply('scan_ports', { result: MACHINE });
+      bridge.reply('kill_port', { result: null });
+      const view = await openPortManager(bridge);
+      vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+        throw new DOMException('full', 'QuotaExceededError');
+      });
+
+      await view.click('#port-kill-4101');
+      await view.answer('Kill');
+      await view.click('#port-tab-history');
+
+      expect(view.rows()).toHaveLength(1);
+      expect(view.toasts.map((t) => t.summary)).toEqual(['Process Killed']);
+      vi.restoreAllMocks();
+    });
+  });
+
+  describe('automatic refresh', () => {
+    let hidden = false;
+    beforeEach(() => {
+      hidden = false;
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+    });
+    afterEach(() => {
+      delete (document as { hidden?: boolean }).hidden;
+    });
+
+    it('scans every 5 seconds while on, skips ticks while the window is hidden, and stops when off', async () => {
+      const bridge = new FakeBridge();
+      bridge.reply('scan_ports', { result: MACHINE });
+      const view = await openPortManager(bridge);
+      const toggle = view.page.querySelector<HTMLInputElement>('#port-auto-refresh')!;
+      expect(toggle.checked).toBe(false);
+
+      toggle.click();
+      await view.settle();
+      await vi.advanceTimersByTimeAsync(4999);
+      expect(view.scans()).toBe(1);
+      await vi.advanceTimersByTimeAsync(1);
+      expect(view.scans()).toBe(2);
+
+      hidden = true;
+      await vi.advanceTimersByTimeAsync(10000);
+      expect(view.scans()).toBe(2);
+
+      hidden = false;
+      await vi.advanceTimersByTimeAsync(5000);
+      expect(view.scans()).toBe(3);
+
+      toggle.click();
+      await view.settle();
+      await vi.advanceTimersByTimeAsync(20000);
+      expect(view.scans()).toBe(3);
+    });
+
+    it('stops when the view is left, rescans after a kill included', async () => {
+      const bridge = new QueuedBridge();
+      bridge.reply('scan_ports', { result: MACHINE });
+      bridge.queue('kill_port');
+      const view = await openPortManager(bridge);
+      view.page.querySelector<HTMLInputElement>('#port-auto-refresh')!.click();
+      await view.click('#port-kill-4101');
+      await view.answer('Kill');
+      await view.click('#port-kill-4500');
+      await view.answer('Kill');
+      const [first, second] = bridge.waiting('kill_port');
+      first.resolve(null);
+      await view.settle();
+
+      view.fixture.destroy();
+      second.resolve(null);
+      await vi.advanceTimersByTimeAsync(20000);
+
+      expect(view.scans()).toBe(1);
+    });
+  });
+});
