@@ -132,7 +132,7 @@ export async function screenshot(browser, name) {
   if (!outDir) return;
   mkdirSync(outDir, { recursive: true });
   // Colours fade when the theme or a hover changes; let them settle.
-  await browser.pause(500);
+  await browser.pause(1000);
   await browser.saveScreenshot(path.join(outDir, `${name}.png`));
 }
 

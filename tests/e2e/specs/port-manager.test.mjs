@@ -1,0 +1,89 @@
+// The port manager in the real window, against listeners the test starts.
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+
+import { byId, makeHome, screenshot, startApp } from '../support/app.mjs';
+import { isRunning, startListener, stopListeners } from '../support/listeners.mjs';
+
+// Development ports of the view's table: 5173 "Vite" (held twice: TCP and UDP, a conflict) and
+// 3001 "React (alt)" (the process the test ends from the window).
+const VITE = 5173;
+const REACT_ALT = 3001;
+
+describe('the port manager', () => {
+  const listeners = [];
+  let vite, viteUdp, reactAlt, home;
+
+  before(async () => {
+    vite = await startListener('tcp', VITE);
+    viteUdp = await startListener('udp', VITE);
+    reactAlt = await startListener('tcp', REACT_ALT);
+    listeners.push(vite, viteUdp, reactAlt);
+    home = makeHome('ports');
+  });
+  after(async () => stopListeners(listeners));
+
+  async function openPortManager(browser) {
+    await browser.url('pellora://app/tools/port');
+    await browser.$('app-port-manager').waitForExist();
+  }
+
+  it('lists the listeners with their labels and conflicts, ends one after asking, and records it', async () => {
+    const app = await startApp({ home });
+    try {
+      const { browser } = app;
+      await openPortManager(browser);
+      await browser.$(`li*=:${REACT_ALT}`).waitForExist({ timeout: 15000, timeoutMsg: 'no test listener listed' });
+
+      const viteRows = await browser.$$(`li*=:${VITE}`);
+      assert.equal(viteRows.length, 2, 'a TCP and a UDP entry on the Vite port');
+      for (const row of viteRows) {
+        const text = await row.getProperty('textContent');
+        assert.match(text, /CONFLICT/);
+        assert.match(text, /Vite/);
+      }
+      const reactRow = browser.$(`li*=:${REACT_ALT}`);
+      const reactText = await reactRow.getProperty('textContent');
+      assert.match(reactText, new RegExp(`PID ${reactAlt.pid}[\\s\\S]*React \\(alt\\)`));
+      assert.doesNotMatch(reactText, /CONFLICT/);
+      await screenshot(browser, 'port-manager-light');
+
+      await reactRow.$(`#port-kill-${reactAlt.pid}`).click();
+      const dialog = browser.$('.p-confirmdialog');
+      await dialog.waitForDisplayed();
+      assert.match(await dialog.getText(), new RegExp(`Kill "node" \\(PID ${reactAlt.pid}\\) on port ${REACT_ALT}\\?`));
+      await dialog.$('button*=Kill').click();
+
+      await browser.waitUntil(() => !isRunning(reactAlt), { timeout: 10000, timeoutMsg: 'the process still runs' });
+      await browser.$('.p-toast*=Process Killed').waitForDisplayed();
+      await browser.$(`li*=:${REACT_ALT}`).waitForExist({ reverse: true, timeout: 10000 });
+      assert.ok(isRunning(vite) && isRunning(viteUdp), 'only the chosen process ends');
+    } finally {
+      await app.stop();
+    }
+  });
+
+  it('keeps the kill history across a restart', async () => {
+    const app = await startApp({ home });
+    try {
+      const { browser } = app;
+      await openPortManager(browser);
+      const tab = byId(browser, 'port-tab-history');
+      assert.match(await tab.getProperty('textContent'), /History\s*\(1\)/);
+      await tab.click();
+      const entry = browser.$('#port-btn-clear-history');
+      await entry.waitForDisplayed();
+      const shown = await browser.$('app-port-manager ul').getProperty('textContent');
+      assert.match(shown, new RegExp(`Killed\\s*:${REACT_ALT}\\s*node\\s*PID ${reactAlt.pid}`));
+      const history = await browser.execute(() => JSON.parse(localStorage.getItem('pellora-port-history')));
+      assert.equal(history.length, 1);
+      assert.deepEqual(
+        { action: history[0].action, port: history[0].port, pid: history[0].pid, success: history[0].success },
+        { action: 'kill', port: REACT_ALT, pid: reactAlt.pid, success: true },
+      );
+      await screenshot(browser, 'port-manager-history');
+    } finally {
+      await app.stop();
+    }
+  });
+});

@@ -1,0 +1,41 @@
+// Listening processes for the port manager's tests, run as the application's user so that its port
+// tools may see them and end them.
+import { spawn } from 'node:child_process';
+
+const user = process.env.PELLORA_E2E_USER;
+
+const scripts = {
+  tcp: (port) =>
+    `require('net').createServer().listen(${port}, '127.0.0.1', () => console.log('ready'));`,
+  udp: (port) =>
+    `const s = require('dgram').createSocket('udp4'); s.bind(${port}, '127.0.0.1', () => console.log('ready'));`,
+};
+
+// Starts `node` holding one socket (kind "tcp" or "udp") on the port; resolves once it listens.
+export function startListener(kind, port) {
+  const code = `${scripts[kind](port)} setInterval(() => {}, 1 << 30);`;
+  // setpriv changes the user and then runs node itself, so the child's pid is node's.
+  const [command, args] = user
+    ? ['setpriv', ['--reuid', user, '--regid', user, '--init-groups', '--', process.execPath, '-e', code]]
+    : [process.execPath, ['-e', code]];
+  const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  return new Promise((resolve, reject) => {
+    let errors = '';
+    child.stderr.on('data', (chunk) => (errors += chunk));
+    child.stdout.once('data', () => resolve(child));
+    child.once('exit', (code) => reject(new Error(`listener on ${kind} ${port} ended (${code}): ${errors}`)));
+  });
+}
+
+export function isRunning(child) {
+  return child.exitCode === null && child.signalCode === null;
+}
+
+export async function stopListeners(children) {
+  for (const child of children) {
+    if (isRunning(child)) {
+      child.kill('SIGKILL');
+      await new Promise((resolve) => child.once('exit', resolve));
+    }
+  }
+}
