@@ -8,9 +8,9 @@ import {
   simpleVivaldi,
 } from '@ng-icons/simple-icons';
 
-/** One logo: an SVG drawing in a 24 × 24 box filled with `currentColor`, and the colour to fill it with. */
+/** One logo: a single filled SVG path in a 24 × 24 box, and the maker's colour to fill it with. */
 export interface BrowserLogo {
-  readonly svg: string;
+  readonly path: string;
   readonly color: string;
 }
 
@@ -27,28 +27,25 @@ const chromiumPath =
   'M6.2 14.705L2.419 6.596A11 11 0 0 1 20.355 4.845L11.442 5.624A6.4 6.4 0 0 0 6.2 14.705Z' +
   'M12 7.4A4.6 4.6 0 1 1 12 16.6A4.6 4.6 0 1 1 12 7.4Z';
 
-function drawing(path: string): string {
-  return `<svg viewBox="0 0 24 24" xmlns="http://www.w3.org/2000/svg" fill="currentColor"><path d="${path}"></path></svg>`;
-}
-
-// The icon set's drawings carry a <title>, which the window would show as a second tooltip over the
-// button's own; the logo is decoration beside a text label, so the title goes.
-function untitled(svg: string): string {
-  return svg.replace(/<title>[^<]*<\/title>/, '');
+// Every drawing of the icon set is one <path> in a 24 × 24 box. Only the path is kept: a row then
+// draws its logo by setting one attribute, not by parsing SVG markup, which matters when thousands of
+// rows scroll past.
+function pathOf(svg: string): string {
+  return /<path d="([^"]+)"/.exec(svg)?.[1] ?? '';
 }
 
 /** Logos by lower-cased browser identifier; any identifier not listed shows `GENERIC_BROWSER_ICON`. */
 export const browserIcons: Readonly<Record<string, BrowserLogo>> = {
-  chrome: { svg: untitled(simpleGooglechrome), color: '#4285F4' },
-  firefox: { svg: untitled(simpleFirefoxbrowser), color: '#FF7139' },
-  brave: { svg: untitled(simpleBrave), color: '#FB542B' },
-  edge: { svg: drawing(edgePath), color: '#0078D7' },
+  chrome: { path: pathOf(simpleGooglechrome), color: '#4285F4' },
+  firefox: { path: pathOf(simpleFirefoxbrowser), color: '#FF7139' },
+  brave: { path: pathOf(simpleBrave), color: '#FB542B' },
+  edge: { path: edgePath, color: '#0078D7' },
   // Arc's listed brand colour is a pale pink that vanishes on a white row; this is the deeper coral of
   // its mark.
-  arc: { svg: untitled(simpleArc), color: '#F25C6A' },
-  chromium: { svg: drawing(chromiumPath), color: '#4E8DF5' },
-  vivaldi: { svg: untitled(simpleVivaldi), color: '#EF3939' },
-  opera: { svg: untitled(simpleOpera), color: '#FF1B2D' },
+  arc: { path: pathOf(simpleArc), color: '#F25C6A' },
+  chromium: { path: chromiumPath, color: '#4E8DF5' },
+  vivaldi: { path: pathOf(simpleVivaldi), color: '#EF3939' },
+  opera: { path: pathOf(simpleOpera), color: '#FF1B2D' },
 };
 
 /** The logo of a browser identifier (compared without letter case), or null for the generic glyph. */

@@ -1,17 +1,24 @@
 // A browser's brand logo in its maker's colour, or the generic desktop glyph for a browser without one.
 import { ChangeDetectionStrategy, Component, input } from '@angular/core';
-import { NgIcon } from '@ng-icons/core';
 
 import { BrowserLogo, GENERIC_BROWSER_ICON } from '../../../core/browser-icons';
 
 @Component({
   selector: 'app-browser-logo',
-  imports: [NgIcon],
   changeDetection: ChangeDetectionStrategy.OnPush,
   host: { class: 'inline-flex shrink-0 items-center justify-center' },
   template: `
     @if (logo(); as logo) {
-      <ng-icon [svg]="logo.svg" [size]="size() + 'px'" [color]="logo.color" />
+      <svg
+        viewBox="0 0 24 24"
+        [attr.width]="size()"
+        [attr.height]="size()"
+        [attr.fill]="logo.color"
+        aria-hidden="true"
+        focusable="false"
+      >
+        <path [attr.d]="logo.path" />
+      </svg>
     } @else {
       <i
         [class]="genericIcon"

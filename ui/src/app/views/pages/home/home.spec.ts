@@ -103,9 +103,9 @@ describe('Profiles view', () => {
 
       const logo = (i: number) =>
         page.byId(startButton(page, i))!.querySelector('app-browser-logo')!;
-      expect(logo(0).querySelector('ng-icon svg')).not.toBeNull();
-      expect(logo(0).querySelector('ng-icon')!.getAttribute('style')).toContain('#FB542B');
-      expect(logo(1).querySelector('ng-icon')).toBeNull();
+      expect(logo(0).querySelector('svg')!.getAttribute('fill')).toBe('#FB542B');
+      expect(logo(0).querySelector('svg path')!.getAttribute('d')).toMatch(/^M/);
+      expect(logo(1).querySelector('svg')).toBeNull();
       expect(logo(1).querySelector('i')!.className).toContain('pi pi-desktop');
     });
   });
@@ -366,6 +366,25 @@ describe('Profiles view', () => {
       expect(page.toasts.last()).toEqual(toast);
       expect(page.rowNames()).toEqual(left);
       expect(page.text('[aria-label="Selection"] span')).toBe(selected);
+    });
+
+    it('keeps each check mark with its profile when the search moves the rows', async () => {
+      const page = await openHome(profileBridge({ detected: [first, second, other] }));
+      const checked = () =>
+        page
+          .rowIds()
+          .map((id) => page.byId(id)!.querySelector<HTMLInputElement>('input[type="checkbox"]')!)
+          .map((box) => box.checked);
+      await page.select(0);
+      expect(checked()).toEqual([true, false, false]);
+
+      await page.search('other');
+      expect(page.rowNames()).toEqual(['Other']);
+      expect(checked()).toEqual([false]);
+
+      await page.search('');
+      expect(checked()).toEqual([true, false, false]);
+      expect(page.text('[aria-label="Selection"] span')).toBe('1 selected');
     });
 
     it('selects and clears the rows the search leaves with the header check box', async () => {

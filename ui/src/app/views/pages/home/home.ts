@@ -1,8 +1,10 @@
 // The Profiles view, the start page: every browser profile on the machine in one table, launched with a
 // click and deleted after a question; source folders and new profiles from the header.
 import { ChangeDetectionStrategy, Component, computed, inject, signal } from '@angular/core';
+import { FormsModule } from '@angular/forms';
 import { MenuItem, SortEvent } from 'primeng/api';
 import { ButtonDirective, ButtonIcon, ButtonLabel } from 'primeng/button';
+import { Checkbox } from 'primeng/checkbox';
 import { Dialog } from 'primeng/dialog';
 import { IconField } from 'primeng/iconfield';
 import { InputIcon } from 'primeng/inputicon';
@@ -15,14 +17,15 @@ import { Tooltip } from 'primeng/tooltip';
 import { BrowserService } from '../../../core/browsers';
 import { BrowserLogoView } from './browser-logo';
 import { CreateProfileDialog } from './create-profile/create-profile-dialog';
+import { NEUTRAL_SPINNER } from './neutral-spinner';
 import { HomeService } from './home-service';
 import { ManageSourcesDialog } from './manage-sources/manage-sources-dialog';
 import { ProfileRow } from './profile-row';
 
 /** Height of one table row in pixels; the virtual scroller positions rows by it. */
-export const ROW_HEIGHT = 44;
+const ROW_HEIGHT = 44;
 /** From this many profiles on, only the rows in view are drawn. */
-export const VIRTUAL_SCROLL_FROM = 100;
+const VIRTUAL_SCROLL_FROM = 100;
 
 // One collator for every comparison: building one per comparison makes sorting thousands of rows slow.
 const collator = new Intl.Collator();
@@ -30,7 +33,9 @@ const collator = new Intl.Collator();
 @Component({
   selector: 'app-home',
   imports: [
+    FormsModule,
     TableModule,
+    Checkbox,
     ButtonDirective,
     ButtonIcon,
     ButtonLabel,
@@ -53,12 +58,22 @@ export class Home {
   protected readonly home = inject(HomeService);
   protected readonly browsers = inject(BrowserService);
 
+  protected readonly spinnerTokens = NEUTRAL_SPINNER;
+
   protected readonly rowHeight = ROW_HEIGHT;
   protected readonly virtualScroll = computed(() => this.home.totalCount() >= VIRTUAL_SCROLL_FROM);
   protected readonly moreItems: MenuItem[] = [
     { label: 'Manage Sources', icon: 'pi pi-folder', command: () => this.home.openManageSources() },
     { label: 'Refresh', icon: 'pi pi-refresh', command: () => this.home.refresh() },
   ];
+  // Rows are drawn by position: when the search or the scroll position changes, the rows on screen
+  // keep their elements and only their contents change, which keeps typing and scrolling smooth with
+  // thousands of profiles. Nothing in a row may therefore keep state of its own, which is why the check
+  // boxes are bound to the selection here rather than being the table's own row check boxes.
+  protected readonly bySlot = (index: number) => index;
+  protected readonly selectedPaths = computed(
+    () => new Set(this.home.selectedProfiles().map((row) => row.path)),
+  );
   protected readonly rowMenuItems = signal<MenuItem[]>([]);
   protected readonly trafficHeader = computed(
     () => `Traffic Details \u2014 ${this.home.trafficProfileName()}`,
@@ -66,6 +81,15 @@ export class Home {
 
   constructor() {
     this.home.init();
+  }
+
+  protected toggleSelected(row: ProfileRow, checked: boolean): void {
+    const selection = this.home.selectedProfiles();
+    if (checked) {
+      if (!this.selectedPaths().has(row.path)) this.home.selectedProfiles.set([...selection, row]);
+    } else {
+      this.home.selectedProfiles.set(selection.filter((r) => r.path !== row.path));
+    }
   }
 
   protected onSearch(event: Event): void {

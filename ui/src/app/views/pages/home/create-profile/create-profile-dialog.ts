@@ -18,6 +18,7 @@ import { Select } from 'primeng/select';
 import { browserLogo } from '../../../../core/browser-icons';
 import { BrowserService } from '../../../../core/browsers';
 import { BrowserLogoView } from '../browser-logo';
+import { NEUTRAL_SPINNER } from '../neutral-spinner';
 import { HomeService } from '../home-service';
 
 // The "Default AppData" option. A folder path never holds a NUL, so this never collides with one; the
@@ -43,6 +44,8 @@ const DEFAULT_LOCATION = '\u0000default';
 export class CreateProfileDialog {
   protected readonly home = inject(HomeService);
   protected readonly browsers = inject(BrowserService);
+
+  protected readonly spinnerTokens = NEUTRAL_SPINNER;
 
   protected readonly tiles = computed(() =>
     this.browsers.installedBrowsers().map((b) => ({ ...b, logo: browserLogo(b.id) })),
