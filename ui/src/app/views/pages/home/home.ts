@@ -1,8 +1,126 @@
-// Placeholder until the Profiles view is built; the route and element name are final.
-import { Component } from '@angular/core';
+// The Profiles view, the start page: every browser profile on the machine in one table, launched with a
+// click and deleted after a question; source folders and new profiles from the header.
+import { ChangeDetectionStrategy, Component, computed, inject, signal } from '@angular/core';
+import { FormsModule } from '@angular/forms';
+import { MenuItem, SortEvent } from 'primeng/api';
+import { ButtonDirective, ButtonIcon, ButtonLabel } from 'primeng/button';
+import { Checkbox } from 'primeng/checkbox';
+import { Dialog } from 'primeng/dialog';
+import { IconField } from 'primeng/iconfield';
+import { InputIcon } from 'primeng/inputicon';
+import { InputText } from 'primeng/inputtext';
+import { Menu } from 'primeng/menu';
+import { ProgressSpinner } from 'primeng/progressspinner';
+import { TableModule } from 'primeng/table';
+import { Tooltip } from 'primeng/tooltip';
+
+import { BrowserService } from '../../../core/browsers';
+import { BrowserLogoView } from './browser-logo';
+import { CreateProfileDialog } from './create-profile/create-profile-dialog';
+import { NEUTRAL_SPINNER } from './neutral-spinner';
+import { HomeService } from './home-service';
+import { ManageSourcesDialog } from './manage-sources/manage-sources-dialog';
+import { ProfileRow } from './profile-row';
+
+/** Height of one table row in pixels; the virtual scroller positions rows by it. */
+const ROW_HEIGHT = 44;
+/** From this many profiles on, only the rows in view are drawn. */
+const VIRTUAL_SCROLL_FROM = 100;
+
+// One collator for every comparison: building one per comparison makes sorting thousands of rows slow.
+const collator = new Intl.Collator();
 
 @Component({
   selector: 'app-home',
-  template: `<h1 class="m-0 text-2xl font-semibold">Profiles</h1>`,
+  imports: [
+    FormsModule,
+    TableModule,
+    Checkbox,
+    ButtonDirective,
+    ButtonIcon,
+    ButtonLabel,
+    Dialog,
+    IconField,
+    InputIcon,
+    InputText,
+    Menu,
+    ProgressSpinner,
+    Tooltip,
+    BrowserLogoView,
+    CreateProfileDialog,
+    ManageSourcesDialog,
+  ],
+  providers: [HomeService],
+  changeDetection: ChangeDetectionStrategy.OnPush,
+  templateUrl: './home.html',
 })
-export class Home {}
+export class Home {
+  protected readonly home = inject(HomeService);
+  protected readonly browsers = inject(BrowserService);
+
+  protected readonly spinnerTokens = NEUTRAL_SPINNER;
+
+  protected readonly rowHeight = ROW_HEIGHT;
+  protected readonly virtualScroll = computed(() => this.home.totalCount() >= VIRTUAL_SCROLL_FROM);
+  protected readonly moreItems: MenuItem[] = [
+    { label: 'Manage Sources', icon: 'pi pi-folder', command: () => this.home.openManageSources() },
+    { label: 'Refresh', icon: 'pi pi-refresh', command: () => this.home.refresh() },
+  ];
+  // Rows are drawn by position: when the search or the scroll position changes, the rows on screen
+  // keep their elements and only their contents change, which keeps typing and scrolling smooth with
+  // thousands of profiles. Nothing in a row may therefore keep state of its own, which is why the check
+  // boxes are bound to the selection here rather than being the table's own row check boxes.
+  protected readonly bySlot = (index: number) => index;
+  protected readonly selectedPaths = computed(
+    () => new Set(this.home.selectedProfiles().map((row) => row.path)),
+  );
+  protected readonly rowMenuItems = signal<MenuItem[]>([]);
+  protected readonly trafficHeader = computed(
+    () => `Traffic Details \u2014 ${this.home.trafficProfileName()}`,
+  );
+
+  constructor() {
+    this.home.init();
+  }
+
+  protected toggleSelected(row: ProfileRow, checked: boolean): void {
+    const selection = this.home.selectedProfiles();
+    if (checked) {
+      if (!this.selectedPaths().has(row.path)) this.home.selectedProfiles.set([...selection, row]);
+    } else {
+      this.home.selectedProfiles.set(selection.filter((r) => r.path !== row.path));
+    }
+  }
+
+  protected onSearch(event: Event): void {
+    this.home.searchQuery.set((event.target as HTMLInputElement).value);
+  }
+
+  protected openRowMenu(menu: Menu, event: MouseEvent, row: ProfileRow): void {
+    this.rowMenuItems.set([
+      { label: 'Info', icon: 'pi pi-info-circle', command: () => this.home.showProfileInfo(row) },
+      { label: 'Clone profile', icon: 'pi pi-copy', command: () => this.home.cloneProfile(row) },
+      {
+        label: 'Traffic Details',
+        icon: 'pi pi-chart-bar',
+        command: () => this.home.openTrafficDetails(row),
+      },
+      { label: 'Delete', icon: 'pi pi-trash', command: () => this.home.deleteProfile(row) },
+    ]);
+    // A click on another row's button while the menu is open moves the menu there.
+    if (menu.visible && menu.target !== event.currentTarget) menu.hide();
+    menu.toggle(event);
+  }
+
+  /** Sorts in place, as the table expects: locale-aware text order, missing values first. */
+  protected sortRows(event: SortEvent): void {
+    const field = event.field as keyof ProfileRow;
+    const order = event.order ?? 1;
+    event.data?.sort((a: ProfileRow, b: ProfileRow) => {
+      const x = a[field];
+      const y = b[field];
+      if (x == null || y == null) return order * ((x == null ? 0 : 1) - (y == null ? 0 : 1));
+      return order * collator.compare(String(x), String(y));
+    });
+  }
+}

@@ -1,0 +1,302 @@
+// The state of one visit of the Profiles view: search, selection, open dialogs and the New Profile
+// form, and the actions of the view. Provided by the view itself, so it is discarded when the user
+// leaves; the profile lists it shows live in the application-wide services.
+import { Injectable, PendingTasks, computed, inject, signal } from '@angular/core';
+import { ConfirmationService, MessageService } from 'primeng/api';
+
+import { Bridge, errorText } from '../../../core/bridge';
+import { BrowserService } from '../../../core/browsers';
+import { logDevError } from '../../../core/dev-log';
+import { ProfileService } from '../../../core/profiles';
+import {
+  ProfileRow,
+  discoveredRow,
+  managedRow,
+  rowMatcher,
+  shortenPath,
+  shortenSource,
+} from './profile-row';
+
+@Injectable()
+export class HomeService {
+  private readonly bridge = inject(Bridge);
+  private readonly profileService = inject(ProfileService);
+  private readonly browserService = inject(BrowserService);
+  private readonly messages = inject(MessageService);
+  private readonly confirmations = inject(ConfirmationService);
+  private readonly pendingTasks = inject(PendingTasks);
+
+  readonly searchQuery = signal('');
+  readonly selectedProfiles = signal<ProfileRow[]>([]);
+  readonly showTrafficDialog = signal(false);
+  readonly trafficProfileName = signal('');
+  readonly showManageSources = signal(false);
+
+  readonly showCreate = signal(false);
+  readonly selectedBrowser = signal<string | null>(null);
+  readonly profileName = signal('');
+  readonly selectedSource = signal<string | null>(null);
+  readonly creating = signal(false);
+
+  // A record keeps its row while the list around it changes (a profile created, rows deleted), so
+  // rows are built once per loaded record.
+  private readonly rows = new WeakMap<object, ProfileRow>();
+
+  /** Managed rows first, in the library's order, then the discovered ones in the scan's order. */
+  readonly allProfiles = computed<ProfileRow[]>(() => [
+    ...this.profileService.profiles().map((p) => this.rowOf(p, managedRow)),
+    ...this.browserService.sourceProfiles().map((p) => this.rowOf(p, discoveredRow)),
+  ]);
+  /** The rows the search leaves, always a new list (the table sorts the list it is given in place). */
+  readonly filteredProfiles = computed(() =>
+    this.allProfiles().filter(rowMatcher(this.searchQuery())),
+  );
+  /** The filtered rows; their display fields are worked out when a row is built. */
+  readonly enrichedProfiles = this.filteredProfiles;
+  readonly totalCount = computed(() => this.allProfiles().length);
+  readonly isEmpty = computed(() => this.totalCount() === 0);
+  readonly loading = computed(() => this.profileService.loading() || this.browserService.loading());
+
+  /** Loads what the view shows: the profile lists (from the caches when current) and the sources. */
+  init(): void {
+    this.track(() => Promise.all([this.loadAllProfiles(false), this.browserService.loadSources()]));
+  }
+
+  /**
+   * Loads the managed and the discovered profiles side by side. A failure of either is shown once;
+   * the other still applies its result.
+   */
+  async loadAllProfiles(force: boolean): Promise<void> {
+    const loads = [
+      this.browserService.loadAllSourceProfiles(force),
+      this.profileService.loadProfiles(force),
+    ];
+    const settled = Promise.allSettled(loads);
+    this.track(() => settled);
+    try {
+      await Promise.all(loads);
+    } catch (e) {
+      logDevError('HomeService.loadAllProfiles', e);
+      this.toast('error', 'Failed to load profiles', errorText(e), 4000);
+    }
+    await settled;
+  }
+
+  refresh(): void {
+    this.track(() => this.loadAllProfiles(true));
+  }
+
+  onLaunch(row: ProfileRow): void {
+    this.track(async () => {
+      try {
+        await this.browserService.launchSourceProfile(row.path, row.browser);
+        this.toast('success', 'Launched', `${row.name} launched successfully`, 2000);
+      } catch (e) {
+        this.toast('error', 'Launch Failed', errorText(e), 4000);
+      }
+    });
+  }
+
+  deleteProfile(row: ProfileRow): void {
+    this.confirmDelete(
+      'Delete Profile',
+      `Are you sure you want to permanently delete "${row.name}" from disk? This cannot be undone.`,
+      async () => {
+        try {
+          const problems = await this.browserService.deleteSourceProfiles([row.path]);
+          if (problems.length > 0) {
+            this.toast('warn', 'Delete Warning', problems.join('\n'), 6000);
+          } else {
+            this.toast('success', 'Deleted', `"${row.name}" deleted`, 3000);
+          }
+          this.dropDeletedFromSelection();
+        } catch (e) {
+          this.toast('error', 'Delete Failed', errorText(e), 4000);
+        }
+      },
+    );
+  }
+
+  bulkDelete(): void {
+    // The rows the user confirms are the rows deleted, whatever happens to the selection meanwhile.
+    const rows = this.selectedProfiles();
+    if (rows.length === 0) return;
+    const n = rows.length;
+    this.confirmDelete(
+      'Delete Profiles',
+      `Are you sure you want to permanently delete ${n} profile(s) from disk? This cannot be undone.`,
+      async () => {
+        try {
+          const problems = await this.browserService.deleteSourceProfiles(rows.map((r) => r.path));
+          if (problems.length > 0) {
+            this.toast('warn', 'Partial Delete', problems.join('\n'), 6000);
+          } else {
+            this.toast('success', 'Deleted', `${n} profile(s) deleted`, 3000);
+          }
+          this.selectedProfiles.set([]);
+        } catch (e) {
+          this.toast('error', 'Delete Failed', errorText(e), 4000);
+        }
+      },
+    );
+  }
+
+  showProfileInfo(row: ProfileRow): void {
+    const detail = [`Browser: ${row.browser}`, `Path: ${row.path}`, `Source: ${row.source}`];
+    this.toast('info', row.name, detail.join('\n'), 6000);
+  }
+
+  cloneProfile(row: ProfileRow): void {
+    this.toast('info', 'Clone', `Clone of "${row.name}" \u2014 coming soon`, 3000);
+  }
+
+  openTrafficDetails(row: ProfileRow): void {
+    this.trafficProfileName.set(row.name);
+    this.showTrafficDialog.set(true);
+  }
+
+  shortenPath(path: string): string {
+    return shortenPath(path);
+  }
+
+  shortenSource(source: string): string {
+    return shortenSource(source);
+  }
+
+  // Source folders.
+
+  openManageSources(): void {
+    this.showManageSources.set(true);
+  }
+
+  openAddSourceDialog(): void {
+    this.track(async () => {
+      let path: string | null = null;
+      try {
+        path = await this.bridge.pickFolder('Select profile source folder');
+        if (!path) return;
+        await this.browserService.addSource(path);
+      } catch (e) {
+        this.toast('error', 'Error', errorText(e), 4000);
+        return;
+      }
+      // The list changed even when the scan that follows fails, so the toast follows either way.
+      await this.loadAllProfiles(false);
+      this.toast('success', 'Source Added', `Added: ${path}`, 3000);
+    });
+  }
+
+  removeSource(path: string): void {
+    this.track(async () => {
+      try {
+        await this.browserService.removeSource(path);
+      } catch (e) {
+        this.toast('error', 'Error', errorText(e), 4000);
+        return;
+      }
+      await this.loadAllProfiles(false);
+      this.toast('success', 'Source Removed', `Removed: ${path}`, 3000);
+    });
+  }
+
+  // The New Profile dialog.
+
+  openCreateDialog(): void {
+    this.selectedBrowser.set(null);
+    this.profileName.set('');
+    this.selectedSource.set(null);
+    this.showCreate.set(true);
+    this.onCreateDialogOpen();
+  }
+
+  onCreateDialogOpen(): void {
+    // While a scan runs the shared busy flag is up; the dialog waits for it rather than asking too.
+    if (this.browserService.installedBrowsers().length > 0 || this.browserService.loading()) return;
+    this.track(async () => {
+      try {
+        await this.browserService.loadInstalledBrowsers();
+      } catch (e) {
+        this.toast('warn', 'Warning', `Failed to load browsers: ${errorText(e)}`, 3000);
+      }
+    });
+  }
+
+  /** "Retry" of the dialog: asks again, and shows the empty state again if that fails too. */
+  retryInstalledBrowsers(): void {
+    this.track(() => this.browserService.loadInstalledBrowsers().catch(() => undefined));
+  }
+
+  selectBrowser(id: string): void {
+    this.selectedBrowser.set(id);
+    if (this.profileName() === '') {
+      const browser = this.browserService.installedBrowsers().find((b) => b.id === id);
+      if (browser) this.profileName.set(`${browser.name} Profile`);
+    }
+  }
+
+  createProfile(): void {
+    const browser = this.selectedBrowser();
+    const name = this.profileName().trim();
+    if (!browser || name === '' || this.creating()) return;
+    this.creating.set(true);
+    this.track(async () => {
+      try {
+        await this.profileService.createProfile(browser, name, this.selectedSource());
+        this.toast('success', 'Profile Created', `"${name}" has been created`, 3000);
+        this.showCreate.set(false);
+        this.selectedBrowser.set(null);
+        this.profileName.set('');
+        this.selectedSource.set(null);
+      } catch (e) {
+        logDevError('HomeService.createProfile', e);
+        this.toast('error', 'Error', errorText(e), 4000);
+      } finally {
+        this.creating.set(false);
+      }
+    });
+  }
+
+  private rowOf<T extends object>(record: T, build: (record: T) => ProfileRow): ProfileRow {
+    let row = this.rows.get(record);
+    if (!row) {
+      row = build(record);
+      this.rows.set(record, row);
+    }
+    return row;
+  }
+
+  private confirmDelete(header: string, message: string, action: () => Promise<void>): void {
+    this.confirmations.confirm({
+      key: 'confirmDialog',
+      header,
+      message,
+      icon: 'pi pi-exclamation-triangle',
+      rejectLabel: 'Cancel',
+      rejectButtonProps: { label: 'Cancel', severity: 'secondary', outlined: true },
+      acceptLabel: 'Delete',
+      acceptButtonProps: { label: 'Delete', severity: 'danger' },
+      accept: () => this.track(action),
+    });
+  }
+
+  /** Rows that left the table leave the selection too, so a later bulk delete never names them. */
+  private dropDeletedFromSelection(): void {
+    const present = new Set(this.allProfiles().map((r) => r.path));
+    const kept = this.selectedProfiles().filter((r) => present.has(r.path));
+    if (kept.length !== this.selectedProfiles().length) this.selectedProfiles.set(kept);
+  }
+
+  private toast(
+    severity: 'success' | 'info' | 'warn' | 'error',
+    summary: string,
+    detail: string,
+    life: number,
+  ): void {
+    this.messages.add({ severity, summary, detail, life });
+  }
+
+  /** Runs view work as pending work of the application, so it is known when the view has settled. */
+  private track(work: () => Promise<unknown>): void {
+    this.pendingTasks.run(work);
+  }
+}

@@ -1,0 +1,500 @@
+import { TestBed } from '@angular/core/testing';
+
+import { BrowserService } from '../../../core/browsers';
+import {
+  HomePage,
+  detected,
+  managed,
+  openHome,
+  profileBridge,
+} from '../../../../testing/home-page';
+
+const chromeDefault = detected('Default');
+const chromeWork = detected('Work', { path: '/home/ann/.config/google-chrome/Profile 1' });
+const devEdition = detected('dev-edition-default', {
+  browser: 'firefox-dev',
+  path: '/home/ann/.mozilla/firefox/x1.dev-edition-default',
+  source: 'Firefox Developer Edition (Default)',
+});
+const clientA = detected('Client A', {
+  path: '/home/ann/Profiles/client-a',
+  source: '/home/ann/Profiles',
+});
+
+const headerLine = (page: HomePage) => page.text('header p');
+const startButton = (page: HomePage, i: number) => `home-profile-${i}-start-btn`;
+const menuButton = (page: HomePage, i: number) => `home-profile-${i}-more-btn`;
+const cellText = (page: HomePage, i: number, column: number) =>
+  page.byId(`home-profile-row-${i}`)?.querySelector(`td:nth-child(${column})`)?.textContent?.trim();
+
+describe('Profiles view', () => {
+  describe('body', () => {
+    it('shows the spinner while the first scan runs, then the table', async () => {
+      const bridge = profileBridge();
+      const scan = bridge.hold('list_all_source_profiles');
+      const page = await openHome(bridge, { settled: false });
+
+      expect(page.text('[role="status"]')).toBe('Scanning all sources...');
+      expect(page.byId('home-search')).toBeNull();
+
+      scan.resolve([chromeDefault]);
+      await page.settle();
+      expect(page.text('[role="status"]')).toBeUndefined();
+      expect(page.rowNames()).toEqual(['Default']);
+      expect(page.byId('home-search')).not.toBeNull();
+    });
+
+    it('shows the empty state, without search field, when there are no profiles', async () => {
+      const page = await openHome(profileBridge());
+
+      expect(headerLine(page)).toMatch(/^0 profiles detected \(\d+ms\)$/);
+      expect(page.text('h2')).toBe('No profiles found');
+      expect(page.fixture.nativeElement.textContent).toContain(
+        'Add a source folder containing browser profiles, or create a new profile.',
+      );
+      expect(page.byId('home-search')).toBeNull();
+      expect(page.byId('home-profiles-table')).toBeNull();
+
+      await page.click(page.buttonByLabel('Manage Sources')!);
+      expect(document.querySelector('#home-sources-dialog .p-dialog-title')?.textContent).toBe(
+        'Manage Sources',
+      );
+    });
+
+    it('lists managed rows first, then discovered ones, and counts them without a plural rule', async () => {
+      const page = await openHome(
+        profileBridge({ managed: [managed('Zeta')], detected: [chromeDefault, clientA] }),
+      );
+      expect(headerLine(page)).toMatch(/^3 profiles detected \(\d+ms\)$/);
+      expect(page.rowNames()).toEqual(['Zeta', 'Default', 'Client A']);
+      expect(page.rowIds()).toEqual([
+        'home-profile-row-0',
+        'home-profile-row-1',
+        'home-profile-row-2',
+      ]);
+
+      const one = await reopen(profileBridge({ managed: [managed('Work')] }));
+      expect(headerLine(one)).toMatch(/^1 profiles detected/);
+    });
+  });
+
+  describe('display', () => {
+    it.each([
+      ['a standard location', 'Chrome (Default)', 'Chrome (Default)'],
+      ['a standard location, even when long', 'A/B/C/D/E (Default)', 'A/B/C/D/E (Default)'],
+      ['four pieces', '/Users/ann/Profiles', '/Users/ann/Profiles'],
+      ['five pieces', '/Users/ann/x/Profiles', '.../ann/x/Profiles'],
+      [
+        'a deep folder',
+        '/Users/ann/Library/Application Support/Chromium',
+        '.../Library/Application Support/Chromium',
+      ],
+      ['a relative folder', 'a/b/c/d/e', '.../c/d/e'],
+    ])('shows the source of %s as it should', async (_case, source, shown) => {
+      const page = await openHome(profileBridge({ detected: [detected('P', { source })] }));
+      expect(cellText(page, 0, 3)).toBe(shown);
+    });
+
+    it('shows the managed source text, and the generic glyph for browsers without a logo', async () => {
+      const page = await openHome(
+        profileBridge({ managed: [managed('Work', 'brave')], detected: [devEdition] }),
+      );
+      expect(cellText(page, 0, 3)).toBe('Pellora Profile');
+
+      const logo = (i: number) =>
+        page.byId(startButton(page, i))!.querySelector('app-browser-logo')!;
+      expect(logo(0).querySelector('svg')!.getAttribute('fill')).toBe('#FB542B');
+      expect(logo(0).querySelector('svg path')!.getAttribute('d')).toMatch(/^M/);
+      expect(logo(1).querySelector('svg')).toBeNull();
+      expect(logo(1).querySelector('i')!.className).toContain('pi pi-desktop');
+    });
+  });
+
+  describe('search', () => {
+    const bridge = () =>
+      profileBridge({
+        managed: [managed('Work'), managed('Banking', 'firefox')],
+        detected: [chromeDefault, chromeWork, devEdition, clientA],
+      });
+
+    it.each([
+      ['default', ['Default', 'Work', 'dev-edition-default']],
+      ['pellora', ['Work', 'Banking']],
+      ['  WORK ', ['Work', 'Work']],
+      ['firefox', ['Banking', 'dev-edition-default']],
+      ['/home/ann/profiles', ['Client A']],
+      ['', ['Work', 'Banking', 'Default', 'Work', 'dev-edition-default', 'Client A']],
+    ])('"%s" leaves the rows whose name, browser or full source hold it', async (query, names) => {
+      const page = await openHome(bridge());
+      await page.search(query);
+      expect(page.rowNames()).toEqual(names);
+      // The count is of all rows, not of the ones the search leaves.
+      expect(headerLine(page)).toMatch(/^6 profiles detected/);
+    });
+
+    it('says so when nothing matches, and numbers the rows left from 0', async () => {
+      const page = await openHome(bridge());
+      await page.search('nothing like it');
+      expect(page.rowNames()).toEqual([]);
+      expect(page.text('#home-profiles-table tbody')).toBe('No profiles match "nothing like it"');
+
+      await page.search('client');
+      expect(page.rowIds()).toEqual(['home-profile-row-0']);
+      expect(page.byId(startButton(page, 0))).not.toBeNull();
+    });
+  });
+
+  it('sorts by name and by source, ascending first, and reverses on a second click', async () => {
+    const page = await openHome(
+      profileBridge({
+        managed: [managed('beta')],
+        detected: [
+          detected('Alpha', { source: '/home/ann/z' }),
+          detected('gamma', { source: 'Chrome (Default)' }),
+        ],
+      }),
+    );
+    const header = (label: string) =>
+      Array.from(page.fixture.nativeElement.querySelectorAll('th')).find(
+        (th) => (th as HTMLElement).textContent?.trim() === label,
+      ) as HTMLElement;
+
+    await page.click(header('Name'));
+    expect(page.rowNames()).toEqual(['Alpha', 'beta', 'gamma']);
+    await page.click(header('Name'));
+    expect(page.rowNames()).toEqual(['gamma', 'beta', 'Alpha']);
+    await page.click(header('Source'));
+    expect(page.rowNames()).toEqual(['Alpha', 'gamma', 'beta']);
+
+    // Row ids follow the order on screen, and the sort holds while searching.
+    await page.search('a');
+    expect(page.rowNames()).toEqual(['Alpha', 'gamma', 'beta']);
+    expect(page.byId('home-profile-row-0')!.textContent).toContain('Alpha');
+  });
+
+  describe('launch', () => {
+    it('launches by path and browser from the Start button and on a double click of the row', async () => {
+      const bridge = profileBridge({ managed: [managed('Work', 'firefox')], detected: [clientA] });
+      bridge.reply('launch_source_profile', { result: null });
+      const page = await openHome(bridge);
+
+      await page.click(startButton(page, 0));
+      expect(page.toasts.last()).toEqual({
+        severity: 'success',
+        summary: 'Launched',
+        detail: 'Work launched successfully',
+        life: 2000,
+      });
+
+      await page.doubleClick('home-profile-row-1');
+      // A double click on the Start button is two clicks of the button, not a third launch.
+      await page.doubleClick(startButton(page, 1));
+      // Clicks on the check box and the menu cell never launch.
+      await page.doubleClick(page.byId('home-profile-row-1')!.querySelector('td')!);
+
+      expect(bridge.argsOf('launch_source_profile')).toEqual([
+        { path: managed('Work').path, browser: 'firefox' },
+        { path: clientA.path, browser: 'chrome' },
+        { path: clientA.path, browser: 'chrome' },
+        { path: clientA.path, browser: 'chrome' },
+      ]);
+    });
+
+    it("shows the core's error text when the launch fails", async () => {
+      const bridge = profileBridge({ detected: [clientA] });
+      bridge.reply('launch_source_profile', {
+        error: 'Please wait before launching this profile again',
+      });
+      const page = await openHome(bridge);
+
+      await page.click(startButton(page, 0));
+      expect(page.toasts.last()).toEqual({
+        severity: 'error',
+        summary: 'Launch Failed',
+        detail: 'Please wait before launching this profile again',
+        life: 4000,
+      });
+      expect(page.rowNames()).toEqual(['Client A']);
+    });
+  });
+
+  describe('deleting one profile', () => {
+    async function deleteFirstRow(reply: { result: unknown } | { error: string }) {
+      const bridge = profileBridge({ managed: [managed('Work')], detected: [clientA] });
+      bridge.reply('delete_source_profiles', reply);
+      const page = await openHome(bridge);
+      await page.click(menuButton(page, 0));
+      await page.chooseMenuEntry('Delete');
+      expect(page.confirmation()).toEqual({
+        header: 'Delete Profile',
+        message:
+          'Are you sure you want to permanently delete "Work" from disk? This cannot be undone.',
+      });
+      await page.answerConfirmation('Delete');
+      expect(bridge.argsOf('delete_source_profiles')).toEqual([{ paths: [managed('Work').path] }]);
+      return page;
+    }
+
+    it('removes the row of a managed profile the core deleted', async () => {
+      const page = await deleteFirstRow({ result: [] });
+      expect(page.toasts.last()).toEqual({
+        severity: 'success',
+        summary: 'Deleted',
+        detail: '"Work" deleted',
+        life: 3000,
+      });
+      expect(page.rowNames()).toEqual(['Client A']);
+    });
+
+    it("keeps the row and shows the core's message when it was not deleted", async () => {
+      const message = `Refused to delete (outside safe dirs): ${managed('Work').path}`;
+      const page = await deleteFirstRow({ result: [message] });
+      expect(page.toasts.last()).toEqual({
+        severity: 'warn',
+        summary: 'Delete Warning',
+        detail: message,
+        life: 6000,
+      });
+      expect(page.rowNames()).toEqual(['Work', 'Client A']);
+    });
+
+    it('keeps the row when the call fails', async () => {
+      const page = await deleteFirstRow({ error: 'Unknown command: delete_source_profiles' });
+      expect(page.toasts.last()).toEqual({
+        severity: 'error',
+        summary: 'Delete Failed',
+        detail: 'Unknown command: delete_source_profiles',
+        life: 4000,
+      });
+      expect(page.rowNames()).toEqual(['Work', 'Client A']);
+    });
+
+    it('deletes nothing when the question is answered with Cancel', async () => {
+      const bridge = profileBridge({ detected: [clientA] });
+      const page = await openHome(bridge);
+      await page.click(menuButton(page, 0));
+      await page.chooseMenuEntry('Delete');
+      await page.answerConfirmation('Cancel');
+
+      expect(bridge.argsOf('delete_source_profiles')).toEqual([]);
+      expect(page.rowNames()).toEqual(['Client A']);
+      expect(page.toasts.all).toEqual([]);
+    });
+  });
+
+  describe('deleting the selection', () => {
+    const first = detected('Profile 1', { path: '/home/ann/.config/chromium/Profile 1' });
+    const second = detected('Profile 10', { path: '/home/ann/.config/chromium/Profile 10' });
+    const other = detected('Other', { path: '/home/ann/.config/chromium/Other' });
+
+    async function deleteSelection(reply: { result: unknown } | { error: string }) {
+      const bridge = profileBridge({ detected: [first, second, other] });
+      bridge.reply('delete_source_profiles', reply);
+      const page = await openHome(bridge);
+      await page.select(1);
+      await page.select(0);
+      expect(page.text('[aria-label="Selection"] span')).toBe('2 selected');
+
+      await page.click('home-bulk-delete');
+      expect(page.confirmation()).toEqual({
+        header: 'Delete Profiles',
+        message:
+          'Are you sure you want to permanently delete 2 profile(s) from disk? This cannot be undone.',
+      });
+      await page.answerConfirmation('Delete');
+      // In the order they were selected.
+      expect(bridge.argsOf('delete_source_profiles')).toEqual([
+        { paths: [second.path, first.path] },
+      ]);
+      return page;
+    }
+
+    it.each([
+      {
+        outcome: 'all deleted',
+        reply: { result: [] },
+        toast: {
+          severity: 'success',
+          summary: 'Deleted',
+          detail: '2 profile(s) deleted',
+          life: 3000,
+        },
+        left: ['Other'],
+        selected: undefined,
+      },
+      {
+        // "Profile 1" is part of the path in the message about "Profile 10": only "Profile 10" stays.
+        outcome: 'partly deleted',
+        reply: { result: [`Failed to delete '${second.path}': Permission denied`] },
+        toast: {
+          severity: 'warn',
+          summary: 'Partial Delete',
+          detail: `Failed to delete '${second.path}': Permission denied`,
+          life: 6000,
+        },
+        left: ['Profile 10', 'Other'],
+        selected: undefined,
+      },
+      {
+        outcome: 'not deleted with two messages',
+        reply: {
+          result: [`Path does not exist: ${second.path}`, `Path does not exist: ${first.path}`],
+        },
+        toast: {
+          severity: 'warn',
+          summary: 'Partial Delete',
+          detail: `Path does not exist: ${second.path}\nPath does not exist: ${first.path}`,
+          life: 6000,
+        },
+        left: ['Profile 1', 'Profile 10', 'Other'],
+        selected: undefined,
+      },
+      {
+        outcome: 'failed',
+        reply: { error: 'poisoned lock: another task failed inside' },
+        toast: {
+          severity: 'error',
+          summary: 'Delete Failed',
+          detail: 'poisoned lock: another task failed inside',
+          life: 4000,
+        },
+        left: ['Profile 1', 'Profile 10', 'Other'],
+        selected: '2 selected',
+      },
+    ])('when $outcome', async ({ reply, toast, left, selected }) => {
+      const page = await deleteSelection(reply);
+      expect(page.toasts.last()).toEqual(toast);
+      expect(page.rowNames()).toEqual(left);
+      expect(page.text('[aria-label="Selection"] span')).toBe(selected);
+    });
+
+    it('keeps each check mark with its profile when the search moves the rows', async () => {
+      const page = await openHome(profileBridge({ detected: [first, second, other] }));
+      const checked = () =>
+        page
+          .rowIds()
+          .map((id) => page.byId(id)!.querySelector<HTMLInputElement>('input[type="checkbox"]')!)
+          .map((box) => box.checked);
+      await page.select(0);
+      expect(checked()).toEqual([true, false, false]);
+
+      await page.search('other');
+      expect(page.rowNames()).toEqual(['Other']);
+      expect(checked()).toEqual([false]);
+
+      await page.search('');
+      expect(checked()).toEqual([true, false, false]);
+      expect(page.text('[aria-label="Selection"] span')).toBe('1 selected');
+    });
+
+    it('selects and clears the rows the search leaves with the header check box', async () => {
+      const page = await openHome(profileBridge({ detected: [first, second, other] }));
+      await page.search('profile');
+      await page.click(
+        page.fixture.nativeElement.querySelector('th input[type="checkbox"]') as HTMLElement,
+      );
+      expect(page.text('[aria-label="Selection"] span')).toBe('2 selected');
+
+      await page.click(page.buttonByLabel('Clear')!);
+      expect(page.text('[aria-label="Selection"]')).toBeUndefined();
+    });
+  });
+
+  describe('loading', () => {
+    it('shows one toast when the scan fails, keeps the managed rows and scans again on the next visit', async () => {
+      const bridge = profileBridge({
+        managed: [managed('Work')],
+        detected: { error: 'poisoned lock: another task failed inside' },
+      });
+      const page = await openHome(bridge);
+
+      expect(page.toasts.all).toEqual([
+        {
+          severity: 'error',
+          summary: 'Failed to load profiles',
+          detail: 'poisoned lock: another task failed inside',
+          life: 4000,
+        },
+      ]);
+      expect(page.rowNames()).toEqual(['Work']);
+      expect(headerLine(page)).toBe('1 profiles detected');
+
+      bridge.reply('list_all_source_profiles', { result: [chromeDefault] });
+      await page.revisit();
+      expect(bridge.argsOf('list_all_source_profiles')).toHaveLength(2);
+      // The managed list loaded fine the first time and is not asked again.
+      expect(bridge.argsOf('list_profiles')).toHaveLength(1);
+      expect(page.rowNames()).toEqual(['Work', 'Default']);
+    });
+
+    it('shows one toast when both lists fail, and the empty state', async () => {
+      const page = await openHome(
+        profileBridge({
+          managed: { error: 'Permission denied (os error 13)' },
+          detected: { error: 'Permission denied (os error 13)' },
+        }),
+      );
+      expect(page.toasts.all.map((t) => t.summary)).toEqual(['Failed to load profiles']);
+      expect(page.text('h2')).toBe('No profiles found');
+    });
+
+    it('shows the cached lists on the next visit without scanning again, and rescans on Refresh', async () => {
+      const bridge = profileBridge({ managed: [managed('Work')], detected: [chromeDefault] });
+      const page = await openHome(bridge);
+      const shownTime = headerLine(page);
+      expect(TestBed.inject(BrowserService).lastLoadTimeMs()).not.toBeNull();
+
+      await page.revisit();
+      expect(bridge.argsOf('list_all_source_profiles')).toHaveLength(1);
+      expect(bridge.argsOf('list_profiles')).toHaveLength(1);
+      expect(headerLine(page)).toBe(shownTime);
+      expect(page.rowNames()).toEqual(['Work', 'Default']);
+
+      bridge.reply('list_all_source_profiles', { result: [] });
+      await page.click('home-btn-more');
+      await page.chooseMenuEntry('Refresh');
+      expect(bridge.argsOf('list_all_source_profiles')).toHaveLength(2);
+      expect(bridge.argsOf('list_profiles')).toHaveLength(2);
+      expect(page.rowNames()).toEqual(['Work']);
+    });
+  });
+
+  describe('row menu', () => {
+    it('shows the profile details, the clone notice and the traffic dialog', async () => {
+      const page = await openHome(profileBridge({ detected: [clientA] }));
+
+      await page.click(menuButton(page, 0));
+      await page.chooseMenuEntry('Info');
+      expect(page.toasts.last()).toEqual({
+        severity: 'info',
+        summary: 'Client A',
+        detail: 'Browser: chrome\nPath: /home/ann/Profiles/client-a\nSource: /home/ann/Profiles',
+        life: 6000,
+      });
+
+      await page.click(menuButton(page, 0));
+      await page.chooseMenuEntry('Clone profile');
+      expect(page.toasts.last()).toEqual({
+        severity: 'info',
+        summary: 'Clone',
+        detail: 'Clone of "Client A" \u2014 coming soon',
+        life: 3000,
+      });
+
+      await page.click(menuButton(page, 0));
+      await page.chooseMenuEntry('Traffic Details');
+      const dialog = page.byId('home-traffic-dialog')!;
+      expect(dialog.querySelector('.p-dialog-title')?.textContent).toBe(
+        'Traffic Details \u2014 Client A',
+      );
+      expect(dialog.textContent).toContain('No traffic data available');
+      await page.click(page.buttonByLabel('Close', dialog)!);
+      expect(page.byId('home-traffic-dialog')).toBeNull();
+    });
+  });
+});
+
+async function reopen(bridge: ReturnType<typeof profileBridge>): Promise<HomePage> {
+  TestBed.resetTestingModule();
+  return openHome(bridge);
+}

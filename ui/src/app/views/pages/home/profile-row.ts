@@ -1,0 +1,76 @@
+// One row of the Profiles table: a managed or a discovered profile in the same shape, with what the
+// table shows and searches worked out once when the list loads, not on every keystroke.
+import { BrowserLogo, browserLogo } from '../../../core/browser-icons';
+import { DetectedProfile } from '../../../core/browsers';
+import { Profile } from '../../../core/profiles';
+
+export const MANAGED_DESCRIPTION = 'Managed by Pellora';
+export const MANAGED_SOURCE = 'Pellora Profile';
+
+export interface ProfileRow {
+  browser: string;
+  name: string;
+  /** The profile folder; also the row's key for selection. */
+  path: string;
+  description: string;
+  source: string;
+  /** The brand logo, or null for the generic desktop glyph. */
+  icon: BrowserLogo | null;
+  shortSource: string;
+  /** Name, browser and full source, lower-cased, for the search. */
+  searchText: string;
+  [field: string]: unknown;
+}
+
+/** A long path as ".../" and its last three pieces; four pieces or fewer stay as they are. */
+export function shortenPath(path: string): string {
+  const pieces = path.split('/');
+  return pieces.length > 4 ? `.../${pieces.slice(-3).join('/')}` : path;
+}
+
+/** A browser's standard location (it says "(Default)") stays whole; a folder is shortened. */
+export function shortenSource(source: string): string {
+  return source.includes('(Default)') ? source : shortenPath(source);
+}
+
+export function managedRow(profile: Profile): ProfileRow {
+  return row({
+    browser: profile.browser,
+    name: profile.name,
+    path: profile.path,
+    description: MANAGED_DESCRIPTION,
+    source: MANAGED_SOURCE,
+  });
+}
+
+export function discoveredRow(profile: DetectedProfile): ProfileRow {
+  return row({ ...profile });
+}
+
+function row(fields: { [field: string]: unknown }): ProfileRow {
+  const browser = text(fields['browser']);
+  const name = text(fields['name']);
+  const source = text(fields['source']);
+  return {
+    ...fields,
+    browser,
+    name,
+    path: text(fields['path']),
+    description: text(fields['description']),
+    source,
+    icon: browserLogo(browser),
+    shortSource: shortenSource(source),
+    // The separator cannot be typed into the search field, so no match spans two fields.
+    searchText: [name, browser, source].join('\u0000').toLowerCase(),
+  };
+}
+
+function text(value: unknown): string {
+  return typeof value === 'string' ? value : value == null ? '' : String(value);
+}
+
+/** Whether a row shows for the search text as typed (trimmed and compared without letter case). */
+export function rowMatcher(query: string): (row: ProfileRow) => boolean {
+  const needle = query.trim().toLowerCase();
+  return needle === '' ? () => true : (row) => row.searchText.includes(needle);
+}
