@@ -138,6 +138,8 @@ describe('the Profiles view', () => {
       if (location) {
         await byId(browser, 'create-profile-source').click();
         await browser.$('.p-select-overlay').$(`span*=${location}`).click();
+        // The list hands the focus back to the select as it closes; type the name after that.
+        await browser.$('.p-select-overlay').waitForExist({ reverse: true });
       }
       const field = byId(browser, 'create-profile-name');
       await field.clearValue();
