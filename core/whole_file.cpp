@@ -7,41 +7,13 @@
 #include <unistd.h>
 
 #include "core/text.h"
+#include "platform/unique_fd.h"
 
 namespace pellora {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Closes a descriptor once, whatever path the function takes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(Descriptor const&) = delete;
-    Descriptor& operator=(Descriptor const&) = delete;
-
-    [[nodiscard]] int get() const { return m_fd; }
-    // Closes now and reports the error of the close (on some file systems the last write error shows
-    // here).
-    int close()
-    {
-        int const result = ::close(m_fd);
-        m_fd = -1;
-        return result;
-    }
-
-private:
-    int m_fd;
-};
 
 bool write_all(int fd, std::string_view bytes)
 {
@@ -72,7 +44,7 @@ fs::path temporary_name(fs::path const& file)
 
 Result<std::string> read_whole_file(fs::path const& file)
 {
-    Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    platform::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
         return fail(errno_text(errno));
     std::string data;
@@ -94,6 +66,14 @@ Result<std::string> read_whole_file(fs::path const& file)
     return data;
 }
 
+std::optional<std::string> read_text_file(fs::path const& file)
+{
+    auto data = read_whole_file(file);
+    if (!data || !is_valid_utf8(*data))
+        return std::nullopt;
+    return std::move(*data);
+}
+
 Result<void> write_file_atomically(fs::path const& file, std::string_view bytes, FileAccess access)
 {
     fs::path temporary;
@@ -106,7 +86,7 @@ Result<void> write_file_atomically(fs::path const& file, std::string_view bytes,
     }
     if (raw < 0)
         return fail(errno_text(errno));
-    Descriptor fd(raw);
+    platform::UniqueFd fd(raw);
     auto give_up = [&](int error) -> Result<void> {
         if (fd.get() >= 0)
             fd.close();
@@ -133,7 +113,7 @@ Result<void> write_file_atomically(fs::path const& file, std::string_view bytes,
     // Make the rename itself durable; the new content is already complete, so a failure here changes
     // nothing for readers and is not reported.
     auto const folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    platform::UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0)
         (void)::fsync(dir.get());
     return {};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,10 @@ namespace pellora {
 
 // The file's bytes; fails with the system's error text.
 [[nodiscard]] Result<std::string> read_whole_file(std::filesystem::path const& file);
+
+// The whole file as UTF-8 text (links followed), for optional files whose absence has a fallback; none
+// when it cannot be opened or read (a folder included) or is not well-formed UTF-8.
+[[nodiscard]] std::optional<std::string> read_text_file(std::filesystem::path const& file);
 
 // Writes the bytes to a new file beside `file`, flushes it to disk and renames it over `file`, so a
 // reader sees either the old content or the new one, also after a crash or a full disk. A failure

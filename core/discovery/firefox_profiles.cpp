@@ -1,7 +1,7 @@
 #include "core/discovery/firefox_profiles.h"
 
-#include "core/discovery/read_text_file.h"
 #include "core/text.h"
+#include "core/whole_file.h"
 #include "platform/browser_data_dirs.h"
 
 namespace pellora {

@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/discovery/read_text_file.h"
 #include "core/managed/profiles_base_dir.h"
 #include "core/text.h"
 #include "core/whole_file.h"

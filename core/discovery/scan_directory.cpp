@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "core/discovery/guess_from_path.h"
-#include "core/discovery/read_text_file.h"
 #include "core/text.h"
+#include "core/whole_file.h"
 
 namespace pellora {
 

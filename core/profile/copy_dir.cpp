@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "core/profile/file_copy.h"
 #include "core/text.h"
+#include "platform/unique_fd.h"
 
 namespace pellora {
 
@@ -15,42 +16,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Fd {
-public:
-    explicit Fd(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(Fd const&) = delete;
-    Fd& operator=(Fd const&) = delete;
-    [[nodiscard]] int get() const { return m_fd; }
-    int close()
-    {
-        int const result = ::close(m_fd);
-        m_fd = -1;
-        return result;
-    }
-
-private:
-    int m_fd;
-};
-
 Result<void> copy_one_file(fs::path const& from, fs::path const& to)
 {
     // No link is followed on either side, and a FIFO is opened without waiting for a writer, so a
     // special file in a profile cannot stall the copy.
-    Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    platform::UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (in.get() < 0)
         return fail(errno_text(errno));
     struct stat info { };
     if (::fstat(in.get(), &info) != 0)
         return fail(errno_text(errno));
-    Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+    platform::UniqueFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (out.get() < 0)
         return fail(errno_text(errno));
     auto copied = S_ISREG(info.st_mode)
