@@ -2,28 +2,13 @@
 
 #include <string>
 
+#include "core/path_checks.h"
 #include "core/text.h"
 #include "platform/browser_data_dirs.h"
 
 namespace pellora {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-bool path_exists(fs::path const& path)
-{
-    std::error_code ec;
-    return fs::exists(path, ec);
-}
-
-bool is_folder(fs::path const& path)
-{
-    std::error_code ec;
-    return fs::is_directory(path, ec);
-}
-
-} // namespace
 
 ChromeDirs get_chrome_dirs()
 {

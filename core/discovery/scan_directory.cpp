@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/discovery/guess_from_path.h"
+#include "core/path_checks.h"
 #include "core/text.h"
 #include "core/whole_file.h"
 
@@ -11,18 +12,6 @@ namespace pellora {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool path_exists(fs::path const& path)
-{
-    std::error_code ec;
-    return fs::exists(path, ec);
-}
-
-bool is_folder(fs::path const& path)
-{
-    std::error_code ec;
-    return fs::is_directory(path, ec);
-}
 
 bool has_chrome_marker(fs::path const& folder)
 {

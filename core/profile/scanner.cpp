@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/log.h"
+#include "core/path_checks.h"
 #include "core/profile/metadata_file.h"
 #include "core/profile/running_profiles.h"
 #include "core/text.h"
@@ -24,19 +25,6 @@ constexpr char kLogTarget[] = "profile_core::scanner";
 constexpr std::array<std::string_view, 12> kServiceFolders
     = { "pnacl", "Crashpad", "Crowd Deny", "MEIPreload", "SafetyTips", "ZxcvbnData", "ShaderCache",
           "hyphen-data", "WidevineCdm", "GrShaderCache", "FileTypePolicies", "SSLErrorAssistant" };
-
-bool entry_exists(fs::path const& path)
-{
-    std::error_code ec;
-    auto status = fs::status(path, ec);
-    return !ec && status.type() != fs::file_type::not_found;
-}
-
-bool is_folder(fs::path const& path)
-{
-    std::error_code ec;
-    return fs::is_directory(fs::status(path, ec));
-}
 
 // The trimmed content of the folder's ".profile-name", or none when it is missing, unreadable, not
 // UTF-8 or blank.
@@ -59,7 +47,7 @@ long long elapsed_ms(std::chrono::steady_clock::time_point since)
 
 } // namespace
 
-bool is_native_chrome_directory(fs::path const& path) { return entry_exists(path / "Local State"); }
+bool is_native_chrome_directory(fs::path const& path) { return path_exists(path / "Local State"); }
 
 bool is_valid_profile(fs::path const& path, bool chrome_style)
 {
@@ -73,12 +61,12 @@ bool is_valid_profile(fs::path const& path, bool chrome_style)
     }
     if (!chrome_style)
         return true;
-    if (entry_exists(path / "Preferences"))
+    if (path_exists(path / "Preferences"))
         return true;
     auto const name = path.filename().native();
     if (name == "Default" || name.starts_with("Profile "))
         return true;
-    return entry_exists(path / ".profile-meta.json");
+    return path_exists(path / ".profile-meta.json");
 }
 
 Result<std::vector<std::string>> scan_profiles(std::string const& base)
