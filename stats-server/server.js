@@ -11,6 +11,10 @@
 'use strict';
 
 const path = require('node:path');
+
+// Log lines go to standard output (the start script keeps them), never to a log folder of its own; the
+// library reads this when it is loaded.
+process.env.PARSE_SERVER_LOGS_FOLDER ??= 'null';
 const { ParseServer } = require('parse-server');
 
 function required(name) {
@@ -67,7 +71,6 @@ ParseServer.startApp({
   protectedFieldsTriggerExempt: true,
   protectedFieldsSaveResponseExempt: false,
   installation: { duplicateDeviceTokenActionEnforceAuth: true },
-  // Log lines go to standard output (the start script keeps them); no log folder of its own.
   logsFolder: null,
   logLevel: process.env.PELLORA_STATS_LOG_LEVEL || 'warn',
 }).catch((error) => {
