@@ -49,7 +49,8 @@ ensure_npm_packages() {
     fi
 }
 
-# Configures (once) and builds everything: core, shell, interface, tests and benchmarks.
+# Configures (once) and builds everything: core, shell, interface, tests and benchmarks. Arguments are
+# CMake settings (-DNAME=VALUE) applied to the build folder, new or not.
 build_all() {
     ensure_packages "${BUILD_PACKAGES[@]}"
     ensure_node
@@ -57,6 +58,8 @@ build_all() {
     if [ ! -f "$PELLORA_BUILD/build.ninja" ]; then
         say "Configuring the build in ${PELLORA_BUILD#$PELLORA_ROOT/}"
         cmake -S "$PELLORA_ROOT" -B "$PELLORA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    elif [ $# -gt 0 ]; then
+        cmake -S "$PELLORA_ROOT" -B "$PELLORA_BUILD" "$@" >/dev/null
     fi
     say "Building"
     cmake --build "$PELLORA_BUILD"
