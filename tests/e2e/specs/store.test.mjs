@@ -16,7 +16,16 @@ describe('the store', () => {
     await service.setStats('qr-code', { installCount: 0, ratingAvg: 0 });
   });
 
-  const text = (browser, id) => browser.execute((id) => document.getElementById(id)?.textContent.replace(/\s+/g, ' ').trim(), id);
+  // The words of an element as the eye reads them: its text pieces joined by single spaces.
+  const text = (browser, id) =>
+    browser.execute((id) => {
+      const element = document.getElementById(id);
+      if (!element) return undefined;
+      const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
+      const pieces = [];
+      while (walker.nextNode()) pieces.push(walker.currentNode.textContent);
+      return pieces.join(' ').replace(/\s+/g, ' ').trim();
+    }, id);
   const toast = (browser, detail) => browser.$(`.p-toast-message*=${detail}`);
   const errorToasts = (browser) => browser.execute(() => document.querySelectorAll('.p-toast-message-error').length);
 

@@ -119,7 +119,8 @@ export class ToolStats {
 }
 
 function toRecord(toolId: string, fields: Record<string, unknown>): ToolStatsRecord {
-  const count = (value: unknown) => (typeof value === 'number' && Number.isFinite(value) ? value : 0);
+  const count = (value: unknown) =>
+    typeof value === 'number' && Number.isFinite(value) ? value : 0;
   return {
     toolId,
     installCount: count(fields['installCount']),

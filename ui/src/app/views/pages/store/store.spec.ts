@@ -4,13 +4,8 @@ import { MessageService } from 'primeng/api';
 
 import { FakeBridge, provideFakeBridge } from '../../../../testing/fake-bridge';
 import { recordToasts } from '../../../../testing/toasts';
-import { routes } from '../../../app.routes';
-import {
-  STATS_CONNECTION,
-  StatsBackend,
-  StatsDocument,
-  ToolStats,
-} from '../../../core/tool-stats';
+import { allTools } from '../../../core/tool-catalog';
+import { STATS_CONNECTION, StatsBackend, StatsDocument, ToolStats } from '../../../core/tool-stats';
 import { INSTALLED_TOOLS_STORAGE_KEY, ToolStoreService } from '../../../core/tool-store';
 import { Store } from './store';
 
@@ -38,11 +33,14 @@ class FakeStats implements StatsBackend {
   }
 }
 
-async function openStore(options: { stats?: FakeStats; connection?: () => Promise<StatsBackend> } = {}) {
+async function openStore(
+  options: { stats?: FakeStats; connection?: () => Promise<StatsBackend> } = {},
+) {
   const backend = options.stats ?? new FakeStats();
   TestBed.configureTestingModule({
     providers: [
-      provideRouter(routes),
+      // Every tool's route, without its view.
+      provideRouter(allTools().map((tool) => ({ path: tool.routePath.slice(1), children: [] }))),
       provideFakeBridge(new FakeBridge()),
       MessageService,
       { provide: STATS_CONNECTION, useValue: options.connection ?? (async () => backend) },
@@ -51,11 +49,23 @@ async function openStore(options: { stats?: FakeStats; connection?: () => Promis
   const toasts = recordToasts();
   const fixture = TestBed.createComponent(Store);
   const page = fixture.nativeElement as HTMLElement;
-  const settle = () => fixture.whenStable();
+  // Lets the answers given so far run through, then draws.
+  const settle = async () => {
+    await new Promise((resolve) => setTimeout(resolve));
+    await fixture.whenStable();
+  };
   await TestBed.inject(ToolStats).loaded;
   await settle();
   const byId = (id: string) => page.querySelector<HTMLElement>(`#${id}`);
-  const text = (id: string) => byId(id)?.textContent?.replace(/\s+/g, ' ').trim();
+  // The words of an element as the eye reads them: its text pieces joined by single spaces.
+  const text = (id: string) => {
+    const element = byId(id);
+    if (!element) return undefined;
+    const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
+    const pieces: string[] = [];
+    while (walker.nextNode()) pieces.push(walker.currentNode.textContent ?? '');
+    return pieces.join(' ').replace(/\s+/g, ' ').trim();
+  };
   return {
     fixture,
     page,
@@ -146,8 +156,14 @@ describe('Store', () => {
     expect(store.text('store-card-pdf-tools')).toContain('0.0 · 0');
     expect(store.text('store-card-quick-notes')).toContain('0.0 · 0'); // no object at all
     expect(store.text('store-card-image-tools')).not.toContain('Featured');
-    expect(store.byId('store-card-text-tools')!.querySelector('.store-tile')?.className).toContain(
-      'bg-blue-500/20 text-blue-600 dark:bg-blue-400/15 dark:text-blue-400',
+    const tile = store.byId('store-card-text-tools')!.querySelector('.store-tile')!;
+    expect([...tile.classList]).toEqual(
+      expect.arrayContaining([
+        'bg-blue-500/20',
+        'text-blue-600',
+        'dark:bg-blue-400/15',
+        'dark:text-blue-400',
+      ]),
     );
   });
 
@@ -239,11 +255,12 @@ describe('Store', () => {
     const install = store.byId('store-install-text-tools')!;
     install.click();
     install.click();
+    await store.settle();
     stats.answer('ok');
     await store.settle();
     expect(stats.increments).toEqual([['text-tools', 1]]);
 
-    store.byId('store-uninstall-qr-code')!.click();
+    await store.click('store-uninstall-qr-code');
     stats.answer('ok');
     await store.settle();
     expect(store.text('store-installs-qr-code')).toBe('0');

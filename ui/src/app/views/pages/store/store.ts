@@ -31,7 +31,16 @@ const CATEGORY_LABELS: Readonly<Record<string, string>> = {
 
 @Component({
   selector: 'app-store',
-  imports: [NgIcon, ButtonDirective, ButtonIcon, ButtonLabel, IconField, InputIcon, InputText, Tooltip],
+  imports: [
+    NgIcon,
+    ButtonDirective,
+    ButtonIcon,
+    ButtonLabel,
+    IconField,
+    InputIcon,
+    InputText,
+    Tooltip,
+  ],
   providers: [provideIcons(TOOL_ICONS)],
   templateUrl: './store.html',
   styleUrl: './store.css',
