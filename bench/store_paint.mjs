@@ -58,7 +58,7 @@ try {
     await visit('nav-profiles', 'app-home h1');
   }
   const paints = await browser.execute(() => window.__paints);
-  const pending = await browser.execute(() => document.querySelector('#store-installs-text-tools')?.textContent.trim());
+  const pending = await browser.execute(() => document.querySelector('#store-card-text-tools .store-installs')?.textContent.trim());
   const of = (view) => paints.filter((p) => p.view === view).map((p) => p.ms);
   const summary = (list) => {
     const sorted = [...list].sort((a, b) => a - b);

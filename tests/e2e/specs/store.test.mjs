@@ -17,15 +17,15 @@ describe('the store', () => {
   });
 
   // The words of an element as the eye reads them: its text pieces joined by single spaces.
-  const text = (browser, id) =>
-    browser.execute((id) => {
-      const element = document.getElementById(id);
+  const text = (browser, selector) =>
+    browser.execute((selector) => {
+      const element = document.querySelector(selector);
       if (!element) return undefined;
       const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
       const pieces = [];
       while (walker.nextNode()) pieces.push(walker.currentNode.textContent);
       return pieces.join(' ').replace(/\s+/g, ' ').trim();
-    }, id);
+    }, selector);
   const toast = (browser, detail) => browser.$(`.p-toast-message*=${detail}`);
   const errorToasts = (browser) => browser.execute(() => document.querySelectorAll('.p-toast-message-error').length);
 
@@ -45,12 +45,12 @@ describe('the store', () => {
     try {
       const { browser } = app;
       await openStore(browser);
-      await browser.waitUntil(async () => (await text(browser, 'store-installs-port-manager')) === '41', {
+      await browser.waitUntil(async () => (await text(browser, '#store-card-port-manager .store-installs')) === '41', {
         timeoutMsg: 'the stored count did not reach the card',
       });
-      assert.match(await text(browser, 'store-card-text-tools'), /4\.8 · 1\.2K/);
-      assert.match(await text(browser, 'store-card-port-manager'), /Port Manager Featured Pellora Team .* 4\.5 · 41 Install$/);
-      assert.equal(await text(browser, 'store-summary'), '10 tools · 0 installed');
+      assert.match(await text(browser, '#store-card-text-tools'), /4\.8 · 1\.2K/);
+      assert.match(await text(browser, '#store-card-port-manager'), /Port Manager Featured Pellora Team .* 4\.5 · 41 Install$/);
+      assert.equal(await text(browser, 'app-store .store-summary'), '10 tools · 0 installed');
       await screenshot(browser, 'store-light');
 
       await byId(browser, 'store-install-port-manager').click();
@@ -59,8 +59,8 @@ describe('the store', () => {
       await browser.waitUntil(async () => (await service.installCount('port-manager')) === 42, {
         timeoutMsg: 'the install was not counted',
       });
-      assert.equal(await text(browser, 'store-installs-port-manager'), '42');
-      assert.equal(await text(browser, 'store-summary'), '10 tools · 1 installed');
+      assert.equal(await text(browser, '#store-card-port-manager .store-installs'), '42');
+      assert.equal(await text(browser, 'app-store .store-summary'), '10 tools · 1 installed');
 
       await byId(browser, 'nav-tool-port-manager').click();
       await browser.$('app-port-manager').waitForExist();
@@ -90,11 +90,11 @@ describe('the store', () => {
       try {
         const { browser } = app;
         await openStore(browser);
-        assert.match(await text(browser, 'store-card-text-tools'), /0\.0 · 0 Install$/);
+        assert.match(await text(browser, '#store-card-text-tools'), /0\.0 · 0 Install$/);
         await byId(browser, 'store-install-qr-code').click();
         await byId(browser, 'nav-tool-qr-code').waitForExist();
         await toast(browser, 'QR Code has been installed').waitForDisplayed();
-        assert.match(await text(browser, 'store-card-qr-code'), /0\.0 · 0/);
+        assert.match(await text(browser, '#store-card-qr-code'), /0\.0 · 0/);
 
         await byId(browser, 'store-card-qr-code').click();
         await browser.$('app-qr-tools').waitForExist();

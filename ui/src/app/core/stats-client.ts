@@ -1,7 +1,8 @@
 // The usage-statistics service's REST interface: read every tool's statistics, move one install count.
 // Loaded on the store's first visit. A request is sent once: nothing here retries, so an increment the
 // service may already have applied is never counted twice.
-import { StatsBackend, StatsConfig, StatsDocument } from './tool-stats';
+import { StatsConfig } from './bridge';
+import { StatsBackend, StatsDocument } from './tool-stats';
 
 /** The service's collection: one object per tool, named by the tool id. */
 export const STATS_CLASS = 'pellora_tool_stats';

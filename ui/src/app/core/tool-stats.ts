@@ -23,12 +23,6 @@ export interface StatsDocument {
   [field: string]: unknown;
 }
 
-/** Where the service is: the build's settings, handed over by the shell. */
-export interface StatsConfig {
-  serverUrl: string;
-  appId: string;
-}
-
 /** What the store needs of the service. */
 export interface StatsBackend {
   readAll(): Promise<StatsDocument[]>;
@@ -49,7 +43,7 @@ export const STATS_CONNECTION = new InjectionToken<() => Promise<StatsBackend>>(
     factory: () => {
       const bridge = inject(Bridge);
       return async () => {
-        const config = await bridge.invoke<StatsConfig>('shell.stats_config');
+        const config = await bridge.statsConfig();
         if (!config?.serverUrl) throw new Error(NO_STATS_SERVICE);
         const { StatsClient } = await import('./stats-client');
         return new StatsClient(config);

@@ -58,8 +58,8 @@ async function openStore(
   await settle();
   const byId = (id: string) => page.querySelector<HTMLElement>(`#${id}`);
   // The words of an element as the eye reads them: its text pieces joined by single spaces.
-  const text = (id: string) => {
-    const element = byId(id);
+  const text = (selector: string) => {
+    const element = page.querySelector(selector);
     if (!element) return undefined;
     const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
     const pieces: string[] = [];
@@ -114,7 +114,7 @@ describe('Store', () => {
   it('searches the whole catalogue whatever the tab, and a tab clears the search', async () => {
     installTools(['qr-code']);
     const store = await openStore();
-    expect(store.text('store-summary')).toBe('10 tools · 1 installed');
+    expect(store.text('.store-summary')).toBe('10 tools · 1 installed');
 
     await store.click('store-cat-media');
     expect(store.cards()).toEqual(['image-tools']);
@@ -124,16 +124,16 @@ describe('Store', () => {
 
     await store.search('pdf');
     expect(store.cards()).toEqual(['pdf-tools']);
-    expect(store.text('store-summary')).toBe('1 tools · 1 installed');
+    expect(store.text('.store-summary')).toBe('1 tools · 1 installed');
 
     await store.search('nothing like it');
     expect(store.cards()).toEqual([]);
-    expect(store.text('store-empty')).toBe('No tools match your search');
+    expect(store.text('.store-empty')).toBe('No tools match your search');
 
     await store.click('store-cat-productivity');
     expect((store.byId('store-search') as HTMLInputElement).value).toBe('');
     expect(store.cards()).toEqual(['text-tools', 'clipboard-history', 'quick-notes']);
-    expect(store.text('store-summary')).toBe('3 tools · 1 installed');
+    expect(store.text('.store-summary')).toBe('3 tools · 1 installed');
     expect(
       Array.from(store.page.querySelectorAll('[role="tab"]')).map((t) => t.textContent?.trim()),
     ).toEqual(['All', 'Productivity', 'Generators', 'Media', 'Documents', 'Utilities', 'Files']);
@@ -148,14 +148,14 @@ describe('Store', () => {
     ];
     const store = await openStore({ stats });
 
-    expect(store.text('store-card-text-tools')).toMatch(
+    expect(store.text('#store-card-text-tools')).toMatch(
       /^Text Tools Featured Pellora Team Word count, case convert, diff, sort lines 4\.6 · 1\.2K Install$/,
     );
-    expect(store.text('store-installs-qr-code')).toBe('999');
-    expect(store.text('store-card-qr-code')).toContain('0.0 · 999');
-    expect(store.text('store-card-pdf-tools')).toContain('0.0 · 0');
-    expect(store.text('store-card-quick-notes')).toContain('0.0 · 0'); // no object at all
-    expect(store.text('store-card-image-tools')).not.toContain('Featured');
+    expect(store.text('#store-card-qr-code .store-installs')).toBe('999');
+    expect(store.text('#store-card-qr-code')).toContain('0.0 · 999');
+    expect(store.text('#store-card-pdf-tools')).toContain('0.0 · 0');
+    expect(store.text('#store-card-quick-notes')).toContain('0.0 · 0'); // no object at all
+    expect(store.text('#store-card-image-tools')).not.toContain('Featured');
     const tile = store.byId('store-card-text-tools')!.querySelector('.store-tile')!;
     expect([...tile.classList]).toEqual(
       expect.arrayContaining([
@@ -215,7 +215,7 @@ describe('Store', () => {
 
     await store.click('store-install-port-manager');
     expect(installed()).toEqual(['port-manager']);
-    expect(store.text('store-summary')).toBe('10 tools · 1 installed');
+    expect(store.text('.store-summary')).toBe('10 tools · 1 installed');
     expect(store.toasts.all).toEqual([]);
 
     stats.answer('ok');
@@ -226,7 +226,7 @@ describe('Store', () => {
       detail: 'Port Manager has been installed',
       life: 3000,
     });
-    expect(store.text('store-installs-port-manager')).toBe('42');
+    expect(store.text('#store-card-port-manager .store-installs')).toBe('42');
 
     await store.click('store-uninstall-port-manager');
     expect(installed()).toEqual([]);
@@ -239,7 +239,7 @@ describe('Store', () => {
       detail: 'Port Manager has been removed',
       life: 3000,
     });
-    expect(store.text('store-installs-port-manager')).toBe('42'); // not taken: unchanged
+    expect(store.text('#store-card-port-manager .store-installs')).toBe('42'); // not taken: unchanged
     expect(stats.increments).toEqual([
       ['port-manager', 1],
       ['port-manager', -1],
@@ -263,7 +263,7 @@ describe('Store', () => {
     await store.click('store-uninstall-qr-code');
     stats.answer('ok');
     await store.settle();
-    expect(store.text('store-installs-qr-code')).toBe('0');
+    expect(store.text('#store-card-qr-code .store-installs')).toBe('0');
   });
 
   it('works with zeros and no error toast when there is no service, trying to connect once', async () => {
@@ -274,7 +274,7 @@ describe('Store', () => {
     await store.click('store-uninstall-text-tools');
     await store.click('store-install-qr-code');
 
-    expect(store.text('store-card-qr-code')).toContain('0.0 · 0');
+    expect(store.text('#store-card-qr-code')).toContain('0.0 · 0');
     expect(store.toasts.all.map((t) => [t.severity, t.summary])).toEqual([
       ['success', 'Installed'],
       ['info', 'Uninstalled'],
