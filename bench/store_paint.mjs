@@ -53,12 +53,14 @@ try {
     await browser.$(done).waitForExist();
     await browser.waitUntil(() => browser.execute((n) => window.__paints.length > n, before));
   };
+  const shownCounts = new Set();
   for (let run = 0; run < RUNS; run++) {
     await visit('nav-store', '#store-card-quick-notes');
+    shownCounts.add(await browser.execute(() => document.querySelector('#store-card-text-tools .store-installs')?.textContent.trim()));
     await visit('nav-profiles', 'app-home h1');
   }
   const paints = await browser.execute(() => window.__paints);
-  const pending = await browser.execute(() => document.querySelector('#store-card-text-tools .store-installs')?.textContent.trim());
+  const pending = [...shownCounts].join(', ');
   const of = (view) => paints.filter((p) => p.view === view).map((p) => p.ms);
   const summary = (list) => {
     const sorted = [...list].sort((a, b) => a - b);
