@@ -1,7 +1,8 @@
 // Benchmark of scan_ports: 200 listening sockets held by 50 processes (three TCP listeners and one UDP
-// socket each, all on 127.0.0.1), compared side by side with the two lsof runs the scan makes, alone,
-// and with `ss -ltnupH`, the least any tool needs to list the same sockets on Linux. Prints the median of
-// several runs of each and the ratios.
+// socket each, all on 127.0.0.1). The scan reads the kernel's socket table; beside it run the same scan
+// through lsof (the fallback), the two lsof runs alone, and `ss -ltnupH`, the least any tool needs to list
+// the same sockets on Linux. Prints the median of several runs of each, the ratios, and whether the scan
+// stays within 1.5 times ss.
 //
 //   build/bench/bench_scan_ports [runs]
 #include <algorithm>
@@ -142,7 +143,10 @@ int main(int argc, char** argv)
     std::printf("sockets held: %d by %d processes; entries of theirs in a scan: %zu\n",
         kProcesses * (kTcpPerProcess + kUdpPerProcess), kProcesses, held);
 
+    auto lsof_tools = tools;
+    lsof_tools.kernel_sockets = false;
     auto const scan_once = [&] { (void)pellora::scan_listening_ports(tools); };
+    auto const lsof_scan_once = [&] { (void)pellora::scan_listening_ports(lsof_tools); };
     auto const lsof_once = [&] {
         (void)pellora::platform::run_tool(tools.lsof, { "-iTCP", "-sTCP:LISTEN", "-P", "-n" });
         (void)pellora::platform::run_tool(tools.lsof, { "-i", "UDP", "-P", "-n" });
@@ -150,27 +154,32 @@ int main(int argc, char** argv)
     auto const ss_once = [&] { (void)pellora::platform::run_tool("/usr/bin/ss", { "-ltnupH" }); };
     // Rounds interleave the three, so a busy moment of the machine weighs on all of them alike.
     scan_once();
+    lsof_scan_once();
     lsof_once();
     ss_once();
-    std::vector<Cost> scans, lsofs, sss;
+    std::vector<Cost> scans, lsof_scans, lsofs, sss;
     for (int i = 0; i < runs; ++i) {
         scans.push_back(measure(scan_once));
+        lsof_scans.push_back(measure(lsof_scan_once));
         lsofs.push_back(measure(lsof_once));
         sss.push_back(measure(ss_once));
     }
-    auto const scan = median(scans), lsof = median(lsofs), ss = median(sss);
+    auto const scan = median(scans), lsof_scan = median(lsof_scans), lsof = median(lsofs), ss = median(sss);
     stop_holders(holders);
 
     std::printf("median of %d runs                                                wall ms    cpu ms\n", runs);
     auto row = [](char const* name, Cost const& cost) {
         std::printf("  %-66s %8.2f  %8.2f\n", name, cost.wall_ms, cost.cpu_ms);
     };
-    row("scan_ports (two lsof runs, parsing, one process read per entry)", scan);
+    row("scan_ports (kernel socket table, one process read per entry)", scan);
+    row("scan_ports through lsof (the fallback)", lsof_scan);
     row("lsof -iTCP -sTCP:LISTEN -P -n + lsof -i UDP -P -n, output read only", lsof);
     row("ss -ltnupH (the floor on Linux)", ss);
-    std::printf("  ratios, wall (cpu): scan_ports / lsof pair %.2f (%.2f), scan_ports / ss %.2f (%.2f), "
-                "lsof pair / ss %.2f (%.2f)\n",
-        scan.wall_ms / lsof.wall_ms, scan.cpu_ms / lsof.cpu_ms, scan.wall_ms / ss.wall_ms,
-        scan.cpu_ms / ss.cpu_ms, lsof.wall_ms / ss.wall_ms, lsof.cpu_ms / ss.cpu_ms);
+    std::printf(
+        "  ratios, wall (cpu): scan_ports / ss %.2f (%.2f), scan_ports through lsof / ss %.2f (%.2f), "
+        "lsof pair / ss %.2f (%.2f)\n",
+        scan.wall_ms / ss.wall_ms, scan.cpu_ms / ss.cpu_ms, lsof_scan.wall_ms / ss.wall_ms,
+        lsof_scan.cpu_ms / ss.cpu_ms, lsof.wall_ms / ss.wall_ms, lsof.cpu_ms / ss.cpu_ms);
+    std::printf("  goal scan_ports <= 1.5 x ss: %s\n", scan.wall_ms <= 1.5 * ss.wall_ms ? "met" : "not met");
     return held == static_cast<std::size_t>(kProcesses * (kTcpPerProcess + kUdpPerProcess)) ? 0 : 1;
 }

@@ -32,6 +32,8 @@ public:
 
     [[nodiscard]] int get() const { return m_fd; }
     [[nodiscard]] bool valid() const { return m_fd >= 0; }
+    // Gives the descriptor up to a new owner (fdopendir and the like) without closing it.
+    [[nodiscard]] int release() { return std::exchange(m_fd, -1); }
 
     // Closes now and answers the close's result: on some file systems the last write error shows here.
     int close() { return m_fd >= 0 ? ::close(std::exchange(m_fd, -1)) : 0; }

@@ -7,7 +7,7 @@ PELLORA_BUILD=${PELLORA_BUILD:-$PELLORA_ROOT/build}
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config nlohmann-json3-dev libexpected-dev libspdlog-dev libzstd-dev
     libgtk-3-dev libwebkit2gtk-4.1-dev xvfb xauth lsof net-tools)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev webkit2gtk-driver chromium firefox-esr python3
-    iproute2 procps)
+    iproute2 procps postgresql)
 
 say() { printf '\033[1m==> %s\033[0m\n' "$*"; }
 
@@ -49,7 +49,8 @@ ensure_npm_packages() {
     fi
 }
 
-# Configures (once) and builds everything: core, shell, interface, tests and benchmarks.
+# Configures (once) and builds everything: core, shell, interface, tests and benchmarks. Arguments are
+# CMake settings (-DNAME=VALUE) applied to the build folder, new or not.
 build_all() {
     ensure_packages "${BUILD_PACKAGES[@]}"
     ensure_node
@@ -57,6 +58,8 @@ build_all() {
     if [ ! -f "$PELLORA_BUILD/build.ninja" ]; then
         say "Configuring the build in ${PELLORA_BUILD#$PELLORA_ROOT/}"
         cmake -S "$PELLORA_ROOT" -B "$PELLORA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    elif [ $# -gt 0 ]; then
+        cmake -S "$PELLORA_ROOT" -B "$PELLORA_BUILD" "$@" >/dev/null
     fi
     say "Building"
     cmake --build "$PELLORA_BUILD"

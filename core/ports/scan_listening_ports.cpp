@@ -10,6 +10,7 @@
 #include "core/ports/process_command.h"
 #include "core/text.h"
 #include "platform/run_tool.h"
+#include "platform/socket_table.h"
 
 namespace pellora {
 
@@ -20,13 +21,19 @@ std::vector<std::string> const kLsofUdpArgs = { "-i", "UDP", "-P", "-n" };
 
 class EntryList {
 public:
+    void add_socket(std::uint16_t port, char const* protocol, std::uint32_t pid, std::string process_name,
+        std::string user)
+    {
+        if (!m_seen.emplace(port, pid).second)
+            return;
+        auto command = get_process_command(pid).value_or(process_name);
+        m_entries.push_back(
+            { port, protocol, pid, std::move(process_name), std::move(command), std::move(user) });
+    }
+
     void add_socket(LsofSocket socket, char const* protocol)
     {
-        if (!m_seen.emplace(socket.port, socket.pid).second)
-            return;
-        auto command = get_process_command(socket.pid).value_or(socket.process_name);
-        m_entries.push_back({ socket.port, protocol, socket.pid, std::move(socket.process_name),
-            std::move(command), std::move(socket.user) });
+        add_socket(socket.port, protocol, socket.pid, std::move(socket.process_name), std::move(socket.user));
     }
 
     void add_unknown_tcp(std::uint16_t port)
@@ -51,10 +58,47 @@ private:
     std::vector<PortEntry> m_entries;
 };
 
+// The same three passes over the kernel's table: held TCP sockets; when there are none, every listening
+// TCP port without its process (as netstat would list them); held UDP sockets.
+std::vector<PortEntry> entries_of(std::vector<platform::HeldSocket>& sockets)
+{
+    using platform::SocketProtocol;
+    EntryList entries;
+    for (auto& socket : sockets) {
+        if (socket.protocol == SocketProtocol::Tcp && socket.pid != 0)
+            entries.add_socket(
+                socket.port, "TCP", socket.pid, lossy_utf8(socket.process_name), lossy_utf8(socket.user));
+    }
+    if (entries.empty()) {
+        log::get("pellora_lib::port_manager")
+            ->warn("[PORT_SCAN] no listening TCP socket with a visible process, listing the ports alone");
+        for (auto const& socket : sockets) {
+            if (socket.protocol == SocketProtocol::Tcp)
+                entries.add_unknown_tcp(socket.port);
+        }
+    }
+    for (auto& socket : sockets) {
+        if (socket.protocol == SocketProtocol::Udp && socket.pid != 0)
+            entries.add_socket(
+                socket.port, "UDP", socket.pid, lossy_utf8(socket.process_name), lossy_utf8(socket.user));
+    }
+    return std::move(entries).sorted();
+}
+
 } // namespace
 
 Result<std::vector<PortEntry>> scan_listening_ports(platform::PortTools const& tools)
 {
+    if (tools.kernel_sockets) {
+        std::vector<platform::HeldSocket> sockets;
+        auto const error = platform::list_held_sockets(sockets);
+        if (!error)
+            return entries_of(sockets);
+        log::get("pellora_lib::port_manager")
+            ->debug(
+                "[PORT_SCAN] the kernel's socket table cannot be read ({}), running lsof", error.message());
+    }
+
     EntryList entries;
 
     auto tcp = platform::run_tool(tools.lsof, kLsofTcpArgs);

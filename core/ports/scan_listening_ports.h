@@ -9,11 +9,12 @@
 
 namespace pellora {
 
-// Runs lsof for the listening TCP sockets (netstat when lsof lists none, which gives ports without their
-// processes) and for the UDP sockets, one entry per (port, pid) across all three, each with its process's
-// command line; sorted by port, equal ports in the order found (TCP first). Fails with "Failed to run
-// lsof: " + the system's text only when the first lsof cannot be started; every later tool that cannot
-// run, and every line that does not parse, is left out.
+// The listening TCP sockets (when none has a visible process: the ports alone, pid 0, as netstat would
+// list them) and the unconnected UDP sockets, one entry per (port, pid) across all three passes, each with
+// its process's command line; sorted by port, equal ports in the order found (TCP first). The kernel's
+// socket table is read when the tools say so and it can be; otherwise lsof runs for each pass and netstat
+// for the fallback. Fails with "Failed to run lsof: " + the system's text only when the first lsof cannot
+// be started; every later tool that cannot run, and every line that does not parse, is left out.
 [[nodiscard]] Result<std::vector<PortEntry>> scan_listening_ports(
     platform::PortTools const& tools = platform::port_tools());
 

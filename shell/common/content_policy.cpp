@@ -19,10 +19,9 @@ ContentPolicy base_content_policy(std::string_view stats_origin)
     } };
 }
 
-ContentPolicy const& app_content_policy()
+ContentPolicy app_content_policy(StatsConfig const& stats)
 {
-    static ContentPolicy const policy = base_content_policy(PELLORA_STATS_ORIGIN);
-    return policy;
+    return base_content_policy(web_origin(stats.server_url).value_or(""));
 }
 
 std::string policy_text(ContentPolicy const& policy)

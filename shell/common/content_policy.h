@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "shell/common/stats_config.h"
+
 namespace pellora {
 
 struct ContentPolicy {
@@ -17,8 +19,8 @@ struct ContentPolicy {
 // allows the usage-statistics origin when one is given.
 [[nodiscard]] ContentPolicy base_content_policy(std::string_view stats_origin);
 
-// The policy of this build (its usage-statistics origin is a build setting, empty by default).
-[[nodiscard]] ContentPolicy const& app_content_policy();
+// The application's policy: connect-src allows the origin of the usage-statistics service, if there is one.
+[[nodiscard]] ContentPolicy app_content_policy(StatsConfig const& stats);
 
 // The policy as one header value: "name sources; name sources".
 [[nodiscard]] std::string policy_text(ContentPolicy const& policy);

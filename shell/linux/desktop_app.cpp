@@ -12,6 +12,7 @@
 #include "core/log.h"
 #include "platform/app_dirs.h"
 #include "shell/common/app_identity.h"
+#include "shell/common/stats_config.h"
 #include "shell/common/navigation_rules.h"
 #include "shell/linux/bridge.h"
 #include "shell/linux/dark_preference.h"
@@ -32,6 +33,8 @@ struct Application {
     std::unique_ptr<AppState> state;
     std::unique_ptr<Dispatcher> dispatcher;
     AssetStore assets { embedded_ui() };
+    StatsConfig stats;
+    std::unique_ptr<ServedPages> pages;
     std::unique_ptr<ShellServices> services;
     std::unique_ptr<Bridge> bridge;
     Owned<WebKitWebContext> context;
@@ -102,7 +105,8 @@ WebKitWebView* create_view(Application& app)
             data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr)));
     app.context.reset(webkit_web_context_new_with_website_data_manager(data.get()));
     webkit_web_context_set_cache_model(app.context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-    register_app_scheme(app.context.get(), app.assets);
+    app.pages = std::make_unique<ServedPages>(app.assets, app_content_policy(app.stats));
+    register_app_scheme(app.context.get(), *app.pages);
     if (app.options.automation) {
         webkit_web_context_set_automation_allowed(app.context.get(), TRUE);
         g_signal_connect(app.context.get(), "automation-started", G_CALLBACK(automation_started), &app);
@@ -138,7 +142,7 @@ void activate(GtkApplication* gtk_app, gpointer data)
     gtk_window_set_default_size(GTK_WINDOW(app.window), identity::kWindowWidth, identity::kWindowHeight);
     set_window_icon(GTK_WINDOW(app.window));
 
-    app.services = std::make_unique<ShellServices>(GTK_WINDOW(app.window), app.options.automation);
+    app.services = std::make_unique<ShellServices>(GTK_WINDOW(app.window), app.options.automation, app.stats);
     app.bridge = std::make_unique<Bridge>(*app.dispatcher, *app.services, app.options.development);
     app.view = create_view(app);
     gtk_container_add(GTK_CONTAINER(app.window), GTK_WIDGET(app.view));
@@ -156,6 +160,7 @@ int run_desktop_app(DesktopOptions const& options)
 {
     Application app;
     app.options = options;
+    app.stats = stats_config(built_stats_config(), options.automation, [](char const* name) { return std::getenv(name); });
     // The source store is loaded before the shell exists; a missing or broken file starts empty.
     app.state = load_app_state();
     app.dispatcher = std::make_unique<Dispatcher>(native_context(*app.state));

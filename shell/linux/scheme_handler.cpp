@@ -22,7 +22,8 @@ void finish_with_error(WebKitURISchemeRequest* request, std::string const& text)
 
 void serve(WebKitURISchemeRequest* request, gpointer data)
 {
-    auto const& store = *static_cast<AssetStore const*>(data);
+    auto const& pages = *static_cast<ServedPages const*>(data);
+    auto const& store = pages.assets;
     std::string_view const uri = webkit_uri_scheme_request_get_uri(request);
     if (!is_app_address(uri, false))
         return finish_with_error(request, "Unknown address: " + std::string(uri));
@@ -39,10 +40,10 @@ void serve(WebKitURISchemeRequest* request, gpointer data)
         // Each page load gets its own nonce for its inline blocks.
         auto const nonce = make_nonce();
         *contents = add_nonce_to_page(*contents, nonce);
-        policy = page_policy_text(app_content_policy(), nonce,
+        policy = page_policy_text(pages.policy, nonce,
             { "sha256-" + std::string(kInjectedScriptHash.data(), kInjectedScriptHash.size()) });
     } else {
-        policy = policy_text(app_content_policy());
+        policy = policy_text(pages.policy);
     }
 
     auto* text = new std::string(std::move(*contents));
@@ -66,11 +67,11 @@ void serve(WebKitURISchemeRequest* request, gpointer data)
 
 } // namespace
 
-void register_app_scheme(WebKitWebContext* context, AssetStore const& store)
+void register_app_scheme(WebKitWebContext* context, ServedPages const& pages)
 {
     std::string const scheme(kAppScheme);
     webkit_web_context_register_uri_scheme(
-        context, scheme.c_str(), serve, const_cast<AssetStore*>(&store), nullptr);
+        context, scheme.c_str(), serve, const_cast<ServedPages*>(&pages), nullptr);
     auto* security = webkit_web_context_get_security_manager(context);
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());

@@ -25,9 +25,10 @@ struct FolderDialog {
 
 } // namespace
 
-ShellServices::ShellServices(GtkWindow* window, bool automation)
+ShellServices::ShellServices(GtkWindow* window, bool automation, StatsConfig stats)
     : m_window(window)
     , m_automation(automation)
+    , m_stats(std::move(stats))
 {
 }
 
@@ -38,6 +39,10 @@ void ShellServices::call(std::string const& name, json const& args, ServiceDone 
     if (name == "shell.app_info") {
         done(json { { "name", identity::kProductName }, { "version", identity::version() },
             { "identifier", identity::kIdentifier }, { "shell", "WebKitGTK" } });
+        return;
+    }
+    if (name == "shell.stats_config") {
+        done(json { { "serverUrl", m_stats.server_url }, { "appId", m_stats.app_id } });
         return;
     }
     auto text_arg = [&](char const* key) -> std::string {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/result.h"
+#include "shell/common/stats_config.h"
 
 namespace pellora::gtk {
 
@@ -15,10 +16,10 @@ using ServiceDone = std::function<void(Result<nlohmann::ordered_json>)>;
 
 class ShellServices {
 public:
-    ShellServices(GtkWindow* window, bool automation);
+    ShellServices(GtkWindow* window, bool automation, StatsConfig stats);
 
     // True for the reserved names of shell services ("shell.app_info", "shell.pick_folder",
-    // "shell.open_url").
+    // "shell.open_url", "shell.stats_config").
     [[nodiscard]] static bool is_service(std::string const& name);
 
     // Runs one service; `done` is called on the main thread, now or when the user has answered a dialog.
@@ -32,6 +33,7 @@ private:
 
     GtkWindow* m_window;
     bool m_automation;
+    StatsConfig m_stats;
 };
 
 } // namespace pellora::gtk

@@ -13,13 +13,13 @@ TEST(ContentPolicy, IsWrittenInOneLineInItsFixedOrder)
     EXPECT_EQ(policy_text(base_content_policy("")),
         "default-src 'self'; style-src 'self' 'unsafe-inline'; script-src 'self' 'wasm-unsafe-eval'; "
         "img-src 'self' data: blob:; font-src 'self' data:; connect-src 'self'");
-    EXPECT_EQ(policy_text(app_content_policy()), policy_text(base_content_policy("")));
+    EXPECT_EQ(policy_text(app_content_policy({})), policy_text(base_content_policy("")));
 }
 
-TEST(ContentPolicy, ConnectSrcAddsTheStatisticsOrigin)
+TEST(ContentPolicy, ConnectSrcAddsTheOriginOfTheStatisticsService)
 {
-    auto text = policy_text(base_content_policy("https://stats.example.org"));
-    EXPECT_TRUE(text.ends_with("connect-src 'self' https://stats.example.org")) << text;
+    auto text = policy_text(app_content_policy({ "https://Stats.example.org:8443/parse", "pellora" }));
+    EXPECT_TRUE(text.ends_with("connect-src 'self' https://stats.example.org:8443")) << text;
 }
 
 TEST(ContentPolicy, APageGetsItsNonceAndTheInjectedScriptsHashes)

@@ -19,6 +19,8 @@ std::filesystem::path write_script(TempDir const& dir, std::string const& name, 
 FakePortTools::FakePortTools(FakeOutputs const& outputs)
     : m_tools(outputs.table)
 {
+    // The prepared outputs stand for the machine's sockets: the kernel's table is not asked.
+    m_tools.kernel_sockets = false;
     m_dir.write("tcp.txt", outputs.lsof_tcp);
     m_dir.write("udp.txt", outputs.lsof_udp);
     m_dir.write("calls");

@@ -93,6 +93,7 @@ TEST(ScanListeningPorts, FailsWhenLsofCannotBeStarted)
 {
     test::TempDir dir;
     auto tools = platform::port_tools_linux();
+    tools.kernel_sockets = false;
     tools.lsof = dir / "lsof";
     auto entries = scan_listening_ports(tools);
     ASSERT_FALSE(entries);
@@ -149,6 +150,57 @@ TEST(ScanListeningPorts, FindsTheListenersOfRealProcesses)
     EXPECT_EQ(of(second.upid())[0].command, command);
     EXPECT_TRUE(std::is_sorted(entries->begin(), entries->end(),
         [](PortEntry const& a, PortEntry const& b) { return a.port < b.port; }));
+}
+
+TEST(ScanListeningPorts, TheKernelsSocketTableGivesTheEntriesLsofGives)
+{
+    using test::SocketSpec;
+    test::ListenerChild dev({
+        { .candidates = kDevPorts },
+        { .family = SocketSpec::IPv6Loopback, .same_port_as_previous = true },
+        { .protocol = SocketSpec::Udp },
+        { .protocol = SocketSpec::Udp, .family = SocketSpec::IPv6Loopback, .same_port_as_previous = true },
+    });
+    test::ListenerChild many({ {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, { .protocol = SocketSpec::Udp } });
+    test::ListenerChild first({ { .reuse_port = true } });
+    ASSERT_EQ(first.ports().size(), 1u);
+    test::ListenerChild second({ { .candidates = { first.ports()[0] }, .reuse_port = true } });
+    ASSERT_EQ(dev.ports().size(), 4u);
+    ASSERT_EQ(many.ports().size(), 11u);
+    ASSERT_EQ(second.ports().size(), 1u);
+
+    auto kernel_tools = platform::port_tools_linux();
+    ASSERT_TRUE(kernel_tools.kernel_sockets);
+    auto lsof_tools = kernel_tools;
+    lsof_tools.kernel_sockets = false;
+    auto kernel = scan_listening_ports(kernel_tools);
+    auto lsof = scan_listening_ports(lsof_tools);
+    ASSERT_TRUE(kernel) << kernel.error();
+    ASSERT_TRUE(lsof) << lsof.error();
+
+    std::uint32_t const ours[] = { dev.upid(), many.upid(), first.upid(), second.upid() };
+    auto only_ours = [&](std::vector<PortEntry> const& entries) {
+        std::vector<PortEntry> found;
+        std::copy_if(entries.begin(), entries.end(), std::back_inserter(found), [&](PortEntry const& entry) {
+            return std::find(std::begin(ours), std::end(ours), entry.pid) != std::end(ours);
+        });
+        return found;
+    };
+    auto const from_kernel = only_ours(*kernel);
+    auto const from_lsof = only_ours(*lsof);
+    // dev: one TCP and one UDP entry (the IPv6 twins add nothing); many: ten TCP, one UDP; one each for the
+    // two processes sharing a port.
+    ASSERT_EQ(from_lsof.size(), 15u);
+    ASSERT_EQ(from_kernel.size(), from_lsof.size());
+    for (std::size_t i = 0; i < from_lsof.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto const& k = from_kernel[i];
+        auto const& l = from_lsof[i];
+        EXPECT_EQ(std::tie(k.port, k.protocol, k.pid, k.command, k.user),
+            std::tie(l.port, l.protocol, l.pid, l.command, l.user));
+        // lsof cuts the process's name to its first nine characters; the kernel's table has it whole.
+        EXPECT_TRUE(k.process_name.starts_with(l.process_name)) << k.process_name << " / " << l.process_name;
+    }
 }
 
 } // namespace

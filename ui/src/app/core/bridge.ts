@@ -14,6 +14,12 @@ export interface AppInfo {
   shell: string;
 }
 
+/** Where the build's usage-statistics service is (`shell.stats_config`); empty texts: no service. */
+export interface StatsConfig {
+  serverUrl: string;
+  appId: string;
+}
+
 export const CORE_NOT_AVAILABLE = 'Pellora core is not available';
 
 /**
@@ -61,6 +67,11 @@ export class Bridge {
   /** The application's name, version, identifier and the name of the shell it runs in. */
   appInfo(): Promise<AppInfo> {
     return this.invoke<AppInfo>('shell.app_info');
+  }
+
+  /** The address and application id of this build's usage-statistics service. */
+  statsConfig(): Promise<StatsConfig> {
+    return this.invoke<StatsConfig>('shell.stats_config');
   }
 
   /** Shows the system's folder dialog; resolves with the chosen folder, or null when cancelled. */

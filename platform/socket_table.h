@@ -1,0 +1,30 @@
+// platform/socket_table.h: the machine's listening sockets and the processes holding them, from the kernel.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace pellora::platform {
+
+enum class SocketProtocol { Tcp, Udp };
+
+struct HeldSocket {
+    SocketProtocol protocol = SocketProtocol::Tcp;
+    std::uint16_t port = 0;
+    std::uint32_t pid = 0; // 0 when no process this one may look at holds the socket
+    std::string process_name; // the short name the system keeps; empty when pid is 0
+    std::string user; // the login name of the process's owner, or its number without one; empty when pid is 0
+
+    bool operator==(HeldSocket const&) const = default;
+};
+
+// Every TCP socket in the listening state and every UDP socket that is bound to a port and not connected,
+// IPv4 and IPv6, once per process holding it: first the held ones, by process number and then by
+// descriptor number, then the ones no visible process holds (pid 0), in the kernel's order. A socket a
+// process holds twice is listed once for it. Fails with the system's error when the kernel's socket table
+// cannot be read at all; processes that end or cannot be looked at while the list is made are left out.
+[[nodiscard]] std::error_code list_held_sockets(std::vector<HeldSocket>& out);
+
+} // namespace pellora::platform
