@@ -51,15 +51,13 @@ struct DirCloser {
 tl::expected<std::vector<Entry>, int> list_entries(int folder)
 {
     // A descriptor of its own: the stream's reading position is not shared with `folder`.
-    int own = ::openat(folder, ".", kFolderFlags);
-    if (own < 0)
+    UniqueFd own(::openat(folder, ".", kFolderFlags));
+    if (!own.valid())
         return tl::unexpected(errno);
-    std::unique_ptr<DIR, DirCloser> dir(::fdopendir(own));
-    if (!dir) {
-        int const error = errno;
-        ::close(own);
-        return tl::unexpected(error);
-    }
+    std::unique_ptr<DIR, DirCloser> dir(::fdopendir(own.get()));
+    if (!dir)
+        return tl::unexpected(errno);
+    (void)own.release();
     std::vector<Entry> entries;
     for (;;) {
         errno = 0;
