@@ -40,17 +40,20 @@ bool is_strictly_below(std::filesystem::path const& path, std::filesystem::path 
     return depth_below(path, base) > 0;
 }
 
+bool within_folder(std::filesystem::path const& canonical, std::filesystem::path const& folder)
+{
+    if (is_within(canonical, folder))
+        return true;
+    std::error_code ec;
+    auto resolved = std::filesystem::canonical(folder, ec);
+    return !ec && is_within(canonical, resolved);
+}
+
 bool within_home_or_volumes(std::filesystem::path const& canonical,
     std::optional<std::filesystem::path> const& home, std::vector<std::filesystem::path> const& volume_roots)
 {
-    if (home) {
-        if (is_within(canonical, *home))
-            return true;
-        std::error_code ec;
-        auto resolved = std::filesystem::canonical(*home, ec);
-        if (!ec && is_within(canonical, resolved))
-            return true;
-    }
+    if (home && within_folder(canonical, *home))
+        return true;
     for (auto const& root : volume_roots) {
         if (is_within(canonical, root))
             return true;

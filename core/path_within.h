@@ -14,6 +14,10 @@ namespace pellora {
 // Like is_within, with at least one more component: the base itself does not count.
 [[nodiscard]] bool is_strictly_below(std::filesystem::path const& path, std::filesystem::path const& base);
 
+// True when a canonical path lies inside `folder`, taken as given or resolved (a folder reached through a
+// link still counts).
+[[nodiscard]] bool within_folder(std::filesystem::path const& canonical, std::filesystem::path const& folder);
+
 // True when a canonical path lies inside the home folder (when one is known; as given or resolved, so a
 // home reached through a link still counts) or inside one of the volume roots.
 [[nodiscard]] bool within_home_or_volumes(std::filesystem::path const& canonical,

@@ -18,8 +18,8 @@ std::string_view expected_text(ArgType type)
         return "a list of texts";
     case ArgType::U32:
         return "an unsigned 32-bit integer";
-    case ArgType::U16:
-        return "an unsigned 16-bit integer";
+    case ArgType::Port:
+        return "a port number from 1 to 65535";
     case ArgType::Object:
         return "an object";
     case ArgType::Metadata:
@@ -74,8 +74,9 @@ std::optional<Args::Value> decode_value(ArgType type, json const* value)
         if (auto v = present ? unsigned_value<std::uint32_t>(*value) : std::nullopt)
             return Args::Value { *v };
         return std::nullopt;
-    case ArgType::U16:
-        if (auto v = present ? unsigned_value<std::uint16_t>(*value) : std::nullopt)
+    case ArgType::Port:
+        // Port 0 asks the system for any free port: it names no port of its own.
+        if (auto v = present ? unsigned_value<std::uint16_t>(*value) : std::nullopt; v && *v != 0)
             return Args::Value { *v };
         return std::nullopt;
     case ArgType::Object:
@@ -87,6 +88,33 @@ std::optional<Args::Value> decode_value(ArgType type, json const* value)
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+constexpr char const kNoNul[] = " must not contain a NUL character";
+
+// Whether a text anywhere in the value (member names included) holds a NUL character. Walks with a list
+// of its own instead of recursing, so no nesting depth can exhaust the stack.
+bool holds_nul(json const& value)
+{
+    std::vector<json const*> pending { &value };
+    while (!pending.empty()) {
+        json const* current = pending.back();
+        pending.pop_back();
+        if (current->is_string()) {
+            if (current->get_ref<std::string const&>().find('\0') != std::string::npos)
+                return true;
+        } else if (current->is_object()) {
+            for (auto it = current->begin(); it != current->end(); ++it) {
+                if (it.key().find('\0') != std::string::npos)
+                    return true;
+                pending.push_back(&it.value());
+            }
+        } else if (current->is_array()) {
+            for (auto const& element : *current)
+                pending.push_back(&element);
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -111,6 +139,8 @@ Result<Args> Args::decode(std::string_view command, std::vector<ArgSpec> const& 
                 return fail(prefix + "key " + std::string(spec.key) + " must be "
                     + std::string(expected_text(spec.type)) + ": " + metadata.error());
             }
+            if (holds_nul(*value))
+                return fail(prefix + "key " + std::string(spec.key) + kNoNul);
             args.m_values.emplace(spec.key, std::move(*metadata));
             continue;
         }
@@ -119,6 +149,8 @@ Result<Args> Args::decode(std::string_view command, std::vector<ArgSpec> const& 
             return fail(prefix + "key " + std::string(spec.key) + " must be "
                 + std::string(expected_text(spec.type)));
         }
+        if (value && holds_nul(*value))
+            return fail(prefix + "key " + std::string(spec.key) + kNoNul);
         args.m_values.emplace(spec.key, std::move(*decoded));
     }
     return args;
@@ -146,7 +178,7 @@ std::vector<std::string> const& Args::text_list(std::string_view key) const
 
 std::uint32_t Args::u32(std::string_view key) const { return std::get<std::uint32_t>(at(key)); }
 
-std::uint16_t Args::u16(std::string_view key) const { return std::get<std::uint16_t>(at(key)); }
+std::uint16_t Args::port(std::string_view key) const { return std::get<std::uint16_t>(at(key)); }
 
 json const& Args::object(std::string_view key) const { return std::get<json>(at(key)); }
 

@@ -23,7 +23,7 @@ enum class ArgType {
     OptionalText, // a JSON string, null or absent
     TextList, // an array of strings
     U32, // an integer from 0 to 4294967295
-    U16, // an integer from 0 to 65535
+    Port, // an integer from 1 to 65535
     Object, // a JSON object, read further by the command's owner
     Metadata, // a profile metadata object, read by the record's rules
 };
@@ -47,7 +47,9 @@ public:
         std::uint32_t, std::uint16_t, json, ProfileMetadata>;
 
     // Decodes every argument of the specs, in their order. Fails with a text naming the command and the
-    // first key that is missing or holds a value of the wrong type.
+    // first key that is missing, holds a value of the wrong type or holds a text with a NUL character
+    // anywhere inside it (no path, name or other text ever holds one, and the system would cut a path
+    // there).
     [[nodiscard]] static Result<Args> decode(
         std::string_view command, std::vector<ArgSpec> const& specs, json const& arguments);
 
@@ -56,7 +58,7 @@ public:
     [[nodiscard]] std::optional<std::string> const& optional_text(std::string_view key) const;
     [[nodiscard]] std::vector<std::string> const& text_list(std::string_view key) const;
     [[nodiscard]] std::uint32_t u32(std::string_view key) const;
-    [[nodiscard]] std::uint16_t u16(std::string_view key) const;
+    [[nodiscard]] std::uint16_t port(std::string_view key) const;
     [[nodiscard]] json const& object(std::string_view key) const;
     [[nodiscard]] ProfileMetadata const& metadata(std::string_view key) const;
 

@@ -45,7 +45,7 @@ std::span<CommandSpec const> command_table()
         { "scan_ports", {}, Worker, scan_ports_command },
         { "kill_port", { { "pid", U32 } }, Main, kill_port_command },
         { "force_kill_port", { { "pid", U32 } }, Main, force_kill_port_command },
-        { "check_port_available", { { "port", U16 } }, Main, check_port_available_command },
+        { "check_port_available", { { "port", Port } }, Main, check_port_available_command },
     };
     return table;
 }

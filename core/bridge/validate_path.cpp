@@ -1,5 +1,6 @@
 #include "core/bridge/validate_path.h"
 
+#include "core/managed/profiles_base_dir.h"
 #include "core/path_within.h"
 #include "core/text.h"
 #include "platform/home.h"
@@ -21,7 +22,9 @@ Result<fs::path> validate_path(std::string const& path, std::vector<fs::path> co
     auto canonical = fs::canonical(path, ec);
     if (ec)
         return fail("Failed to resolve path: " + error_text(ec));
-    if (!within_home_or_volumes(canonical, platform::home_dir(), volume_roots))
+    // The application's own data folder holds its profiles wherever XDG_DATA_HOME puts it.
+    if (!within_home_or_volumes(canonical, platform::home_dir(), volume_roots)
+        && !within_folder(canonical, app_data_dir()))
         return fail("Path must be within home directory or mounted volumes");
     return canonical;
 }

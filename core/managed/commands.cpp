@@ -43,9 +43,9 @@ Result<json> import_profile_command(Context&, Args const& args)
     return json(*profile);
 }
 
-Result<json> delete_profile_command(Context&, Args const& args)
+Result<json> delete_profile_command(Context& context, Args const& args)
 {
-    return null_or_error(delete_profile(args.text("id")));
+    return null_or_error(delete_profile(args.text("id"), context.volume_roots));
 }
 
 Result<json> launch_profile_command(Context& context, Args const& args)

@@ -1,3 +1,7 @@
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "core/bridge/validate_path.h"
 #include "core/log.h"
 #include "core/managed/profile_files.h"
@@ -5,7 +9,9 @@
 #include "core/managed/profiles_base_dir.h"
 #include "core/managed/uuid.h"
 #include "core/profile/profile_name.h"
+#include "core/remove_tree.h"
 #include "core/text.h"
+#include "platform/unique_fd.h"
 
 namespace pellora {
 
@@ -29,17 +35,20 @@ Result<Profile> create_profile(std::string const& browser, std::string const& na
     if (!id)
         return fail("Failed to create profile dir: " + id.error());
 
-    auto const folder = (base_dir ? fs::path(*base_dir) : profiles_base_dir()) / *id;
+    auto const base = base_dir ? fs::path(*base_dir) : profiles_base_dir();
+    auto const folder = base / *id;
     logger->debug("[CREATE_PROFILE] profile_dir={}", path_text(folder));
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec)
-        return fail("Failed to create profile dir: " + error_text(ec));
+    // The new folder is made and, on a failure, removed relative to its opened parent: whatever happens to
+    // the path meanwhile, only the folder made here can go again.
+    platform::UniqueFd parent(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parent.valid() || ::mkdirat(parent.get(), id->c_str(), 0777) != 0)
+        return fail("Failed to create profile dir: " + errno_text(errno));
 
     auto profile = write_profile_files(folder, browser, name);
     if (!profile) {
-        // The folder is new and holds only what was just written: leave no half-made profile behind.
-        fs::remove_all(folder, ec);
+        if (auto removed = remove_tree_at(parent.get(), *id, folder); !removed)
+            logger->warn(
+                "Failed to remove the unfinished profile {}: {}", path_text(folder), removed.error().text);
         return fail(profile.error());
     }
     logger->debug("[CREATE_PROFILE] SUCCESS: id={}, path={}", profile->id, profile->path);

@@ -30,8 +30,11 @@ inline constexpr std::uint64_t kMaxImportBytes = 5ull << 30;
 [[nodiscard]] Result<Profile> import_profile(
     std::string const& source, std::string const& browser, std::string const& name);
 
-// Removes the profile folder `id` of the library with everything in it; a missing profile is no error.
-// Nothing outside the base folder is ever removed.
-[[nodiscard]] Result<void> delete_profile(std::string const& id);
+// Removes the profile folder `id` of the library with everything in it, through handles (remove_tree); a
+// missing profile is no error. Nothing outside the base folder is ever removed, a file in the library is
+// not a profile ("Invalid profile path"), and nothing is removed at all while the home folder is not a
+// user's own folder or when another file system is mounted inside the profile.
+[[nodiscard]] Result<void> delete_profile(
+    std::string const& id, std::vector<std::filesystem::path> const& volume_roots);
 
 } // namespace pellora

@@ -10,9 +10,11 @@ namespace fs = std::filesystem;
 
 fs::path app_data_dir() { return platform::app_data_dir(platform::current_environment()); }
 
+fs::path profiles_base_path() { return app_data_dir() / "profiles"; }
+
 fs::path profiles_base_dir()
 {
-    auto base = app_data_dir() / "profiles";
+    auto base = profiles_base_path();
     std::error_code ec;
     (void)fs::status(base, ec);
     if (ec) {

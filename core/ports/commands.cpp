@@ -30,7 +30,7 @@ Result<json> force_kill_port_command(Context&, Args const& args)
 
 Result<json> check_port_available_command(Context&, Args const& args)
 {
-    return json(check_port_available(args.u16("port")));
+    return json(check_port_available(args.port("port")));
 }
 
 } // namespace pellora

@@ -7,7 +7,7 @@ namespace {
 
 std::vector<ArgSpec> const kSpecs = {
     { "pid", ArgType::U32 },
-    { "port", ArgType::U16 },
+    { "port", ArgType::Port },
     { "name", ArgType::Text },
     { "baseDir", ArgType::OptionalText },
     { "paths", ArgType::TextList },
@@ -24,7 +24,7 @@ TEST(Args, DecodesEveryTypeOfAValidCall)
     auto args = Args::decode("demo", kSpecs, valid());
     ASSERT_TRUE(args) << args.error();
     EXPECT_EQ(args->u32("pid"), 4242u);
-    EXPECT_EQ(args->u16("port"), 8080u);
+    EXPECT_EQ(args->port("port"), 8080u);
     EXPECT_EQ(args->text("name"), "Work");
     EXPECT_EQ(args->optional_text("baseDir"), "/home/x");
     EXPECT_EQ(args->text_list("paths"), (std::vector<std::string> { "a", "b" }));
@@ -65,7 +65,9 @@ TEST(Args, RejectsMissingKeysAndWrongTypesNamingCommandAndKey)
         { "pid as text", "pid", "42",
             "Invalid arguments for command demo: key pid must be an unsigned 32-bit integer" },
         { "port 65536", "port", 65536,
-            "Invalid arguments for command demo: key port must be an unsigned 16-bit integer" },
+            "Invalid arguments for command demo: key port must be a port number from 1 to 65535" },
+        { "port 0", "port", 0,
+            "Invalid arguments for command demo: key port must be a port number from 1 to 65535" },
         { "baseDir number", "baseDir", 3,
             "Invalid arguments for command demo: key baseDir must be a text or null" },
         { "list with a number", "paths", json::array({ "a", 1 }),
@@ -90,11 +92,47 @@ TEST(Args, EdgeValuesOfTheIntegerRangesPass)
 {
     auto arguments = valid();
     arguments["pid"] = 4294967295ull;
-    arguments["port"] = 0;
-    auto args = Args::decode("demo", kSpecs, arguments);
-    ASSERT_TRUE(args) << args.error();
-    EXPECT_EQ(args->u32("pid"), 4294967295u);
-    EXPECT_EQ(args->u16("port"), 0u);
+    for (auto port : { 1u, 65535u }) {
+        arguments["port"] = port;
+        auto args = Args::decode("demo", kSpecs, arguments);
+        ASSERT_TRUE(args) << args.error();
+        EXPECT_EQ(args->u32("pid"), 4294967295u);
+        EXPECT_EQ(args->port("port"), port);
+    }
+}
+
+TEST(Args, RefusesANulCharacterInAnyText)
+{
+    using namespace std::string_literals;
+    std::vector<ArgSpec> specs = kSpecs;
+    specs.push_back({ "metadata", ArgType::Metadata });
+    struct Case {
+        char const* key;
+        json value;
+    };
+    Case const cases[] = {
+        { "name", "Documents\0"s },
+        { "name", "\0"s },
+        { "baseDir", "/home/x\0/y"s },
+        { "paths", json::array({ "a", "work\0 (copy)"s }) },
+        { "metadata", { { "notes", "a\0b"s } } },
+        { "metadata", { { "tags", json::array({ "ok", "\0"s }) } } },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.value.dump());
+        auto arguments = valid();
+        arguments["metadata"] = json::object();
+        arguments[c.key] = c.value;
+        auto args = Args::decode("demo", specs, arguments);
+        ASSERT_FALSE(args);
+        EXPECT_EQ(args.error(),
+            std::string("Invalid arguments for command demo: key ") + c.key
+                + " must not contain a NUL character");
+    }
+    // Other control characters are texts like any other.
+    auto arguments = valid();
+    arguments["name"] = "tab\there";
+    EXPECT_TRUE(Args::decode("demo", kSpecs, arguments));
 }
 
 TEST(Args, ArgumentsMustBeAnObject)

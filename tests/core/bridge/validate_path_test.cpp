@@ -81,6 +81,19 @@ TEST_F(ValidatePath, AHomeReachedThroughALinkStillCounts)
     EXPECT_EQ(validate_path((link_home / "inner").string(), {}).value(), inner);
 }
 
+TEST_F(ValidatePath, TheDataFolderCountsWhereverItLies)
+{
+    // Managed profiles live in the data folder; with XDG_DATA_HOME outside the home folder they must
+    // still pass, and only they: the data folder's neighbours stay outside.
+    test::ScopedEnv data("XDG_DATA_HOME", (root / "data").string());
+    auto profile = root.mkdir("data/pellora/profiles/p1");
+    auto neighbour = root.mkdir("data/other");
+    EXPECT_EQ(validate_path(profile.string(), {}).value(), profile);
+    auto result = validate_path(neighbour.string(), {});
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), "Path must be within home directory or mounted volumes");
+}
+
 TEST_F(ValidatePath, EmptyHomeFallsBackToTheUserDatabase)
 {
     test::ScopedEnv empty_home("HOME", "");

@@ -1,6 +1,15 @@
 #include "core/discovery/delete_source_profiles.h"
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+
+#include "core/deletion_rules.h"
+#include "platform/unique_fd.h"
 
 #include "tests/support/environment.h"
 #include "tests/support/temp_dir.h"
@@ -75,17 +84,74 @@ TEST(DeleteSourceProfiles, DeletesOnlyInsideTheSafeFolders)
 
 TEST(DeleteSourceProfiles, AMountPointBelowAVolumeRootIsTheVolumesOwnRoot)
 {
-    std::vector<fs::path> const roots { "/" };
     // Read-only checks only: /proc is its own file system on every Linux machine; a temp folder is not.
     EXPECT_TRUE(is_mount_point("/proc"));
     test::TempDir dir;
-    auto const below = dir.mkdir("a/b");
-    EXPECT_FALSE(is_mount_point(below));
-    EXPECT_FALSE(may_delete("/proc", std::nullopt, roots, {}));
-    EXPECT_TRUE(may_delete(below, std::nullopt, roots, {}));
-    EXPECT_FALSE(may_delete(below, std::nullopt, roots, { dir / "a/b/" }));
-    EXPECT_FALSE(may_delete(below, std::nullopt, {}, {}));
-    EXPECT_TRUE(may_delete(below, dir.path(), {}, {}));
+    EXPECT_FALSE(is_mount_point(dir.mkdir("a/b")));
+    DeletionScope const scope { dir.mkdir("home"), { "/" }, dir / "home/data", dir / "home/data/profiles" };
+    EXPECT_EQ(deletion_refusal("/proc", scope), Refusal::OutsideSafeFolders);
+    EXPECT_EQ(deletion_refusal(dir / "a/b", scope), Refusal::None);
+}
+
+TEST(DeleteSourceProfiles, ManagedProfilesInADataFolderOutsideTheHome)
+{
+    test::TempDir home;
+    test::TempDir data;
+    test::ScopedHome scoped(home.path().string());
+    test::ScopedEnv xdg("XDG_DATA_HOME", data.path().string());
+    auto const profile = data.write("pellora/profiles/p1/.profile-name", "Work").parent_path();
+    auto const library = (data / "pellora/profiles").string();
+    EXPECT_EQ(delete_source_profiles_impl({ profile.string(), library }, {}),
+        std::vector<std::string> { "Refused to delete (outside safe dirs): " + library });
+    EXPECT_FALSE(fs::exists(profile));
+    EXPECT_TRUE(fs::is_directory(library));
+}
+
+// A helper thread keeps swapping <home>/src between the real folder and a link to a folder outside the
+// home folder while the deletion runs: whichever it meets, the outside folder must stay whole.
+TEST(DeleteSourceProfiles, AFolderSwappedForALinkNeverLeadsOutside)
+{
+    test::TempDir home;
+    test::TempDir outside;
+    test::ScopedHome scoped(home.path().string());
+    outside.write("prof/Preferences", "outside");
+    auto const real = home.mkdir("src");
+    home.symlink(outside.path(), "other");
+    platform::UniqueFd real_fd(::open(real.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(real_fd.valid());
+    auto const src = (home / "src").string();
+    auto const other = (home / "other").string();
+    auto const path = src + "/prof";
+
+    std::atomic<bool> stop = false;
+    std::thread swapper([&] {
+        while (!stop) {
+            ::renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    int deleted = 0;
+    int refused = 0;
+    for (int i = 0; i < 600; ++i) {
+        ::mkdirat(real_fd.get(), "prof", 0755);
+        ::close(::openat(real_fd.get(), "prof/Preferences", O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+        auto const messages = delete_source_profiles_impl({ path }, {});
+        if (test::read_file(outside / "prof/Preferences") != "outside") {
+            ADD_FAILURE() << "the outside folder was touched in round " << i;
+            break;
+        }
+        if (messages.empty())
+            ++deleted;
+        else if (messages[0] == "Refused to delete (outside safe dirs): " + path)
+            ++refused;
+        else
+            EXPECT_EQ(messages[0].rfind("Failed to delete '" + path + "': ", 0), 0u) << messages[0];
+    }
+    stop = true;
+    swapper.join();
+    // Both ways were met, so the race was really run.
+    EXPECT_GT(deleted, 0);
+    EXPECT_GT(refused, 0);
 }
 
 } // namespace pellora::discovery_test

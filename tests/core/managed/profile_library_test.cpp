@@ -1,14 +1,18 @@
 #include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "core/managed/profile_library.h"
 #include "tests/support/environment.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
 
 namespace pellora {
 namespace {
@@ -199,18 +203,38 @@ TEST_F(ProfileLibrary, DeleteNeverLeavesTheBaseFolder)
     fs::create_directories(base);
     fs::create_symlink(outside.path(), base / "escape");
     fs::create_directories(base / "kept");
+    std::ofstream(base / "notes.txt") << "not a profile";
 
     for (auto id : { "../x", "a/b", "a\\b", "..", "x..y" })
         EXPECT_EQ(error("delete_profile", { { "id", id } }), "Invalid profile ID") << id;
     EXPECT_EQ(error("delete_profile", { { "id", "escape" } }), "Invalid profile path");
     EXPECT_EQ(error("delete_profile", { { "id", "" } }), "Invalid profile path");
     EXPECT_EQ(error("delete_profile", { { "id", "." } }), "Invalid profile path");
+    // Only folders are profiles.
+    EXPECT_EQ(error("delete_profile", { { "id", "notes.txt" } }), "Invalid profile path");
+    EXPECT_EQ(test::read_file(base / "notes.txt"), "not a profile");
     EXPECT_TRUE(ok("delete_profile", { { "id", "no-such-profile" } }).is_null());
 
     EXPECT_EQ(test::read_file(outside / "precious"), "keep me");
     EXPECT_TRUE(fs::is_directory(base / "kept"));
     EXPECT_EQ(error("delete_profile", { { "profileId", "kept" } }),
         "Invalid arguments for command delete_profile: missing required key id");
+}
+
+TEST_F(ProfileLibrary, AFailedCreateRemovesOnlyTheFolderItMade)
+{
+    home.write("Documents/letter.txt", "keep me");
+    test::give_to_unprivileged(home.path().string());
+    // An ordinary user whose file-creation mask makes new folders read-only: the profile's folder is made,
+    // its files cannot be written into it, and it goes again, alone.
+    auto answer = test::run_unprivileged([&]() -> std::string {
+        ::umask(0222);
+        auto created = create_profile("chrome", "Work", (home / "Documents").string(), {});
+        return created ? "created" : created.error();
+    });
+    EXPECT_EQ(answer, "Failed to write metadata: Permission denied");
+    EXPECT_EQ(test::read_file(home / "Documents/letter.txt"), "keep me");
+    EXPECT_EQ(std::distance(fs::directory_iterator(home / "Documents"), fs::directory_iterator()), 1);
 }
 
 TEST_F(ProfileLibrary, DeleteRemovesLinksInsideAProfileButNotWhatTheyPointTo)

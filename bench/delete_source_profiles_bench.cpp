@@ -1,0 +1,144 @@
+// Deleting a used profile folder (a browser's cache-heavy tree: 200 folders of 50 files, 3 levels deep)
+// through delete_source_profiles, side by side with the floor of the same work: `rm -rf` of an identical
+// tree. Also a 2,100-level-deep tree, which only a removal with bounded descriptors can delete. Each run
+// builds its trees afresh (not timed). The trees live in memory (/dev/shm where there is one), so the
+// figures show the cost of the removal's own work rather than the disk's. Prints the median of several
+// runs of each and the ratio.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "core/discovery/delete_source_profiles.h"
+
+namespace fs = std::filesystem;
+using namespace pellora;
+
+namespace {
+
+constexpr int kFolders = 200;
+constexpr int kFilesPerFolder = 50;
+constexpr int kDeepLevels = 2100;
+constexpr int kRuns = 9;
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void make_file(int at, std::string const& name, std::size_t size)
+{
+    int fd = ::openat(at, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string const bytes(size, 'x');
+    if (fd >= 0 && ::write(fd, bytes.data(), bytes.size()) < 0)
+        std::perror("write");
+    ::close(fd);
+}
+
+// Default/Cache/Cache_Data/<n>/<files>, as a browser leaves it, plus a few top-level files.
+void make_profile(fs::path const& folder)
+{
+    fs::create_directories(folder / "Default/Cache/Cache_Data");
+    int top = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    make_file(top, "Local State", 4096);
+    ::close(top);
+    for (int f = 0; f < kFolders; ++f) {
+        auto const sub = folder / "Default/Cache/Cache_Data" / std::to_string(f);
+        fs::create_directories(sub);
+        int at = ::open(sub.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (int i = 0; i < kFilesPerFolder; ++i)
+            make_file(at, "f_" + std::to_string(i), 512);
+        ::close(at);
+    }
+}
+
+void make_deep(fs::path const& folder)
+{
+    fs::create_directories(folder);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 0; i < kDeepLevels; ++i) {
+        make_file(fd, "file", 16);
+        ::mkdirat(fd, "d", 0755);
+        int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+    }
+    ::close(fd);
+}
+
+double time_rm(fs::path const& folder)
+{
+    auto const start = Clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        execl("/bin/rm", "rm", "-rf", "--", folder.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return ms_since(start);
+}
+
+double time_ours(fs::path const& folder)
+{
+    auto const start = Clock::now();
+    auto const messages = delete_source_profiles_impl({ folder.string() }, {});
+    double const ms = ms_since(start);
+    if (!messages.empty() || fs::exists(folder)) {
+        std::fprintf(stderr, "not deleted: %s\n", messages.empty() ? "" : messages[0].c_str());
+        std::exit(1);
+    }
+    return ms;
+}
+
+} // namespace
+
+int main()
+{
+    std::error_code ec;
+    auto const memory = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string home_pattern = (memory / "pellora-bench-XXXXXX").string();
+    if (!mkdtemp(home_pattern.data()))
+        return 1;
+    fs::path const home = home_pattern;
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+
+    std::vector<double> ours, floor, ours_deep, floor_deep;
+    for (int run = 0; run < kRuns; ++run) {
+        make_profile(home / "ours");
+        make_profile(home / "floor");
+        ours.push_back(time_ours(home / "ours"));
+        floor.push_back(time_rm(home / "floor"));
+        make_deep(home / "ours-deep");
+        make_deep(home / "floor-deep");
+        ours_deep.push_back(time_ours(home / "ours-deep"));
+        floor_deep.push_back(time_rm(home / "floor-deep"));
+    }
+
+    std::printf("profile tree: %d folders of %d files, deep tree: %d levels, in %s, runs: %d\n", kFolders,
+        kFilesPerFolder, kDeepLevels, memory.c_str(), kRuns);
+    std::printf("delete_source_profiles  profile  median %8.2f ms   deep  median %8.2f ms\n", median(ours),
+        median(ours_deep));
+    std::printf("floor (rm -rf)          profile  median %8.2f ms   deep  median %8.2f ms\n", median(floor),
+        median(floor_deep));
+    std::printf("ratio                   profile         %8.2f        deep         %8.2f\n",
+        median(ours) / median(floor), median(ours_deep) / median(floor_deep));
+    fs::remove_all(home, ec);
+    return 0;
+}

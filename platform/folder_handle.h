@@ -1,0 +1,39 @@
+// platform/folder_handle.h: what an open folder handle refers to, and opening folders for lookups only.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace pellora::platform {
+
+// Which file an open handle refers to, and through which mount it was reached.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    // On Linux the mount's id, so that two bind mounts of one file system differ; elsewhere the device.
+    std::uint64_t mount = 0;
+    bool is_folder = false;
+
+    [[nodiscard]] bool same_file(FileIdentity const& other) const
+    {
+        return device == other.device && inode == other.inode;
+    }
+    [[nodiscard]] bool same_mount(FileIdentity const& other) const
+    {
+        return device == other.device && mount == other.mount;
+    }
+};
+
+// The identity of the open handle `fd`; none with errno set when it cannot be read.
+[[nodiscard]] std::optional<FileIdentity> identify(int fd);
+
+// The identity of the entry `name` of the open folder `at`, a link itself rather than what it points to;
+// none with errno set.
+[[nodiscard]] std::optional<FileIdentity> identify_at(int at, char const* name);
+
+// Opens the folder `name` of the open folder `at` (an absolute name ignores `at`) for looking names up
+// in it, which needs no read permission on it. A link is never followed: it fails with ELOOP or ENOTDIR.
+// Answers the new descriptor (closed on exec), or -1 with errno set.
+[[nodiscard]] int open_folder_for_lookup(int at, char const* name);
+
+} // namespace pellora::platform

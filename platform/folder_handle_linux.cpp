@@ -1,0 +1,40 @@
+#include "platform/folder_handle.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+namespace pellora::platform {
+
+namespace {
+
+// statx names the mount a file was reached through; st_dev alone cannot tell a bind mount of the same
+// file system from the folder it is mounted on.
+std::optional<FileIdentity> statx_identity(int at, char const* name, int flags)
+{
+    struct statx info { };
+    if (::statx(at, name, flags | AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+            STATX_TYPE | STATX_INO | STATX_MNT_ID, &info)
+        != 0)
+        return std::nullopt;
+    FileIdentity identity;
+    identity.device = makedev(info.stx_dev_major, info.stx_dev_minor);
+    identity.inode = info.stx_ino;
+    identity.mount = (info.stx_mask & STATX_MNT_ID) ? info.stx_mnt_id : identity.device;
+    identity.is_folder = S_ISDIR(info.stx_mode);
+    return identity;
+}
+
+} // namespace
+
+std::optional<FileIdentity> identify(int fd) { return statx_identity(fd, "", AT_EMPTY_PATH); }
+
+std::optional<FileIdentity> identify_at(int at, char const* name) { return statx_identity(at, name, 0); }
+
+int open_folder_for_lookup(int at, char const* name)
+{
+    return ::openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+} // namespace pellora::platform

@@ -1,0 +1,46 @@
+#include "platform/folder_handle.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace pellora::platform {
+
+namespace {
+
+// O_SEARCH opens a folder for lookups without read permission where the system has it.
+#ifdef O_SEARCH
+constexpr int kLookupMode = O_SEARCH;
+#else
+constexpr int kLookupMode = O_RDONLY;
+#endif
+
+FileIdentity identity_of(struct stat const& info)
+{
+    auto const device = static_cast<std::uint64_t>(info.st_dev);
+    return { device, static_cast<std::uint64_t>(info.st_ino), device, S_ISDIR(info.st_mode) };
+}
+
+} // namespace
+
+std::optional<FileIdentity> identify(int fd)
+{
+    struct stat info { };
+    if (::fstat(fd, &info) != 0)
+        return std::nullopt;
+    return identity_of(info);
+}
+
+std::optional<FileIdentity> identify_at(int at, char const* name)
+{
+    struct stat info { };
+    if (::fstatat(at, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return identity_of(info);
+}
+
+int open_folder_for_lookup(int at, char const* name)
+{
+    return ::openat(at, name, kLookupMode | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+} // namespace pellora::platform

@@ -1,0 +1,149 @@
+#include "core/remove_tree.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/discovery/delete_source_profiles.h"
+#include "core/managed/profile_library.h"
+#include "tests/support/environment.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
+
+namespace pellora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Makes `depth` nested folders "d" in `top`, each holding a file and a link to `outside`, holding at most
+// two descriptors at a time (the path of the deepest ones is longer than any path the system accepts).
+bool make_deep_tree(fs::path const& top, int depth, fs::path const& outside)
+{
+    int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 0; fd >= 0 && i < depth; ++i) {
+        ::close(::openat(fd, "file", O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+        (void)::symlinkat(outside.c_str(), fd, "link");
+        (void)::mkdirat(fd, "d", 0755);
+        int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+    }
+    return fd >= 0 && ::close(fd) == 0;
+}
+
+TEST(RemoveTree, RemovesATreeFarDeeperThanTheDescriptorsAtHand)
+{
+    test::TempDir dir;
+    dir.write("outside/precious", "keep me");
+    auto const top = dir.mkdir("deep");
+    test::give_to_unprivileged(dir.path().string());
+    auto answer = test::run_unprivileged([&]() -> std::string {
+        if (!make_deep_tree(top, 2100, dir / "outside"))
+            return "could not build the tree";
+        // One descriptor per level would run out after a few dozen levels.
+        rlimit const limit { 32, 32 };
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return "setrlimit failed";
+        auto removed = remove_tree(top);
+        if (!removed)
+            return removed.error().text;
+        return fs::exists(fs::symlink_status(top)) ? "still there" : "removed";
+    });
+    EXPECT_EQ(answer, "removed");
+    EXPECT_EQ(test::read_file(dir / "outside/precious"), "keep me");
+}
+
+TEST(RemoveTree, RefusesPathsThroughLinksAndLeavesThemAlone)
+{
+    test::TempDir dir;
+    dir.write("real/profile/Preferences", "{}");
+    dir.symlink(dir / "real", "link");
+    dir.symlink(dir / "real/profile", "profile-link");
+    for (auto const& path : { dir / "link/profile", dir / "profile-link" }) {
+        SCOPED_TRACE(path);
+        auto removed = remove_tree(path);
+        ASSERT_FALSE(removed);
+        EXPECT_FALSE(removed.error().refused);
+    }
+    EXPECT_EQ(remove_tree(dir / "link/profile").error().text,
+        (dir / "link").string() + " changed while it was being deleted");
+    EXPECT_EQ(test::read_file(dir / "real/profile/Preferences"), "{}");
+    EXPECT_EQ(remove_tree("relative/path").error().text, "Invalid argument");
+    EXPECT_EQ(remove_tree(dir / "missing").error().text, "No such file or directory");
+}
+
+// Runs `body` as an ordinary user in user and mount namespaces of its own, where bind mounts are allowed
+// without touching the machine's own mounts. Answers "skip: <why>" where the machine allows no such
+// namespaces.
+std::string in_mount_namespace(std::function<std::string()> const& body)
+{
+    return test::run_unprivileged([&]() -> std::string {
+        auto const uid = ::geteuid();
+        auto const gid = ::getegid();
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return std::string("skip: no user and mount namespaces here: ") + std::strerror(errno);
+        auto write = [](char const* file, std::string const& text) { std::ofstream(file) << text; };
+        write("/proc/self/setgroups", "deny");
+        write("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
+        write("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return std::string("skip: mounts cannot be made private here: ") + std::strerror(errno);
+        return body();
+    });
+}
+
+bool bind(fs::path const& from, fs::path const& to)
+{
+    return ::mount(from.c_str(), to.c_str(), nullptr, MS_BIND, nullptr) == 0;
+}
+
+// A bind mount of a folder outside, inside a profile or as the profile itself: both deleting commands
+// refuse before removing anything, on either side of the mount.
+TEST(RemoveTree, NeverCrossesIntoAMountedFileSystem)
+{
+    test::TempDir home;
+    test::TempDir outside;
+    test::ScopedHome scoped(home.path().string());
+    auto const h = home.path().string();
+    outside.write("precious", "keep me");
+    home.write("src/prof/Default/Preferences", "{}");
+    home.mkdir("src/prof/Default/mounted");
+    home.write("src/whole/Preferences", "{}");
+    home.write(".local/share/pellora/profiles/p1/.profile-name", "Work");
+    home.mkdir(".local/share/pellora/profiles/p1/a/b/mounted");
+    test::give_to_unprivileged(h);
+    test::give_to_unprivileged(outside.path().string());
+
+    auto answer = in_mount_namespace([&]() -> std::string {
+        if (!bind(outside.path(), home / "src/prof/Default/mounted")
+            || !bind(outside.path(), home / "src/whole")
+            || !bind(outside.path(), home / ".local/share/pellora/profiles/p1/a/b/mounted"))
+            return std::string("skip: bind mounts are not allowed here: ") + std::strerror(errno);
+        std::string report;
+        for (auto const& message : delete_source_profiles_impl({ h + "/src/prof", h + "/src/whole" }, {}))
+            report += message + "\n";
+        auto deleted = delete_profile("p1", {});
+        report += deleted ? "deleted\n" : deleted.error() + "\n";
+        return report;
+    });
+    if (answer.rfind("skip: ", 0) == 0)
+        GTEST_SKIP() << answer.substr(6);
+    EXPECT_EQ(answer,
+        "Refused to delete (a file system is mounted at " + h + "/src/prof/Default/mounted): " + h
+            + "/src/prof\n" + "Refused to delete (a file system is mounted at " + h + "/src/whole): " + h
+            + "/src/whole\n" + "Failed to delete profile: a file system is mounted at " + h
+            + "/.local/share/pellora/profiles/p1/a/b/mounted\n");
+    EXPECT_EQ(test::read_file(outside / "precious"), "keep me");
+    EXPECT_EQ(test::read_file(home / "src/prof/Default/Preferences"), "{}");
+    EXPECT_EQ(test::read_file(home / ".local/share/pellora/profiles/p1/.profile-name"), "Work");
+}
+
+} // namespace
+} // namespace pellora
