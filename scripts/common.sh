@@ -85,3 +85,15 @@ ensure_display() {
     echo "The virtual display did not start." >&2
     return 1
 }
+
+# Builds the Debian package from the build folder; prints nothing but CPack's lines and sets
+# PELLORA_PACKAGE to the package's path.
+build_package() {
+    ensure_packages "${PACKAGE_PACKAGES[@]}"
+    build_all
+    say "Building the Debian package"
+    rm -rf "$PELLORA_BUILD/package"
+    (cd "$PELLORA_BUILD" && cpack --config CPackConfig.cmake >/dev/null)
+    PELLORA_PACKAGE=$(ls "$PELLORA_BUILD"/package/pellora_*.deb)
+    say "Package: $PELLORA_PACKAGE"
+}
