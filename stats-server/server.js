@@ -73,7 +73,14 @@ ParseServer.startApp({
   installation: { duplicateDeviceTokenActionEnforceAuth: true },
   logsFolder: null,
   logLevel: process.env.PELLORA_STATS_LOG_LEVEL || 'warn',
-}).catch((error) => {
-  console.error('The statistics service did not start:', error?.message ?? error);
-  process.exit(1);
-});
+})
+  .then((parseServer) => {
+    // Keep idle connections open longer than clients and load balancers keep theirs (about 60 s), so a
+    // client never sends a request on a connection the server is closing at that moment.
+    parseServer.server.keepAliveTimeout = 65_000;
+    parseServer.server.headersTimeout = 66_000;
+  })
+  .catch((error) => {
+    console.error('The statistics service did not start:', error?.message ?? error);
+    process.exit(1);
+  });
