@@ -79,6 +79,11 @@ ParseServer.startApp({
     // client never sends a request on a connection the server is closing at that moment.
     parseServer.server.keepAliveTimeout = 65_000;
     parseServer.server.headersTimeout = 66_000;
+    // The library answers an error of its own with a 500 and then hands it on; express's last handler
+    // would close the connection under the client's next request. The answer is already sent: stop here.
+    parseServer.expressApp.use((error, request, response, next) => {
+      if (!response.headersSent) next(error);
+    });
   })
   .catch((error) => {
     console.error('The statistics service did not start:', error?.message ?? error);
