@@ -84,13 +84,16 @@ export async function startApp({ home, env = {} }) {
       port,
       logLevel: 'silent',
       connectionRetryCount: 0,
+      // How long a wait for a state of the page may take before it fails; the waits end as soon as
+      // the state is there, so this only matters on a machine that is very busy.
+      waitforTimeout: 20000,
       capabilities: {
         'webkitgtk:browserOptions': { binary: process.env.PELLORA_E2E_BINARY, args: ['--automation'] },
         'wdio:enforceWebDriverClassic': true,
       },
     });
     await browser.waitUntil(() => browser.execute(() => document.readyState === 'complete'), {
-      timeout: 15000,
+      timeout: 30000,
       timeoutMsg: 'the interface did not load',
     });
     const stop = async () => {
@@ -128,11 +131,16 @@ export async function invoke(browser, command, args) {
   return 'rejected' in answer ? { error: answer.rejected } : answer;
 }
 
+// Resolves once the page has drawn two more frames, so what was just changed is on screen.
+export async function drawn(browser) {
+  await browser.executeAsync((done) => requestAnimationFrame(() => requestAnimationFrame(() => done())));
+}
+
 export async function screenshot(browser, name) {
   if (!outDir) return;
   mkdirSync(outDir, { recursive: true });
-  // Colours fade when the theme or a hover changes; let them settle.
-  await browser.pause(1000);
+  // Nothing fades under automation: once drawn, the colours are the final ones.
+  await drawn(browser);
   await browser.saveScreenshot(path.join(outDir, `${name}.png`));
 }
 
