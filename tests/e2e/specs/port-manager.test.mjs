@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
-import { byId, makeHome, screenshot, startApp } from '../support/app.mjs';
+import { byId, makeHome, screenshot, startApp, waitForStoredKey } from '../support/app.mjs';
 import { isRunning, startListener, stopListeners } from '../support/listeners.mjs';
 import { answerConfirmation, openView } from '../support/window.mjs';
 
@@ -53,6 +53,8 @@ describe('the port manager', () => {
       await browser.$('.p-toast*=Process Killed').waitForDisplayed();
       await browser.$(`li*=:${REACT_ALT}`).waitForExist({ reverse: true });
       assert.ok(isRunning(vite) && isRunning(viteUdp), 'only the chosen process ends');
+      // The next test starts the application again and reads the history back.
+      await waitForStoredKey(browser, home, 'pellora-port-history');
     } finally {
       await app.stop();
     }

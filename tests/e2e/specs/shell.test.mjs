@@ -4,7 +4,7 @@ import { readFileSync, existsSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
-import { byId, invoke, makeHome, startApp } from '../support/app.mjs';
+import { byId, invoke, makeHome, startApp, waitForStoredKey } from '../support/app.mjs';
 
 describe('the window', () => {
   let app;
@@ -118,6 +118,7 @@ describe('the theme', () => {
       await dark.waitForClickable();
       await dark.click();
       await app.browser.waitUntil(() => app.browser.execute(() => document.documentElement.classList.contains('dark')));
+      await waitForStoredKey(app.browser, home, 'pellora-dark-mode');
     } finally {
       await app.stop();
     }

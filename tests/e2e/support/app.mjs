@@ -1,6 +1,6 @@
 // Starting the real Pellora window under WebKitWebDriver, and the small helpers the specs share.
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
 import { remote } from 'webdriverio';
@@ -145,3 +145,21 @@ export async function screenshot(browser, name) {
 }
 
 export const byId = (browser, id) => browser.$(`#${id}`);
+
+// Waits until the window's local storage has written `key` to disk: the page's writes reach the files
+// a moment after it makes them, and an application stopped before that starts without them.
+export async function waitForStoredKey(browser, home, key) {
+  const folder = path.join(home, '.local/share/pellora/webkit/localstorage');
+  const forms = [Buffer.from(key), Buffer.from(key, 'utf16le')];
+  const written = () => {
+    try {
+      return readdirSync(folder).some((file) => {
+        const bytes = readFileSync(path.join(folder, file));
+        return forms.some((form) => bytes.includes(form));
+      });
+    } catch {
+      return false;
+    }
+  };
+  await browser.waitUntil(written, { timeoutMsg: `${key} did not reach the local storage files` });
+}
