@@ -2,5 +2,9 @@ import { bootstrapApplication } from '@angular/platform-browser';
 
 import { App } from './app/app';
 import { appConfig } from './app/app.config';
+import { stillUnderAutomation } from './app/core/motion';
+
+// Before the first view draws, so not even the first fade runs under automation.
+stillUnderAutomation(document);
 
 bootstrapApplication(App, appConfig).catch((err) => console.error(err));

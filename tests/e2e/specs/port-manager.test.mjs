@@ -2,8 +2,9 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
-import { byId, makeHome, screenshot, startApp } from '../support/app.mjs';
+import { byId, makeHome, screenshot, startApp, waitForStoredKey } from '../support/app.mjs';
 import { isRunning, startListener, stopListeners } from '../support/listeners.mjs';
+import { answerConfirmation, openView } from '../support/window.mjs';
 
 // Development ports of the view's table: 5173 "Vite" (held twice: TCP and UDP, a conflict) and
 // 3001 "React (alt)" (the process the test ends from the window).
@@ -23,17 +24,14 @@ describe('the port manager', () => {
   });
   after(async () => stopListeners(listeners));
 
-  async function openPortManager(browser) {
-    await browser.url('pellora://app/tools/port');
-    await browser.$('app-port-manager').waitForExist();
-  }
+  const openPortManager = (browser) => openView(browser, 'pellora://app/tools/port', 'app-port-manager');
 
   it('lists the listeners with their labels and conflicts, ends one after asking, and records it', async () => {
     const app = await startApp({ home });
     try {
       const { browser } = app;
       await openPortManager(browser);
-      await browser.$(`li*=:${REACT_ALT}`).waitForExist({ timeout: 15000, timeoutMsg: 'no test listener listed' });
+      await browser.$(`li*=:${REACT_ALT}`).waitForExist({ timeoutMsg: 'no test listener listed' });
 
       const viteRows = await browser.$$(`li*=:${VITE}`);
       assert.equal(viteRows.length, 2, 'a TCP and a UDP entry on the Vite port');
@@ -46,18 +44,17 @@ describe('the port manager', () => {
       const reactText = await reactRow.getProperty('textContent');
       assert.match(reactText, new RegExp(`PID ${reactAlt.pid}[\\s\\S]*React \\(alt\\)`));
       assert.doesNotMatch(reactText, /CONFLICT/);
-      await screenshot(browser, 'port-manager-light');
 
       await reactRow.$(`#port-kill-${reactAlt.pid}`).click();
-      const dialog = browser.$('.p-confirmdialog');
-      await dialog.waitForDisplayed();
-      assert.match(await dialog.getText(), new RegExp(`Kill "node" \\(PID ${reactAlt.pid}\\) on port ${REACT_ALT}\\?`));
-      await dialog.$('button*=Kill').click();
+      const question = await answerConfirmation(browser, 'Kill');
+      assert.match(question, new RegExp(`Kill "node" \\(PID ${reactAlt.pid}\\) on port ${REACT_ALT}\\?`));
 
-      await browser.waitUntil(() => !isRunning(reactAlt), { timeout: 10000, timeoutMsg: 'the process still runs' });
+      await browser.waitUntil(() => !isRunning(reactAlt), { timeoutMsg: 'the process still runs' });
       await browser.$('.p-toast*=Process Killed').waitForDisplayed();
-      await browser.$(`li*=:${REACT_ALT}`).waitForExist({ reverse: true, timeout: 10000 });
+      await browser.$(`li*=:${REACT_ALT}`).waitForExist({ reverse: true });
       assert.ok(isRunning(vite) && isRunning(viteUdp), 'only the chosen process ends');
+      // The next test starts the application again and reads the history back.
+      await waitForStoredKey(browser, home, 'pellora-port-history');
     } finally {
       await app.stop();
     }

@@ -1,13 +1,23 @@
 // The Profiles view in the real window: discovered and managed profiles, sources, creation, a real
 // browser started on a profile, and deletion from disk.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import { after, before, beforeEach, describe, it } from 'node:test';
 
 import { byId, makeHome, screenshot, startApp } from '../support/app.mjs';
+import { endProcesses, processesNaming } from '../support/processes.mjs';
 import { fillProfilesHome } from '../support/profiles-home.mjs';
+import {
+  answerConfirmation,
+  chooseMenuItem,
+  chooseOption,
+  clickId,
+  closeToasts,
+  openView,
+  waitForNoModal,
+  waitForToast,
+} from '../support/window.mjs';
 
 // The text of every row of the table, in display order.
 async function rowNames(browser) {
@@ -21,61 +31,14 @@ async function rowNames(browser) {
 async function waitForRows(browser, predicate, message) {
   await browser.waitUntil(
     async () => predicate(await rowNames(browser)) && !(await browser.$('.p-datatable-mask').isExisting()),
-    { timeout: 15000, timeoutMsg: message },
+    { timeoutMsg: message },
   );
-}
-
-// Processes whose command line holds the argument, as pid and arguments.
-function processesWith(argument) {
-  const found = [];
-  for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
-    try {
-      const args = readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0');
-      if (args.includes(argument)) found.push({ pid: Number(pid), args });
-    } catch {}
-  }
-  return found;
-}
-
-// Waits for a toast whose text holds the given text.
-async function waitForToast(browser, text) {
-  const shown = () => browser.execute(() => [...document.querySelectorAll('.p-toast-message')].map((m) => m.textContent));
-  try {
-    await browser.waitUntil(async () => (await shown()).some((toast) => toast.includes(text)), { timeout: 10000 });
-  } catch {
-    await screenshot(browser, 'failure-toast');
-    throw new Error(`no toast saying ${text}; the toasts shown: ${JSON.stringify(await shown())}`);
-  }
-}
-
-// Chooses an entry of the open popup menu by its label.
-async function menuItem(browser, label) {
-  const item = browser.$('.p-menu').$(`span=${label}`);
-  await item.waitForDisplayed();
-  await item.click();
-}
-
-// Toasts stack over the header's buttons in the top right; close them as a user would.
-async function closeToasts(browser) {
-  for (const button of await browser.$$('.p-toast-close-button')) {
-    await button.click().catch(() => {});
-  }
-  await browser.$('.p-toast-message').waitForExist({ reverse: true, timeout: 3000 }).catch(() => {});
 }
 
 async function clearSearch(browser) {
   await byId(browser, 'home-search').click();
   await browser.keys(['Control', 'a']);
   await browser.keys(['Backspace']);
-}
-
-async function confirmDialog(browser, accept) {
-  const dialog = browser.$('.p-confirmdialog');
-  await dialog.waitForDisplayed();
-  const text = await dialog.getProperty('textContent');
-  await dialog.$(`button*=${accept}`).click();
-  await dialog.waitForDisplayed({ reverse: true });
-  return text;
 }
 
 describe('the Profiles view', () => {
@@ -86,13 +49,13 @@ describe('the Profiles view', () => {
     profilesDir = path.join(home, '.local/share/pellora/profiles');
     app = await startApp({ home, env: { PELLORA_TEST_PICK_FOLDER: path.join(home, 'Sources/team') } });
   });
+  // Every test starts on a freshly loaded Profiles view; what earlier tests made stays on disk.
+  beforeEach(async () => openView(app.browser, 'pellora://app/', 'app-home'));
   after(async () => {
-    for (const { pid } of processesWith('--no-default-browser-check')) {
-      try {
-        process.kill(pid, 'SIGKILL');
-      } catch {}
-    }
     await app?.stop();
+    // The browsers started on this test's profiles, and nothing else.
+    const started = [...processesNaming(profilesDir), ...processesNaming(path.join(home, 'Sources'))];
+    await endProcesses(started.map(({ pid }) => pid));
   });
 
   it('lists the browsers\' own profiles and narrows them with the search', async () => {
@@ -112,14 +75,15 @@ describe('the Profiles view', () => {
 
   it('adds a source folder through the folder dialog and lists its profiles', async () => {
     const { browser } = app;
-    await byId(browser, 'home-btn-more').click();
-    await menuItem(browser, 'Manage Sources');
+    await clickId(browser, 'home-btn-more');
+    await chooseMenuItem(browser, 'Manage Sources');
     const dialog = browser.$('#home-sources-dialog');
     await dialog.waitForDisplayed();
     await dialog.$('button*=Add Source').click();
-    await waitForToast(browser, `Source Added`);
+    await waitForToast(browser, 'Source Added');
     await dialog.$('li*=team').waitForExist();
     await dialog.$('button*=Done').click();
+    await waitForNoModal(browser);
     await waitForRows(
       browser,
       (rows) => rows.some((row) => /alpha/.test(row)) && rows.some((row) => /beta/.test(row)),
@@ -127,88 +91,86 @@ describe('the Profiles view', () => {
     );
     const sources = JSON.parse(readFileSync(path.join(home, '.local/share/pellora/profile_sources.json'), 'utf8'));
     assert.deepEqual(sources, { sources: [path.join(home, 'Sources/team')] });
+    // The Source column names the folder itself, not the start of its path.
+    const source = await browser.$('tr*=alpha').$('td:nth-child(3) span');
+    assert.equal((await source.getProperty('textContent')).trim(), '.../Sources/team');
   });
 
   it('creates profiles in the default place and in a source folder, and shows them at once', async () => {
     const { browser } = app;
+    await waitForRows(browser, (rows) => rows.some((row) => /alpha/.test(row)), 'the source folder is not listed');
     for (const [name, location] of [['Work', null], ['Team Chromium', 'team']]) {
-      await closeToasts(browser);
-      await byId(browser, 'home-btn-create').click();
-      await byId(browser, 'create-browser-chromium').click();
+      await clickId(browser, 'home-btn-create');
+      await clickId(browser, 'create-browser-chromium');
       if (location) {
-        await byId(browser, 'create-profile-source').click();
-        await browser.$('.p-select-overlay').$(`span*=${location}`).click();
-        // The list hands the focus back to the select as it closes; type the name after that.
-        await browser.$('.p-select-overlay').waitForExist({ reverse: true });
+        await clickId(browser, 'create-profile-source');
+        // The list hands the focus back to the select as it closes; the name is typed after that.
+        await chooseOption(browser, location);
       }
       const field = byId(browser, 'create-profile-name');
       await field.clearValue();
       await field.setValue(name);
-      await byId(browser, 'create-btn-submit').click();
+      await clickId(browser, 'create-btn-submit');
       await waitForToast(browser, `"${name}" has been created`);
+      await waitForNoModal(browser);
       await waitForRows(browser, (rows) => rows.some((row) => row.includes(name)), `${name} was not added`);
     }
     assert.equal(readdirSync(profilesDir).length, 1, 'Work is in the default place');
     const teamFolders = readdirSync(path.join(home, 'Sources/team'));
     assert.equal(teamFolders.length, 3, 'Team Chromium is in the source folder');
     await closeToasts(browser);
-    await screenshot(browser, 'profiles-light');
+    await screenshot(browser, 'profiles-created-light');
   });
 
   it('starts the real browser on a managed profile', async () => {
     const { browser } = app;
-    await closeToasts(browser);
+    await waitForRows(browser, (rows) => rows.some((row) => row.includes('Work')), 'Work is not listed');
     const rows = await rowNames(browser);
     const index = rows.findIndex((row) => row.includes('Work'));
-    await byId(browser, `home-profile-${index}-start-btn`).click();
-    await waitForToast(browser, `Work launched successfully`);
+    await clickId(browser, `home-profile-${index}-start-btn`);
+    await waitForToast(browser, 'Work launched successfully');
 
     const [id] = readdirSync(profilesDir);
     const argument = `--user-data-dir=${path.join(profilesDir, id)}`;
-    await browser.waitUntil(() => processesWith(argument).length > 0, {
-      timeout: 10000,
+    await browser.waitUntil(() => processesNaming(argument).length > 0, {
       timeoutMsg: 'chromium did not start on the profile',
     });
-    const [chromium] = processesWith(argument);
+    const [chromium] = processesNaming(argument).filter(({ args }) => args.includes(argument));
     assert.ok(chromium.args.includes('--no-first-run'));
     assert.ok(chromium.args.includes('--no-default-browser-check'));
 
     // A refresh lists the profile again, now with the browser's files in it, and no error.
     await closeToasts(browser);
-    await byId(browser, 'home-btn-more').click();
-    await menuItem(browser, 'Refresh');
+    await clickId(browser, 'home-btn-more');
+    await chooseMenuItem(browser, 'Refresh');
     await waitForRows(browser, (rows) => rows.some((row) => row.includes('Work')), 'Work left the table');
     assert.equal(await browser.$('.p-toast*=Failed to load profiles').isExisting(), false);
   });
 
   it('deletes one profile and then several after asking, from disk', async () => {
     const { browser } = app;
-    for (const { pid } of processesWith('--no-default-browser-check')) process.kill(pid, 'SIGKILL');
-
-    await closeToasts(browser);
     const [id] = readdirSync(profilesDir);
+    // The browser the test before started on Work ends first, by its pids.
+    await endProcesses(processesNaming(path.join(profilesDir, id)).map(({ pid }) => pid));
+
+    await waitForRows(browser, (rows) => rows.some((row) => row.includes('Work')), 'Work is not listed');
     let rows = await rowNames(browser);
     const work = rows.findIndex((row) => row.includes('Work'));
-    await byId(browser, `home-profile-${work}-more-btn`).click();
-    await menuItem(browser, 'Delete');
-    const question = await confirmDialog(browser, 'Delete');
+    await clickId(browser, `home-profile-${work}-more-btn`);
+    await chooseMenuItem(browser, 'Delete');
+    const question = await answerConfirmation(browser, 'Delete');
     assert.match(question, /Are you sure you want to permanently delete "Work" from disk\? This cannot be undone\./);
-    await waitForToast(browser, `"Work" deleted`);
+    await waitForToast(browser, '"Work" deleted');
     assert.equal(existsSync(path.join(profilesDir, id)), false);
 
     rows = await rowNames(browser);
     const doomed = ['alpha', 'beta'].map((name) => rows.findIndex((row) => row.includes(name)));
     await closeToasts(browser);
     for (const index of doomed) await byId(browser, `home-profile-row-${index}`).$('input[type="checkbox"]').click();
-    await byId(browser, 'home-bulk-delete').click();
-    assert.match(await confirmDialog(browser, 'Delete'), /permanently delete 2 profile\(s\) from disk/);
-    await waitForToast(browser, `2 profile(s) deleted`);
+    await clickId(browser, 'home-bulk-delete');
+    assert.match(await answerConfirmation(browser, 'Delete'), /permanently delete 2 profile\(s\) from disk/);
+    await waitForToast(browser, '2 profile(s) deleted');
     await waitForRows(browser, (rows) => !rows.some((row) => /alpha|beta/.test(row)), 'deleted rows stayed');
     assert.deepEqual(readdirSync(path.join(home, 'Sources/team')).length, 1);
-
-    await closeToasts(browser);
-    await browser.execute(() => document.documentElement.classList.add('dark'));
-    await screenshot(browser, 'profiles-dark');
-    await browser.execute(() => document.documentElement.classList.remove('dark'));
   });
 });

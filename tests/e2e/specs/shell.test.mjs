@@ -4,7 +4,7 @@ import { readFileSync, existsSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
-import { byId, invoke, makeHome, screenshot, startApp } from '../support/app.mjs';
+import { byId, invoke, makeHome, startApp, waitForStoredKey } from '../support/app.mjs';
 
 describe('the window', () => {
   let app;
@@ -26,6 +26,19 @@ describe('the window', () => {
       getComputedStyle(document.documentElement).getPropertyValue('--p-primary-color').trim(),
     );
     assert.notEqual(primary, '');
+  });
+
+  it('runs without motion while automation drives the window', async () => {
+    // The sidebar's links fade their colours for a user; under automation nothing waits on a fade.
+    const motion = await app.browser.execute(() => {
+      const link = getComputedStyle(document.getElementById('nav-store'));
+      return {
+        webdriver: navigator.webdriver,
+        still: document.documentElement.classList.contains('no-motion'),
+        transition: link.transitionDuration,
+      };
+    });
+    assert.deepEqual(motion, { webdriver: true, still: true, transition: '0s' });
   });
 
   it('answers commands from the page and rejects refused ones with their error text', async () => {
@@ -67,16 +80,17 @@ describe('the window', () => {
   it('shows version 0.1.0 and the shell in the settings', async () => {
     await byId(app.browser, 'nav-settings').click();
     const version = byId(app.browser, 'settings-version');
-    await version.waitUntil(async () => (await version.getText()) === '0.1.0', { timeout: 5000 });
+    await version.waitUntil(async () => (await version.getText()) === '0.1.0');
     assert.equal(await byId(app.browser, 'settings-build').getText(), 'Desktop (WebKitGTK)');
-    await screenshot(app.browser, 'settings-light');
   });
 
   it('opens the maker link in the system handler, not in the window', async () => {
     // A click on an element inside the link counts as a click on the link.
     await byId(app.browser, 'sidebar-corvana-cta').$('span').click();
-    await app.browser.waitUntil(() => existsSync(openedLinks), { timeout: 5000 });
-    await app.browser.pause(300);
+    await app.browser.waitUntil(() => existsSync(openedLinks));
+    // The shell handles the page's messages and navigation requests in order: once a command sent
+    // after the click is answered, a second opening of the link would have been recorded.
+    await invoke(app.browser, 'shell.app_info');
     const opened = readFileSync(openedLinks, 'utf8').trim().split('\n');
     assert.equal(opened.length, 1, 'the link is opened once');
     assert.match(opened[0], /^https:\/\/corvana\.app/);
@@ -87,7 +101,8 @@ describe('the window', () => {
     await app.browser.execute(() => {
       window.location.href = 'https://example.org/';
     });
-    await app.browser.pause(1000);
+    // Answered after the shell has decided on the navigation, which it asked about first.
+    await invoke(app.browser, 'shell.app_info');
     assert.match(await app.browser.getUrl(), /^pellora:\/\/app\//);
     assert.equal(await app.browser.execute(() => typeof window.__pellora.invoke), 'function');
   });
@@ -103,7 +118,7 @@ describe('the theme', () => {
       await dark.waitForClickable();
       await dark.click();
       await app.browser.waitUntil(() => app.browser.execute(() => document.documentElement.classList.contains('dark')));
-      await screenshot(app.browser, 'settings-dark');
+      await waitForStoredKey(app.browser, home, 'pellora-dark-mode');
     } finally {
       await app.stop();
     }

@@ -51,7 +51,7 @@ describe('the store', () => {
       assert.match(await text(browser, '#store-card-text-tools'), /4\.8 · 1\.2K/);
       assert.match(await text(browser, '#store-card-port-manager'), /Port Manager Featured Pellora Team .* 4\.5 · 41 Install$/);
       assert.equal(await text(browser, 'app-store .store-summary'), '10 tools · 0 installed');
-      await screenshot(browser, 'store-light');
+      await screenshot(browser, 'store-counts-light');
 
       await byId(browser, 'store-install-port-manager').click();
       await byId(browser, 'nav-tool-port-manager').waitForExist();

@@ -1,6 +1,6 @@
 // Starting the real Pellora window under WebKitWebDriver, and the small helpers the specs share.
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
 import { remote } from 'webdriverio';
@@ -84,13 +84,16 @@ export async function startApp({ home, env = {} }) {
       port,
       logLevel: 'silent',
       connectionRetryCount: 0,
+      // How long a wait for a state of the page may take before it fails; the waits end as soon as
+      // the state is there, so this only matters on a machine that is very busy.
+      waitforTimeout: 20000,
       capabilities: {
         'webkitgtk:browserOptions': { binary: process.env.PELLORA_E2E_BINARY, args: ['--automation'] },
         'wdio:enforceWebDriverClassic': true,
       },
     });
     await browser.waitUntil(() => browser.execute(() => document.readyState === 'complete'), {
-      timeout: 15000,
+      timeout: 30000,
       timeoutMsg: 'the interface did not load',
     });
     const stop = async () => {
@@ -128,12 +131,35 @@ export async function invoke(browser, command, args) {
   return 'rejected' in answer ? { error: answer.rejected } : answer;
 }
 
+// Resolves once the page has drawn two more frames, so what was just changed is on screen.
+export async function drawn(browser) {
+  await browser.executeAsync((done) => requestAnimationFrame(() => requestAnimationFrame(() => done())));
+}
+
 export async function screenshot(browser, name) {
   if (!outDir) return;
   mkdirSync(outDir, { recursive: true });
-  // Colours fade when the theme or a hover changes; let them settle.
-  await browser.pause(1000);
+  // Nothing fades under automation: once drawn, the colours are the final ones.
+  await drawn(browser);
   await browser.saveScreenshot(path.join(outDir, `${name}.png`));
 }
 
 export const byId = (browser, id) => browser.$(`#${id}`);
+
+// Waits until the window's local storage has written `key` to disk: the page's writes reach the files
+// a moment after it makes them, and an application stopped before that starts without them.
+export async function waitForStoredKey(browser, home, key) {
+  const folder = path.join(home, '.local/share/pellora/webkit/localstorage');
+  const forms = [Buffer.from(key), Buffer.from(key, 'utf16le')];
+  const written = () => {
+    try {
+      return readdirSync(folder).some((file) => {
+        const bytes = readFileSync(path.join(folder, file));
+        return forms.some((form) => bytes.includes(form));
+      });
+    } catch {
+      return false;
+    }
+  };
+  await browser.waitUntil(written, { timeoutMsg: `${key} did not reach the local storage files` });
+}

@@ -68,9 +68,9 @@ describe('App shell', () => {
     await visit('/settings');
     expect(activeLinks(page)).toEqual(['nav-settings']);
 
-    // A tool with no sidebar link leaves every link inactive, "Profiles" included.
+    // A tool that is not installed has no link of its own: it lives in the store.
     await visit('/tools/port');
-    expect(activeLinks(page)).toEqual([]);
+    expect(activeLinks(page)).toEqual(['nav-store']);
   });
 
   it('shows the sidebar links in order with their targets', async () => {

@@ -12,7 +12,8 @@ import { Sidebar } from './layout/sidebar/sidebar';
   selector: 'app-root',
   imports: [RouterOutlet, Toast, ConfirmDialog, Sidebar],
   template: `
-    <p-toast position="top-right" />
+    <!-- Bottom right: the views keep their buttons in the top right, and a toast must hide none. -->
+    <p-toast position="bottom-right" />
     <p-confirmdialog key="confirmDialog" />
     <div class="flex h-full w-full overflow-hidden">
       <aside

@@ -1,5 +1,5 @@
 // Runs before every test file: each test starts with empty storage, a light system appearance and no
-// theme class left over from the test before.
+// theme classes left over from the test before.
 import { installMatchMedia, setSystemDark } from './system-appearance';
 
 installMatchMedia();
@@ -7,5 +7,5 @@ installMatchMedia();
 beforeEach(() => {
   localStorage.clear();
   setSystemDark(false);
-  document.documentElement.classList.remove('dark');
+  document.documentElement.classList.remove('dark', 'theme-switching');
 });

@@ -1,7 +1,7 @@
 import { TestBed } from '@angular/core/testing';
 
 import { setSystemDark } from '../../testing/system-appearance';
-import { THEME_STORAGE_KEY, ThemeService } from './theme';
+import { THEME_STORAGE_KEY, THEME_SWITCHING_CLASS, ThemeService } from './theme';
 
 function startTheme(): ThemeService {
   const theme = TestBed.inject(ThemeService);
@@ -67,5 +67,29 @@ describe('ThemeService', () => {
     theme.setTheme('system');
     TestBed.tick();
     expect(htmlIsDark()).toBe(true);
+  });
+
+  it('turns colour transitions off while the theme switches, and on again after', () => {
+    vi.useFakeTimers();
+    try {
+      const theme = startTheme();
+      vi.runAllTimers();
+      const switching = () => document.documentElement.classList.contains(THEME_SWITCHING_CLASS);
+      expect(switching()).toBe(false);
+
+      theme.setTheme('dark');
+      TestBed.tick();
+      expect(htmlIsDark()).toBe(true);
+      expect(switching()).toBe(true);
+      vi.runAllTimers();
+      expect(switching()).toBe(false);
+
+      // Choosing what is already in force changes nothing, transitions included.
+      theme.setTheme('dark');
+      TestBed.tick();
+      expect(switching()).toBe(false);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

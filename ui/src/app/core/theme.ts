@@ -7,6 +7,9 @@ export type ThemeValue = 'light' | 'dark' | 'system';
 /** Local-storage key: "true" for dark, "false" for light, absent when following the system. */
 export const THEME_STORAGE_KEY = 'pellora-dark-mode';
 
+/** On <html> for the moment the theme switches: no colour transitions then (styles.css). */
+export const THEME_SWITCHING_CLASS = 'theme-switching';
+
 @Injectable({ providedIn: 'root' })
 export class ThemeService {
   private readonly document = inject(DOCUMENT);
@@ -60,7 +63,14 @@ export class ThemeService {
   }
 
   private applyClass(dark: boolean): void {
-    this.document.documentElement.classList.toggle('dark', dark);
+    const root = this.document.documentElement;
+    if (root.classList.contains('dark') === dark) return;
+    // All colours change in one frame: transitions are off while the new colours are worked out, and
+    // back on once they have been.
+    root.classList.add(THEME_SWITCHING_CLASS);
+    root.classList.toggle('dark', dark);
+    this.document.defaultView?.getComputedStyle(root).color;
+    setTimeout(() => root.classList.remove(THEME_SWITCHING_CLASS));
   }
 
   private readStored(): string | null {

@@ -62,6 +62,42 @@ describe('Sidebar tool section', () => {
     expect(page.querySelector('nav hr')).toBeNull();
   });
 
+  it.each([
+    { path: '/', installed: [], marked: ['nav-profiles'] },
+    { path: '/store', installed: ['port-manager'], marked: ['nav-store'] },
+    { path: '/settings', installed: [], marked: ['nav-settings'] },
+    // A tool opened by its address lives in the store until it is installed.
+    { path: '/tools/port', installed: [], marked: ['nav-store'] },
+    { path: '/tools/port?tab=dev', installed: ['qr-code'], marked: ['nav-store'] },
+    {
+      path: '/tools/port',
+      installed: ['qr-code', 'port-manager'],
+      marked: ['nav-tool-port-manager'],
+    },
+  ])('marks $marked on $path with $installed installed', async ({ path, installed, marked }) => {
+    const { fixture, page, tools } = await renderSidebar();
+    for (const id of installed) tools.install(id);
+    await TestBed.inject(Router).navigateByUrl(path);
+    await fixture.whenStable();
+
+    expect(Array.from(page.querySelectorAll('a.nav-active')).map((a) => a.id)).toEqual(marked);
+    expect(Array.from(page.querySelectorAll('a[aria-current="page"]')).map((a) => a.id)).toEqual(
+      marked,
+    );
+  });
+
+  it('moves the mark from the tool to "Store" when the open tool is uninstalled', async () => {
+    const { fixture, page, tools } = await renderSidebar();
+    tools.install('port-manager');
+    await TestBed.inject(Router).navigateByUrl('/tools/port');
+    await fixture.whenStable();
+    expect(page.querySelector('a.nav-active')?.id).toBe('nav-tool-port-manager');
+
+    tools.uninstall('port-manager');
+    await fixture.whenStable();
+    expect(page.querySelector('a.nav-active')?.id).toBe('nav-store');
+  });
+
   it("marks the current tool's link active and shows its description to the right on hover", async () => {
     const { fixture, page, tools } = await renderSidebar();
     tools.install('port-manager');

@@ -53,6 +53,17 @@ export class HomeService {
   );
   /** The filtered rows; their display fields are worked out when a row is built. */
   readonly enrichedProfiles = this.filteredProfiles;
+  /**
+   * The selected rows that the search leaves on screen: the count shows them and a bulk delete acts on
+   * them alone. A selected row the search hides keeps its check mark for when it shows again, but is
+   * never deleted unseen.
+   */
+  readonly visibleSelection = computed(() => {
+    const selected = this.selectedProfiles();
+    if (selected.length === 0) return selected;
+    const shown = new Set(this.filteredProfiles().map((row) => row.path));
+    return selected.filter((row) => shown.has(row.path));
+  });
   readonly totalCount = computed(() => this.allProfiles().length);
   readonly isEmpty = computed(() => this.totalCount() === 0);
   readonly loading = computed(() => this.profileService.loading() || this.browserService.loading());
@@ -118,8 +129,9 @@ export class HomeService {
   }
 
   bulkDelete(): void {
-    // The rows the user confirms are the rows deleted, whatever happens to the selection meanwhile.
-    const rows = this.selectedProfiles();
+    // The rows the user sees checked and confirms are the rows deleted, whatever happens to the
+    // selection or the search meanwhile.
+    const rows = this.visibleSelection();
     if (rows.length === 0) return;
     const n = rows.length;
     this.confirmDelete(

@@ -79,20 +79,30 @@ describe('Profiles view', () => {
   });
 
   describe('display', () => {
+    // A folder shows by its own name and its parent's: two source folders that share a long prefix
+    // read apart.
     it.each([
       ['a standard location', 'Chrome (Default)', 'Chrome (Default)'],
       ['a standard location, even when long', 'A/B/C/D/E (Default)', 'A/B/C/D/E (Default)'],
-      ['four pieces', '/Users/ann/Profiles', '/Users/ann/Profiles'],
-      ['five pieces', '/Users/ann/x/Profiles', '.../ann/x/Profiles'],
-      [
-        'a deep folder',
-        '/Users/ann/Library/Application Support/Chromium',
-        '.../Library/Application Support/Chromium',
-      ],
-      ['a relative folder', 'a/b/c/d/e', '.../c/d/e'],
+      ['two pieces', '/srv/profiles', '/srv/profiles'],
+      ['three pieces', '/Users/ann/Profiles', '.../ann/Profiles'],
+      ['a deep folder', '/tmp/pellora-e2e-Xy/profiles-z3kY6J/Sources/team', '.../Sources/team'],
+      ['a folder written with a final slash', '/home/ann/Sources/work/', '.../Sources/work'],
+      ['a relative folder', 'a/b/c/d/e', '.../d/e'],
     ])('shows the source of %s as it should', async (_case, source, shown) => {
       const page = await openHome(profileBridge({ detected: [detected('P', { source })] }));
       expect(cellText(page, 0, 3)).toBe(shown);
+    });
+
+    it('gives the full source folder as the tooltip of the shortened one', async () => {
+      const source = '/tmp/pellora-e2e-Xy/profiles-z3kY6J/Sources/team';
+      const page = await openHome(profileBridge({ detected: [detected('P', { source })] }));
+      page
+        .byId('home-profile-row-0')!
+        .querySelector('td:nth-child(3) span')!
+        .dispatchEvent(new MouseEvent('mouseenter'));
+      await page.settle();
+      expect(document.querySelector('.p-tooltip')?.textContent?.trim()).toBe(source);
     });
 
     it('shows the managed source text, and the generic glyph for browsers without a logo', async () => {
@@ -385,6 +395,36 @@ describe('Profiles view', () => {
       await page.search('');
       expect(checked()).toEqual([true, false, false]);
       expect(page.text('[aria-label="Selection"] span')).toBe('1 selected');
+    });
+
+    it('counts and deletes only the selected rows the search leaves on screen', async () => {
+      const bridge = profileBridge({ detected: [first, second, other] });
+      bridge.reply('delete_source_profiles', { result: [] });
+      const page = await openHome(bridge);
+      await page.select(0);
+      await page.select(2);
+      expect(page.text('[aria-label="Selection"] span')).toBe('2 selected');
+
+      await page.search('other');
+      expect(page.text('[aria-label="Selection"] span')).toBe('1 selected');
+      await page.search('profile 10');
+      expect(page.text('[aria-label="Selection"]')).toBeUndefined();
+
+      await page.search('profile');
+      await page.select(1);
+      expect(page.text('[aria-label="Selection"] span')).toBe('2 selected');
+      await page.click('home-bulk-delete');
+      expect(page.confirmation()?.message).toBe(
+        'Are you sure you want to permanently delete 2 profile(s) from disk? This cannot be undone.',
+      );
+      await page.answerConfirmation('Delete');
+      // "Other" was checked but hidden by the search: it stays on disk.
+      expect(bridge.argsOf('delete_source_profiles')).toEqual([
+        { paths: [first.path, second.path] },
+      ]);
+      expect(page.toasts.last()?.detail).toBe('2 profile(s) deleted');
+      await page.search('');
+      expect(page.rowNames()).toEqual(['Other']);
     });
 
     it('selects and clears the rows the search leaves with the header check box', async () => {

@@ -16,6 +16,7 @@ export interface ProfileRow {
   source: string;
   /** The brand logo, or null for the generic desktop glyph. */
   icon: BrowserLogo | null;
+  /** What the Source column shows (`sourceLabel`). */
   shortSource: string;
   /** Name, browser and full source, lower-cased, for the search. */
   searchText: string;
@@ -31,6 +32,17 @@ export function shortenPath(path: string): string {
 /** A browser's standard location (it says "(Default)") stays whole; a folder is shortened. */
 export function shortenSource(source: string): string {
   return source.includes('(Default)') ? source : shortenPath(source);
+}
+
+/**
+ * The source as the table's narrow column shows it: a browser's standard location whole, a folder by
+ * its own name and its parent's (".../Sources/team"), which is what tells two source folders apart;
+ * the column's tooltip has the full path.
+ */
+export function sourceLabel(source: string): string {
+  if (source.includes('(Default)')) return source;
+  const pieces = source.split('/').filter((piece) => piece !== '');
+  return pieces.length > 2 ? `.../${pieces.slice(-2).join('/')}` : source;
 }
 
 export function managedRow(profile: Profile): ProfileRow {
@@ -59,7 +71,7 @@ function row(fields: { [field: string]: unknown }): ProfileRow {
     description: text(fields['description']),
     source,
     icon: browserLogo(browser),
-    shortSource: shortenSource(source),
+    shortSource: sourceLabel(source),
     // The separator cannot be typed into the search field, so no match spans two fields.
     searchText: [name, browser, source].join('\u0000').toLowerCase(),
   };

@@ -365,8 +365,8 @@ describe('PortManager', () => {
       expect(busy()).toEqual([
         'port-kill-4101',
         'port-force-kill-4101',
-        'port-kill-4101',
-        'port-force-kill-4101',
+        'port-kill-4101-3001',
+        'port-force-kill-4101-3001',
       ]);
 
       kill.resolve(null);
@@ -375,7 +375,84 @@ describe('PortManager', () => {
     });
   });
 
+  it('gives each row its own button ids: the pid on the first port of a process, pid and port after', async () => {
+    const bridge = new FakeBridge();
+    bridge.reply('scan_ports', {
+      result: [
+        entry(3000, 4101, 'node'),
+        entry(3001, 4101, 'node'),
+        entry(5173, 4300, 'vite'),
+        entry(9229, 4101, 'node'),
+      ],
+    });
+    const view = await openPortManager(bridge);
+    const ids = () =>
+      Array.from(view.page.querySelectorAll('[role="tabpanel"] li button')).map((b) => b.id);
+
+    expect(ids()).toEqual([
+      'port-kill-4101',
+      'port-force-kill-4101',
+      'port-kill-4101-3001',
+      'port-force-kill-4101-3001',
+      'port-kill-4300',
+      'port-force-kill-4300',
+      'port-kill-4101-9229',
+      'port-force-kill-4101-9229',
+    ]);
+    await view.click('#port-tab-dev');
+    expect(ids()).toEqual([
+      'port-dev-kill-4101',
+      'port-dev-kill-4101-3001',
+      'port-dev-kill-4300',
+      'port-dev-kill-4101-9229',
+    ]);
+
+    await view.click('#port-dev-kill-4101-3001');
+    expect(dialogContent()?.message).toBe('Kill "node" (PID 4101) on port 3001?');
+  });
+
+  it('starts a scan from the button while another scan still runs', async () => {
+    const bridge = new QueuedBridge();
+    bridge.queue('scan_ports');
+    const view = await openPortManager(bridge);
+    const button = view.page.querySelector<HTMLButtonElement>('#port-btn-refresh')!;
+    expect(button.disabled).toBe(false);
+    expect(button.getAttribute('aria-busy')).toBe('true');
+
+    await view.click('#port-btn-refresh');
+    expect(view.scans()).toBe(2);
+    const [first, second] = bridge.waiting('scan_ports');
+    second.resolve([entry(3000, 4101, 'node')]);
+    first.resolve([]);
+    await view.settle();
+    // The last answer to arrive is what shows.
+    expect(view.shownPorts()).toEqual([]);
+    expect(button.getAttribute('aria-busy')).toBe('false');
+  });
+
   describe('Kill All Dev Ports', () => {
+    it('asks each process once, however many dev ports it holds', async () => {
+      const bridge = new FakeBridge();
+      bridge.reply('scan_ports', {
+        result: [entry(3000, 4101, 'node'), entry(3001, 4101, 'node'), entry(5173, 4300, 'vite')],
+      });
+      bridge.reply('kill_port', { result: null });
+      const view = await openPortManager(bridge);
+      await view.click('#port-tab-dev');
+      await view.click('#port-btn-kill-all-dev');
+      expect(dialogContent()?.message).toBe(
+        'Kill 2 dev processes? :3000 (node), :3001 (node), :5173 (vite)',
+      );
+      await view.answer('Kill All');
+
+      expect(bridge.argsOf('kill_port')).toEqual([{ pid: 4101 }, { pid: 4300 }]);
+      expect(view.toasts.map((t) => t.detail)).toEqual(['2/2 processes killed']);
+      expect(storedHistory().map((h) => [h.pid, h.port])).toEqual([
+        [4300, 5173],
+        [4101, 3000],
+      ]);
+    });
+
     it('asks once, then kills the dev processes one after the other and counts the failures', async () => {
       const bridge = new QueuedBridge();
       bridge.reply('scan_ports', {

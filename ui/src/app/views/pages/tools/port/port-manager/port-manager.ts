@@ -34,6 +34,12 @@ interface PortRow {
   entry: PortEntry;
   /** pid and port together: a process holds a port once in a scan. */
   key: string;
+  /**
+   * What the row's element ids end with: the pid on the first row of a process, so "port-kill-{pid}"
+   * names the process's first port, and pid and port on the others, so no id repeats when one process
+   * holds several ports.
+   */
+  idSuffix: string;
   label: string | undefined;
   conflict: boolean;
   showCommand: boolean;
@@ -97,7 +103,7 @@ export class PortManager {
     const ports = this.ports();
     const listeners = new Map<number, number>();
     for (const p of ports) listeners.set(p.port, (listeners.get(p.port) ?? 0) + 1);
-    return ports.map((entry) => {
+    const rows = ports.map((entry) => {
       const label = devPortLabels.get(entry.port);
       const command = entry.command ?? '';
       const searchable = [String(entry.port), lower(entry.process_name), lower(command)];
@@ -105,12 +111,14 @@ export class PortManager {
       return {
         entry,
         key: `${entry.pid}:${entry.port}`,
+        idSuffix: '',
         label,
         conflict: (listeners.get(entry.port) ?? 0) > 1,
         showCommand: command !== '' && command !== entry.process_name,
         searchable,
       };
     });
+    return withIdSuffixes(rows);
   });
 
   protected readonly filteredRows = computed(() => {
@@ -120,7 +128,9 @@ export class PortManager {
     return rows.filter((row) => row.searchable.some((text) => text.includes(query)));
   });
 
-  protected readonly devRows = computed(() => this.rows().filter((row) => row.label !== undefined));
+  protected readonly devRows = computed(() =>
+    withIdSuffixes(this.rows().filter((row) => row.label !== undefined)),
+  );
   protected readonly activeDevPorts = computed(() => this.devRows().map((row) => row.entry));
   protected readonly totalPorts = computed(() => this.ports().length);
   protected readonly devPortCount = computed(() => this.devRows().length);
@@ -225,10 +235,12 @@ export class PortManager {
 
   protected confirmKillAllDevPorts(): void {
     // The processes the user is asked about are the ones that are killed, even if a refresh lands
-    // while the question is open.
-    const targets = this.activeDevPorts();
-    if (targets.length === 0) return;
-    const list = targets.map((p) => `:${p.port} (${p.process_name})`).join(', ');
+    // while the question is open. The question names every dev port; a process that holds several is
+    // counted, and asked to end, once.
+    const ports = this.activeDevPorts();
+    if (ports.length === 0) return;
+    const targets = onePerProcess(ports);
+    const list = ports.map((p) => `:${p.port} (${p.process_name})`).join(', ');
     this.confirmations.confirm({
       key: CONFIRM_KEY,
       header: 'Kill All Dev Ports',
@@ -336,6 +348,23 @@ export class PortManager {
   ): void {
     this.messages.add({ severity, summary, detail, life });
   }
+}
+
+/** Gives each row its id suffix: the pid alone on the first row of a process, pid and port after. */
+function withIdSuffixes(rows: PortRow[]): PortRow[] {
+  const seen = new Set<number>();
+  return rows.map((row) => {
+    const { pid, port } = row.entry;
+    const idSuffix = seen.has(pid) ? `${pid}-${port}` : String(pid);
+    seen.add(pid);
+    return row.idSuffix === idSuffix ? row : { ...row, idSuffix };
+  });
+}
+
+/** The first entry of each process, in order. */
+function onePerProcess(entries: PortEntry[]): PortEntry[] {
+  const seen = new Set<number>();
+  return entries.filter((entry) => !seen.has(entry.pid) && seen.add(entry.pid));
 }
 
 function lower(text: string | null | undefined): string {

@@ -1,0 +1,143 @@
+// Waiting for what the window shows, never for time, and the gestures the specs share. The page runs
+// without motion under automation (overlays, dialogs and toasts appear and leave at once), so every
+// wait here is for a state of the page.
+import { byId, screenshot } from './app.mjs';
+
+// Opens an address of the application afresh and waits for its view: every test that calls it starts
+// from a known page, with no dialog, menu or toast left over from the test before.
+export async function openView(browser, address, selector) {
+  await browser.url(address);
+  await browser.$(selector).waitForExist({ timeoutMsg: `${selector} did not show at ${address}` });
+  await waitForNoModal(browser);
+}
+
+// Waits until no modal mask (dialog or confirmation) covers the page.
+export async function waitForNoModal(browser) {
+  await browser.$('.p-dialog-mask').waitForExist({ reverse: true, timeoutMsg: 'a dialog stayed open' });
+}
+
+// The texts of the toasts shown.
+export function toastTexts(browser) {
+  return browser.execute(() => [...document.querySelectorAll('.p-toast-message')].map((m) => m.textContent));
+}
+
+// Waits for a toast whose text holds the given text.
+export async function waitForToast(browser, text) {
+  try {
+    await browser.waitUntil(async () => (await toastTexts(browser)).some((toast) => toast.includes(text)));
+  } catch {
+    await screenshot(browser, 'failure-toast');
+    throw new Error(`no toast saying ${text}; the toasts shown: ${JSON.stringify(await toastTexts(browser))}`);
+  }
+}
+
+// Closes every toast as a user would, and waits until they are gone.
+export async function closeToasts(browser) {
+  for (const button of await browser.$$('.p-toast-close-button')) {
+    await button.click().catch(() => {});
+  }
+  await browser.$('.p-toast-message').waitForExist({ reverse: true, timeoutMsg: 'a toast stayed' });
+}
+
+// Chooses an entry of the open popup menu by its label, and waits until the menu has closed.
+export async function chooseMenuItem(browser, label) {
+  const item = browser.$('.p-menu').$(`span=${label}`);
+  await item.waitForClickable();
+  await item.click();
+  await browser.$('.p-menu').waitForExist({ reverse: true, timeoutMsg: 'the menu stayed open' });
+}
+
+// Chooses an option of the open select list, and waits until the list has closed.
+export async function chooseOption(browser, text) {
+  const option = browser.$('.p-select-overlay').$(`li*=${text}`);
+  await option.waitForClickable({ timeoutMsg: `the option ${text} could not be chosen` });
+  await option.click();
+  await browser.$('.p-select-overlay').waitForExist({ reverse: true, timeoutMsg: 'the list stayed open' });
+}
+
+// Answers the open confirmation with the button labelled `label`; returns the question's text.
+export async function answerConfirmation(browser, label) {
+  const dialog = browser.$('.p-confirmdialog');
+  await dialog.waitForDisplayed();
+  const text = await dialog.getProperty('textContent');
+  const button = dialog.$(`button*=${label}`);
+  await button.waitForClickable();
+  await button.click();
+  await dialog.waitForExist({ reverse: true, timeoutMsg: 'the confirmation stayed open' });
+  return text;
+}
+
+// Clicks the element with this id once it can take the click.
+export async function clickId(browser, id) {
+  const element = byId(browser, id);
+  await element.waitForClickable({ timeoutMsg: `#${id} could not be clicked` });
+  await element.click();
+}
+
+// Texts on screen that barely stand out from what is behind them: each as { text, where, ratio }, the
+// contrast ratio of its colour against the background colours behind it (WCAG's formula). A theme that
+// is only half switched shows up here: light text on a light control, dark text on a dark panel.
+// Backgrounds drawn as images (gradients) are looked through; opacity is not counted, so texts that are
+// faint on purpose are not reported.
+export function lowContrastTexts(browser, minimum) {
+  return browser.execute((minimum) => {
+    const canvas = document.createElement('canvas');
+    canvas.width = canvas.height = 1;
+    const context = canvas.getContext('2d', { willReadFrequently: true });
+    // Any CSS colour (oklch, color-mix and the like included) as sRGB components 0..1 and alpha.
+    const rgba = (color) => {
+      context.clearRect(0, 0, 1, 1);
+      context.fillStyle = '#000';
+      context.fillStyle = color;
+      context.fillRect(0, 0, 1, 1);
+      const [r, g, b, a] = context.getImageData(0, 0, 1, 1).data;
+      return a === 0 ? { r: 0, g: 0, b: 0, a: 0 } : { r: r / 255, g: g / 255, b: b / 255, a: a / 255 };
+    };
+    const over = (top, bottom) => ({
+      r: top.r * top.a + bottom.r * (1 - top.a),
+      g: top.g * top.a + bottom.g * (1 - top.a),
+      b: top.b * top.a + bottom.b * (1 - top.a),
+      a: 1,
+    });
+    const luminance = ({ r, g, b }) => {
+      const linear = (c) => (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4);
+      return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+    };
+    const background = (element) => {
+      const layers = [];
+      for (let e = element; e; e = e.parentElement) {
+        const color = rgba(getComputedStyle(e).backgroundColor);
+        if (color.a > 0) layers.push(color);
+        if (color.a >= 1) break;
+      }
+      return layers.reduceRight((below, layer) => over(layer, below), { r: 1, g: 1, b: 1, a: 1 });
+    };
+    const where = (element) =>
+      [element, element.parentElement, element.parentElement?.parentElement]
+        .filter(Boolean)
+        .map((e) => e.tagName.toLowerCase() + (e.id ? `#${e.id}` : '') + [...e.classList].slice(0, 3).map((c) => `.${c}`).join(''))
+        .join(' < ');
+    const found = [];
+    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    const seen = new Set();
+    while (walker.nextNode()) {
+      const node = walker.currentNode;
+      const element = node.parentElement;
+      if (!element || seen.has(element) || node.textContent.trim() === '') continue;
+      seen.add(element);
+      const style = getComputedStyle(element);
+      const box = element.getBoundingClientRect();
+      if (style.visibility !== 'visible' || box.width <= 1 || box.height <= 1) continue;
+      if (box.bottom < 0 || box.top > innerHeight || box.right < 0 || box.left > innerWidth) continue;
+      if (element.closest('svg, [aria-hidden="true"]')) continue;
+      const behind = background(element);
+      const text = over(rgba(style.color), behind);
+      const [light, dark] = [luminance(text), luminance(behind)].sort((a, b) => b - a);
+      const ratio = (light + 0.05) / (dark + 0.05);
+      if (ratio < minimum) {
+        found.push({ text: node.textContent.trim().slice(0, 40), where: where(element), ratio: Math.round(ratio * 100) / 100 });
+      }
+    }
+    return found;
+  }, minimum);
+}
