@@ -7,9 +7,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <random>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -102,24 +106,35 @@ bool terminate_and_wait(pid_t pid, bool own_child = true)
     return done;
 }
 
-// A browser the test started and ends by its pid.
+// A browser the test started and ends by its pid. Firefox may restart itself on a new profile, the new
+// process carrying on with the profile; `holder` names the process that holds the profile's lock, so
+// that one is ended too.
 class Browser {
 public:
-    Browser(std::vector<std::string> argv, std::vector<std::string> env, fs::path const& log)
+    using Holder = std::function<std::optional<std::uint32_t>()>;
+
+    Browser(std::vector<std::string> argv, std::vector<std::string> env, fs::path const& log, Holder holder = {})
         : m_pid(start_as_user(std::move(argv), std::move(env), log))
+        , m_holder(std::move(holder))
     {
     }
     ~Browser() { stop(); }
     Browser(Browser const&) = delete;
     Browser& operator=(Browser const&) = delete;
 
-    // Ends it (SIGTERM to its pid) and waits; true when it ended that way.
+    // Ends it (SIGTERM to its pid, then to the lock's holder) and waits; true when it ended that way.
     bool stop()
     {
         if (m_pid <= 0)
             return true;
-        bool const done = terminate_and_wait(m_pid);
+        bool done = terminate_and_wait(m_pid);
         m_pid = -1;
+        for (int i = 0; i < 3 && m_holder; ++i) {
+            auto const holder = m_holder();
+            if (!holder)
+                break;
+            done = terminate_and_wait(static_cast<pid_t>(*holder), false) && done;
+        }
         return done;
     }
     // Runs to its own end (a command such as -CreateProfile); true when it exited with status 0.
@@ -135,6 +150,7 @@ public:
 
 private:
     pid_t m_pid;
+    Holder m_holder;
 };
 
 // The name the browser shows for a profile folder, as its Local State records it.
@@ -197,19 +213,21 @@ protected:
                 env(s_new_home), log);
             bool const made = wait_until([&] { return fs::exists(s_chromium_work / profile / "Preferences"); });
             if (!chromium.stop() || !made) {
-                s_broken = std::string("chromium wrote no profile ") + profile + " or did not end; see " + log.string();
+                s_broken = std::string("chromium wrote no profile ") + profile + " or did not end:\n"
+                    + test::read_file(log);
                 return;
             }
         }
         Browser create_new({ kFirefox, "-CreateProfile", "Work" }, env(s_new_home), log);
         Browser create_old({ kFirefox, "-CreateProfile", "Legacy" }, env(s_old_home), log);
         if (!create_new.finish() || !create_old.finish())
-            s_broken = "firefox-esr -CreateProfile failed; see " + log.string();
+            s_broken = "firefox-esr -CreateProfile failed:\n" + test::read_file(log) + "\nXvfb "
+                + (ended(s_xvfb) ? "ended" : "runs") + " on " + s_display + ":\n" + test::read_file(s_root->path() / "xvfb.log");
     }
 
     static void TearDownTestSuite()
     {
-        if (s_xvfb > 0)
+        if (!s_display.empty())
             terminate_and_wait(s_xvfb);
         s_root.reset();
     }
@@ -236,9 +254,9 @@ protected:
         return list_all_source_profiles_impl(sources, platform::browser_table());
     }
 
-    static bool running(fs::path const& home, fs::path const& profile)
+    static bool running(fs::path const& home, fs::path const& profile, std::vector<std::string> const& sources = {})
     {
-        auto const rows = with_path(discover(home), profile);
+        auto const rows = with_path(discover(home, sources), profile);
         return rows.size() == 1 && rows.front().is_running;
     }
 
@@ -246,32 +264,71 @@ protected:
     void starting_a_discovered_chromium_profile_opens_its_own_data();
     void profiles_opened_the_ordinary_way_show_as_running_until_the_browsers_close();
 
+    // A virtual display of the test's own. Xvfb's own choice of a free display races with other
+    // servers starting at the same moment, so the test picks an unused number and checks that the
+    // server it started is the one answering there; on a clash it tries another number.
     static void start_display()
     {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        s_xvfb = fork();
-        if (s_xvfb == 0) {
-            setpgid(0, 0);
+        std::random_device random;
+        for (int attempt = 0; attempt < 10 && s_display.empty(); ++attempt) {
+            auto const number = std::to_string(200 + random() % 700);
+            if (fs::exists("/tmp/.X" + number + "-lock") || fs::exists("/tmp/.X11-unix/X" + number))
+                continue;
+            int fds[2];
+            if (pipe(fds) != 0)
+                return;
+            s_xvfb = fork();
+            if (s_xvfb == 0) {
+                setpgid(0, 0);
+                close(fds[0]);
+                int const null = open("/dev/null", O_RDWR);
+                int const log = open((s_root->path() / "xvfb.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+                dup2(null, 0);
+                dup2(log, 1);
+                dup2(log, 2);
+                auto const display = ":" + number;
+                auto const fd = std::to_string(fds[1]);
+                execl(kXvfb, kXvfb, display.c_str(), "-displayfd", fd.c_str(), "-noreset", "-nolisten", "tcp",
+                    "-screen", "0", "1280x800x24", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            close(fds[1]);
+            // Xvfb writes the display number and a line feed (in two writes) once it accepts clients,
+            // then closes its end; it ends if it finds the pipe closed before that.
+            std::string written;
+            auto const deadline = std::chrono::steady_clock::now() + kPatience;
+            for (;;) {
+                pollfd ready { fds[0], POLLIN, 0 };
+                auto const left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now());
+                if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) != 1)
+                    break;
+                char buffer[16];
+                auto const n = read(fds[0], buffer, sizeof buffer);
+                if (n <= 0)
+                    break;
+                written.append(buffer, static_cast<std::size_t>(n));
+            }
             close(fds[0]);
-            int const null = open("/dev/null", O_RDWR);
-            dup2(null, 0);
-            dup2(null, 1);
-            dup2(null, 2);
-            auto const fd = std::to_string(fds[1]);
-            execl(kXvfb, kXvfb, "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x800x24",
-                static_cast<char*>(nullptr));
-            _exit(127);
+            bool const answered = written == number + "\n";
+            if (answered && !ended(s_xvfb)
+                && accepts_clients("/tmp/.X11-unix/X" + number))
+                s_display = ":" + number;
+            else
+                terminate_and_wait(s_xvfb);
         }
-        close(fds[1]);
-        // Xvfb writes the display number it took once it accepts clients.
-        pollfd ready { fds[0], POLLIN, 0 };
-        char number[16] = {};
-        if (poll(&ready, 1, static_cast<int>(std::chrono::milliseconds(kPatience).count())) == 1
-            && read(fds[0], number, sizeof number - 1) > 0)
-            s_display = ":" + std::string(number, strcspn(number, "\n"));
-        close(fds[0]);
+    }
+
+    static bool accepts_clients(std::string const& socket_path)
+    {
+        int const fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
+        bool const connected = fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        if (fd >= 0)
+            close(fd);
+        return connected;
     }
 
     static inline std::string s_skip, s_broken;
@@ -404,7 +461,7 @@ void RealBrowsers::starting_a_discovered_chromium_profile_opens_its_own_data()
     auto const args = platform::find_process(*browser)->args;
     EXPECT_NE(std::find(args.begin(), args.end(), "--user-data-dir=" + s_chromium_work.string()), args.end());
 
-    EXPECT_TRUE(wait_until([&] { return running(s_new_home, profile); }));
+    EXPECT_TRUE(wait_until([&] { return running(s_new_home, profile, { s_chromium_work.string() }); }));
     auto const rows = discover(s_new_home, { s_chromium_work.string() });
     ASSERT_EQ(with_path(rows, s_chromium_work / "Default").size(), 1u);
     EXPECT_FALSE(with_path(rows, s_chromium_work / "Default")[0].is_running);
@@ -424,11 +481,13 @@ void RealBrowsers::profiles_opened_the_ordinary_way_show_as_running_until_the_br
     auto const work = firefox_profile(s_new_home / ".config/mozilla/firefox", ".Work");
     ASSERT_FALSE(work.empty());
     {
-        Browser chromium({ kChromium, "--headless", "--profile-directory=Profile 1", "--no-first-run", "about:blank" },
-            env(s_new_home), log());
-        Browser firefox({ kFirefox, "-P", "Work", "about:blank" }, env(s_new_home), log());
-        EXPECT_TRUE(wait_until([&] { return running(s_new_home, chromium_profile); })) << log();
-        EXPECT_TRUE(wait_until([&] { return running(s_new_home, work); })) << log();
+        // Not headless: without --user-data-dir a headless chromium works on a temporary folder.
+        Browser chromium({ kChromium, "--profile-directory=Profile 1", "--no-first-run", "about:blank" },
+            env(s_new_home), log(), [&] { return chrome_lock_holder(chromium_profile.parent_path()); });
+        Browser firefox({ kFirefox, "-P", "Work", "about:blank" }, env(s_new_home), log(),
+            [&] { return firefox_lock_holder(work); });
+        EXPECT_TRUE(wait_until([&] { return running(s_new_home, chromium_profile); })) << test::read_file(log());
+        EXPECT_TRUE(wait_until([&] { return running(s_new_home, work); })) << test::read_file(log());
         EXPECT_TRUE(chromium.stop());
         EXPECT_TRUE(firefox.stop());
     }
@@ -438,8 +497,9 @@ void RealBrowsers::profiles_opened_the_ordinary_way_show_as_running_until_the_br
     // Firefox on the old layout's profile by its path.
     auto const legacy = firefox_profile(s_old_home / ".mozilla/firefox", ".Legacy");
     ASSERT_FALSE(legacy.empty());
-    Browser firefox({ kFirefox, "--profile", legacy.string(), "about:blank" }, env(s_old_home), log());
-    EXPECT_TRUE(wait_until([&] { return running(s_old_home, legacy); })) << log();
+    Browser firefox({ kFirefox, "--profile", legacy.string(), "about:blank" }, env(s_old_home), log(),
+        [&] { return firefox_lock_holder(legacy); });
+    EXPECT_TRUE(wait_until([&] { return running(s_old_home, legacy); })) << test::read_file(log());
     EXPECT_TRUE(firefox.stop());
     EXPECT_FALSE(running(s_old_home, legacy));
 }
