@@ -88,7 +88,8 @@ std::optional<std::chrono::system_clock::time_point> process_start_time(std::uin
     long const per_second = sysconf(_SC_CLK_TCK);
     if (error != std::errc() || !boot || per_second <= 0)
         return std::nullopt;
-    auto const since_boot = std::chrono::milliseconds(ticks * 1000 / static_cast<unsigned long long>(per_second));
+    auto const since_boot
+        = std::chrono::milliseconds(ticks * 1000 / static_cast<unsigned long long>(per_second));
     return std::chrono::system_clock::from_time_t(static_cast<std::time_t>(*boot))
         + std::chrono::duration_cast<std::chrono::system_clock::duration>(since_boot);
 }

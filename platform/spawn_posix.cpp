@@ -54,7 +54,8 @@ std::string error_text(int error) { return std::system_category().message(error)
 
 } // namespace
 
-Result<void> spawn_detached(std::filesystem::path const& program, std::vector<std::string> const& args, Streams streams)
+Result<void> spawn_detached(
+    std::filesystem::path const& program, std::vector<std::string> const& args, Streams streams)
 {
     // Everything the children need is made before fork: after it they may not allocate.
     std::string const program_text = program.string();

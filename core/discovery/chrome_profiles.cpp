@@ -50,8 +50,10 @@ std::vector<DetectedProfile> detect_chrome_style_profiles(ChromeDirs const& dirs
             auto const path = path_text(entry);
             // The name the user gave the profile in the browser, as the browser shows it.
             auto own = state ? state->names.find(name) : decltype(state->names.end()) {};
-            auto const shown = state && own != state->names.end() && !own->second.empty() ? own->second : name;
-            profiles.push_back({ family, label + " - " + shown, path, label + " profile at " + path, source });
+            auto const shown
+                = state && own != state->names.end() && !own->second.empty() ? own->second : name;
+            profiles.push_back(
+                { family, label + " - " + shown, path, label + " profile at " + path, source });
         }
     }
     return profiles;

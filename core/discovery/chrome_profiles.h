@@ -17,8 +17,8 @@ using ChromeDirs = std::vector<std::pair<NativeBrowser, std::filesystem::path>>;
 
 // Every "Default" or "Profile N" folder holding "Preferences" or "Web Data" in each data folder, family
 // by family in the folders' order, each folder in listing order, named by the family and the name the
-// browser shows for it ("Chromium - Work", from the data folder's "Local State"), else the folder's name. Folders that are missing or cannot be
-// read contribute nothing; never fails.
+// browser shows for it ("Chromium - Work", from the data folder's "Local State"), else the folder's name.
+// Folders that are missing or cannot be read contribute nothing; never fails.
 [[nodiscard]] std::vector<DetectedProfile> detect_chrome_style_profiles();
 [[nodiscard]] std::vector<DetectedProfile> detect_chrome_style_profiles(ChromeDirs const& dirs);
 

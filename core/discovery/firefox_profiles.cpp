@@ -106,8 +106,9 @@ std::vector<DetectedProfile> detect_firefox_profiles()
 
 std::vector<DetectedProfile> detect_firefox_dev_profiles()
 {
-    return detect_firefox_from_dirs(platform::firefox_family_dirs(platform::current_environment()).firefox_dev,
-        NativeBrowser::FirefoxDev, "Firefox Dev");
+    return detect_firefox_from_dirs(
+        platform::firefox_family_dirs(platform::current_environment()).firefox_dev, NativeBrowser::FirefoxDev,
+        "Firefox Dev");
 }
 
 std::vector<DetectedProfile> detect_zen_profiles()

@@ -58,7 +58,8 @@ std::vector<DetectedProfile> user_data_profiles(
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         auto const& sub = it->path();
         auto const name = path_text(sub.filename());
-        auto const own = state ? state->names.find(name) : std::map<std::string, std::string>::const_iterator {};
+        auto const own
+            = state ? state->names.find(name) : std::map<std::string, std::string>::const_iterator {};
         bool const named = state && own != state->names.end();
         // The browser's guest and system profiles are its own, never the user's.
         if (name == "Guest Profile" || name == "System Profile" || name.starts_with("."))
@@ -197,7 +198,8 @@ Result<std::vector<DetectedProfile>> scan_directory(
             profiles.push_back({ metadata_browser(sub / ".profile-meta.json", folder),
                 managed_profile_name(sub, name), path, "Profile at " + path, source });
         } else {
-            profiles.push_back({ chrome_family(folder, installed), name, path, "Profile at " + path, source });
+            profiles.push_back(
+                { chrome_family(folder, installed), name, path, "Profile at " + path, source });
         }
     }
 

@@ -43,8 +43,8 @@ std::vector<DetectedProfile> list_all_source_profiles_impl(
     return result;
 }
 
-Result<std::vector<DetectedProfile>> scan_custom_path_impl(
-    std::string const& path, std::vector<fs::path> const& volume_roots, platform::BrowserTable const& browsers)
+Result<std::vector<DetectedProfile>> scan_custom_path_impl(std::string const& path,
+    std::vector<fs::path> const& volume_roots, platform::BrowserTable const& browsers)
 {
     std::error_code ec;
     auto canonical = fs::canonical(path, ec);

@@ -10,7 +10,8 @@ namespace pellora {
 
 namespace fs = std::filesystem;
 
-Result<void> launch_profile(platform::BrowserTable const& browsers, std::string const& id, platform::Streams streams)
+Result<void> launch_profile(
+    platform::BrowserTable const& browsers, std::string const& id, platform::Streams streams)
 {
     if (!is_acceptable_profile_id(id))
         return fail("Invalid profile ID");

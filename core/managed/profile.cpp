@@ -37,8 +37,7 @@ void to_json(nlohmann::ordered_json& out, Profile const& profile)
 {
     out = { { "id", profile.id }, { "name", profile.name }, { "browser", profile.browser },
         { "path", profile.path }, { "created_at", profile.created_at },
-        { "last_launched",
-            profile.last_launched ? nlohmann::ordered_json(*profile.last_launched) : nullptr },
+        { "last_launched", profile.last_launched ? nlohmann::ordered_json(*profile.last_launched) : nullptr },
         { "is_running", profile.is_running } };
 }
 

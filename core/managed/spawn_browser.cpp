@@ -19,8 +19,9 @@ std::vector<std::string> browser_arguments(std::string_view key, std::string con
     auto const parent = folder.parent_path();
     if (folder.has_filename() && !parent.empty() && path_exists(parent / "Local State")
         && !path_exists(folder / "Local State"))
-        return { "--user-data-dir=" + path_text(parent), "--profile-directory=" + path_text(folder.filename()),
-            "--no-first-run", "--no-default-browser-check" };
+        return { "--user-data-dir=" + path_text(parent),
+            "--profile-directory=" + path_text(folder.filename()), "--no-first-run",
+            "--no-default-browser-check" };
     return { "--user-data-dir=" + path, "--no-first-run", "--no-default-browser-check" };
 }
 
@@ -40,7 +41,8 @@ Result<void> spawn_browser(platform::BrowserTable const& browsers, std::string c
     if (!executable)
         return fail("Browser '" + family + "' not found on system");
 
-    if (auto started = platform::spawn_detached(*executable, browser_arguments(family, path), streams); !started)
+    if (auto started = platform::spawn_detached(*executable, browser_arguments(family, path), streams);
+        !started)
         return fail("Failed to launch " + family + ": " + started.error());
     return {};
 }

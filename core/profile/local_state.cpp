@@ -24,7 +24,8 @@ std::optional<LocalStateProfiles> read_local_state(std::filesystem::path const& 
     auto text = read_text_file(data_folder / "Local State");
     if (!text)
         return std::nullopt;
-    auto const keep = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) { return depth <= kMaxDepth; };
+    auto const keep
+        = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) { return depth <= kMaxDepth; };
     auto const state = nlohmann::json::parse(*text, keep, false);
     if (state.is_discarded() || !state.is_object())
         return std::nullopt;

@@ -27,6 +27,7 @@ struct LocalStateProfiles {
 
 // The profiles the browser opens when it runs on the folder without --profile-directory: the last
 // session's, else the last used one, else "Default".
-[[nodiscard]] std::vector<std::string> profiles_opened_by_default(std::optional<LocalStateProfiles> const& state);
+[[nodiscard]] std::vector<std::string> profiles_opened_by_default(
+    std::optional<LocalStateProfiles> const& state);
 
 } // namespace pellora

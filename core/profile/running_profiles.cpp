@@ -81,7 +81,8 @@ RunningProfiles::RunningProfiles(std::vector<platform::ProcessInfo> processes, R
         auto const user_data = switch_value(args, kUserDataDir);
         if (user_data)
             add(*user_data);
-        if (auto name = switch_value(args, kProfileDirectory); name && !name->empty() && !is_chrome_helper(args)) {
+        if (auto name = switch_value(args, kProfileDirectory);
+            name && !name->empty() && !is_chrome_helper(args)) {
             auto const base = user_data ? std::optional<fs::path>(fs::path(*user_data))
                                         : default_data_folder(context, executable_name(args));
             if (base)
@@ -110,9 +111,10 @@ bool RunningProfiles::open_in_user_data_folder(fs::path const& folder, std::stri
     if (cached == m_open_by_folder.end()) {
         std::set<std::string> open;
         if (auto holder = chrome_lock_holder(folder)) {
-            auto process = std::find_if(m_processes.begin(), m_processes.end(),
-                [&](auto const& p) { return p.pid == *holder; });
-            auto const found = process != m_processes.end() ? std::optional(*process) : platform::find_process(*holder);
+            auto process = std::find_if(
+                m_processes.begin(), m_processes.end(), [&](auto const& p) { return p.pid == *holder; });
+            auto const found
+                = process != m_processes.end() ? std::optional(*process) : platform::find_process(*holder);
             std::optional<std::string_view> named;
             if (found)
                 named = switch_value(found->args, kProfileDirectory);

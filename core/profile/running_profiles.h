@@ -43,12 +43,14 @@ struct RunningContext {
 // a prefix of a named one is not running. The command lines are read once, locks on demand.
 class RunningProfiles {
 public:
-    explicit RunningProfiles(std::vector<platform::ProcessInfo> processes, RunningContext const& context = {});
+    explicit RunningProfiles(
+        std::vector<platform::ProcessInfo> processes, RunningContext const& context = {});
 
     [[nodiscard]] bool contains(std::string_view path) const;
 
 private:
-    [[nodiscard]] bool open_in_user_data_folder(std::filesystem::path const& folder, std::string const& name) const;
+    [[nodiscard]] bool open_in_user_data_folder(
+        std::filesystem::path const& folder, std::string const& name) const;
 
     std::vector<platform::ProcessInfo> m_processes;
     std::unordered_set<std::string> m_paths;

@@ -147,8 +147,10 @@ TEST(SourceCommandsEndToEnd, ListsBrowsersThenSourcesInOrder)
     // The folder's name points at Chrome; where Chrome is not installed, an installed Chrome-style
     // browser starts it.
     auto const installed = installed_chrome_families(platform::browser_table());
-    bool const has_chrome = std::find(installed.begin(), installed.end(), NativeBrowser::Chrome) != installed.end();
-    EXPECT_EQ(found[4].at("browser"), has_chrome || installed.empty() ? "chrome" : json_value(installed.front()));
+    bool const has_chrome
+        = std::find(installed.begin(), installed.end(), NativeBrowser::Chrome) != installed.end();
+    EXPECT_EQ(
+        found[4].at("browser"), has_chrome || installed.empty() ? "chrome" : json_value(installed.front()));
     EXPECT_EQ(found[5].at("browser"), "brave");
     EXPECT_EQ(found[0].dump(),
         json({ { "browser", "chrome" }, { "name", "Chrome - Default" },

@@ -113,7 +113,8 @@ class Browser {
 public:
     using Holder = std::function<std::optional<std::uint32_t>()>;
 
-    Browser(std::vector<std::string> argv, std::vector<std::string> env, fs::path const& log, Holder holder = {})
+    Browser(
+        std::vector<std::string> argv, std::vector<std::string> env, fs::path const& log, Holder holder = {})
         : m_pid(start_as_user(std::move(argv), std::move(env), log))
         , m_holder(std::move(holder))
     {
@@ -127,7 +128,7 @@ public:
     {
         if (m_pid <= 0)
             return true;
-        bool done = terminate_and_wait(m_pid);
+        bool done = m_status >= 0 || terminate_and_wait(m_pid);
         m_pid = -1;
         for (int i = 0; i < 3 && m_holder; ++i) {
             auto const holder = m_holder();
@@ -136,6 +137,22 @@ public:
             done = terminate_and_wait(static_cast<pid_t>(*holder), false) && done;
         }
         return done;
+    }
+    // Whether it has ended before being asked to; its status is kept for how_it_ended.
+    bool ended_by_itself()
+    {
+        if (m_pid > 0 && m_status < 0 && waitpid(m_pid, &m_status, WNOHANG) != m_pid)
+            m_status = -1;
+        return m_status >= 0;
+    }
+    // "running", "exit status N" or "killed by signal N" (a browser killed from outside ends so).
+    std::string how_it_ended()
+    {
+        if (!ended_by_itself())
+            return "running";
+        if (WIFSIGNALED(m_status))
+            return "killed by signal " + std::to_string(WTERMSIG(m_status));
+        return "exit status " + std::to_string(WEXITSTATUS(m_status));
     }
     // Runs to its own end (a command such as -CreateProfile); true when it exited with status 0.
     bool finish()
@@ -150,6 +167,7 @@ public:
 
 private:
     pid_t m_pid;
+    int m_status = -1; // the wait status once it ended by itself
     Holder m_holder;
 };
 
@@ -208,12 +226,16 @@ protected:
 
         s_chromium_work = s_new_home / "chromium-work";
         for (auto const* profile : { "Default", "Profile 1" }) {
-            Browser chromium({ kChromium, "--headless", "--user-data-dir=" + s_chromium_work.string(),
-                                 std::string("--profile-directory=") + profile, "--no-first-run", "about:blank" },
+            Browser chromium(
+                { kChromium, "--headless", "--user-data-dir=" + s_chromium_work.string(),
+                    std::string("--profile-directory=") + profile, "--no-first-run", "about:blank" },
                 env(s_new_home), log);
-            bool const made = wait_until([&] { return fs::exists(s_chromium_work / profile / "Preferences"); });
+            bool const made = wait_until([&] {
+                return fs::exists(s_chromium_work / profile / "Preferences") || chromium.ended_by_itself();
+            }) && fs::exists(s_chromium_work / profile / "Preferences");
+            auto const end = chromium.how_it_ended();
             if (!chromium.stop() || !made) {
-                s_broken = std::string("chromium wrote no profile ") + profile + " or did not end:\n"
+                s_broken = std::string("chromium wrote no profile ") + profile + " (" + end + "):\n"
                     + test::read_file(log);
                 return;
             }
@@ -222,7 +244,8 @@ protected:
         Browser create_old({ kFirefox, "-CreateProfile", "Legacy" }, env(s_old_home), log);
         if (!create_new.finish() || !create_old.finish())
             s_broken = "firefox-esr -CreateProfile failed:\n" + test::read_file(log) + "\nXvfb "
-                + (ended(s_xvfb) ? "ended" : "runs") + " on " + s_display + ":\n" + test::read_file(s_root->path() / "xvfb.log");
+                + (ended(s_xvfb) ? "ended" : "runs") + " on " + s_display + ":\n"
+                + test::read_file(s_root->path() / "xvfb.log");
     }
 
     static void TearDownTestSuite()
@@ -248,13 +271,15 @@ protected:
     static fs::path log() { return s_root->path() / "browsers.log"; }
 
     // Pellora's view of the machine for the user whose home this is.
-    static std::vector<DetectedProfile> discover(fs::path const& home, std::vector<std::string> const& sources = {})
+    static std::vector<DetectedProfile> discover(
+        fs::path const& home, std::vector<std::string> const& sources = {})
     {
         test::ScopedHome scoped(home.string());
         return list_all_source_profiles_impl(sources, platform::browser_table());
     }
 
-    static bool running(fs::path const& home, fs::path const& profile, std::vector<std::string> const& sources = {})
+    static bool running(
+        fs::path const& home, fs::path const& profile, std::vector<std::string> const& sources = {})
     {
         auto const rows = with_path(discover(home, sources), profile);
         return rows.size() == 1 && rows.front().is_running;
@@ -282,7 +307,8 @@ protected:
                 setpgid(0, 0);
                 close(fds[0]);
                 int const null = open("/dev/null", O_RDWR);
-                int const log = open((s_root->path() / "xvfb.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+                int const log
+                    = open((s_root->path() / "xvfb.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
                 dup2(null, 0);
                 dup2(log, 1);
                 dup2(log, 2);
@@ -311,8 +337,7 @@ protected:
             }
             close(fds[0]);
             bool const answered = written == number + "\n";
-            if (answered && !ended(s_xvfb)
-                && accepts_clients("/tmp/.X11-unix/X" + number))
+            if (answered && !ended(s_xvfb) && accepts_clients("/tmp/.X11-unix/X" + number))
                 s_display = ":" + number;
             else
                 terminate_and_wait(s_xvfb);
@@ -325,7 +350,8 @@ protected:
         sockaddr_un address {};
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
-        bool const connected = fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        bool const connected
+            = fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
         if (fd >= 0)
             close(fd);
         return connected;
@@ -486,7 +512,8 @@ void RealBrowsers::profiles_opened_the_ordinary_way_show_as_running_until_the_br
             env(s_new_home), log(), [&] { return chrome_lock_holder(chromium_profile.parent_path()); });
         Browser firefox({ kFirefox, "-P", "Work", "about:blank" }, env(s_new_home), log(),
             [&] { return firefox_lock_holder(work); });
-        EXPECT_TRUE(wait_until([&] { return running(s_new_home, chromium_profile); })) << test::read_file(log());
+        EXPECT_TRUE(wait_until([&] { return running(s_new_home, chromium_profile); }))
+            << test::read_file(log());
         EXPECT_TRUE(wait_until([&] { return running(s_new_home, work); })) << test::read_file(log());
         EXPECT_TRUE(chromium.stop());
         EXPECT_TRUE(firefox.stop());

@@ -111,7 +111,6 @@ TEST_F(ScanDirectory, ReportsTheFolderItselfLast)
         EXPECT_EQ(
             found->back(), (DetectedProfile { *c.itself, "user data", text, "Profile at " + text, text }));
     }
-
 }
 
 TEST_F(ScanDirectory, AUserDataFolderListsOnlyItsProfilesUnderTheNamesTheBrowserShows)
@@ -176,8 +175,8 @@ TEST_F(ScanDirectory, AFirefoxFolderNamesItsProfilesAndHidesTheBrowsersOwnFolder
         return profile(Firefox, name, dir, "Firefox profile at ");
     };
     EXPECT_EQ(sorted_by_path(*found),
-        (std::vector<DetectedProfile> { fox("d.default", "d.default"), fox("Work", "w.Work"),
-            fox("x.unlisted", "x.unlisted") }));
+        (std::vector<DetectedProfile> {
+            fox("d.default", "d.default"), fox("Work", "w.Work"), fox("x.unlisted", "x.unlisted") }));
 }
 
 TEST_F(ScanDirectory, FailsOnlyForWhatIsNotAFolder)

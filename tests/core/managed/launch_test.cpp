@@ -142,7 +142,8 @@ TEST_F(Launch, AProfileInsideAUserDataFolderIsOpenedThroughThatFolder)
         { "library profile", (root / "library/p").string(), "chrome",
             { "--user-data-dir=" + (root / "library/p").string(), "--no-first-run",
                 "--no-default-browser-check" } },
-        { "firefox keeps its form", ud + "/Profile 1", "firefox", { "-profile", ud + "/Profile 1", "-no-remote" } },
+        { "firefox keeps its form", ud + "/Profile 1", "firefox",
+            { "-profile", ud + "/Profile 1", "-no-remote" } },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);

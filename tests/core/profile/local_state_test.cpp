@@ -22,8 +22,9 @@ TEST(LocalState, ReadsTheNamesTheSessionAndTheLastUsedProfile)
     }})");
     auto const state = read_local_state(data.path());
     ASSERT_TRUE(state);
-    EXPECT_EQ(state->names, (std::map<std::string, std::string> { { "Default", "Your Chromium" },
-                                { "Profile 1", "Work" }, { "Profile 2", "" } }));
+    EXPECT_EQ(state->names,
+        (std::map<std::string, std::string> {
+            { "Default", "Your Chromium" }, { "Profile 1", "Work" }, { "Profile 2", "" } }));
     EXPECT_EQ(state->last_active, (std::vector<std::string> { "Profile 1", "Default" }));
     EXPECT_EQ(state->last_used, "Profile 1");
 }

@@ -27,11 +27,12 @@ TEST(RunningProfiles, KnowsTheWaysBrowsersAreToldWhichProfileToOpen)
     RunningProfiles const running(
         {
             ProcessInfo { 1, "chromium", { "/usr/lib/chromium/chromium", "--profile-directory=Profile 1" } },
-            ProcessInfo { 2, "chrome", { "/opt/google/chrome/chrome", "--user-data-dir=/w/ud",
-                                           "--profile-directory=Profile 4", "--profile-directory=Profile 5" } },
+            ProcessInfo { 2, "chrome",
+                { "/opt/google/chrome/chrome", "--user-data-dir=/w/ud", "--profile-directory=Profile 4",
+                    "--profile-directory=Profile 5" } },
             // Helpers never carry the profile; one that did would not be believed.
-            ProcessInfo { 3, "chromium", { "/usr/lib/chromium/chromium", "--type=renderer",
-                                             "--profile-directory=Profile 2" } },
+            ProcessInfo { 3, "chromium",
+                { "/usr/lib/chromium/chromium", "--type=renderer", "--profile-directory=Profile 2" } },
             ProcessInfo { 4, "unknown", { "/opt/other/other", "--profile-directory=Profile 3" } },
             ProcessInfo { 5, "firefox-esr", { "firefox-esr", "-P", "Work" } },
             ProcessInfo { 6, "firefox", { "/usr/lib/firefox/firefox", "--profile", "/p/two dashes" } },
@@ -147,7 +148,8 @@ TEST(RunningProfiles, ALiveLockMarksTheFolderOrTheProfilesItsBrowserOpened)
     auto const fox = root.mkdir("fox");
     write_lock(fox / "lock", "127.0.0.1:+" + std::to_string(browser.pid));
     // In a user-data folder, the profiles of the current session count.
-    root.write("ud/Local State", R"({"profile": {"last_active_profiles": ["Profile 2"], "last_used": "Default"}})");
+    root.write(
+        "ud/Local State", R"({"profile": {"last_active_profiles": ["Profile 2"], "last_used": "Default"}})");
     for (auto const* name : { "Default", "Profile 1", "Profile 2" })
         root.mkdir(std::string("ud/") + name);
     write_lock(root / "ud/SingletonLock", holder);
