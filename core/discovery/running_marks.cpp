@@ -17,6 +17,9 @@ RunningContext native_running_context()
     }
     for (auto& named : firefox_family_named_profiles())
         context.firefox_named.emplace_back(std::move(named.name), std::move(named.folder));
+    // The programs the Firefox-family packages finally run (the Debian and vendor builds, Zen).
+    context.firefox_executable_names = { "firefox", "firefox-esr", "firefox-bin", "firefox-devedition",
+        "firefox-developer-edition", "zen", "zen-bin" };
     return context;
 }
 

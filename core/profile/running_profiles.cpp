@@ -88,6 +88,10 @@ RunningProfiles::RunningProfiles(std::vector<platform::ProcessInfo> processes, R
             if (base)
                 add(path_text(*base / *name));
         }
+        auto const& firefox_names = context.firefox_executable_names;
+        bool const firefox_family
+            = std::find(firefox_names.begin(), firefox_names.end(), executable_name(args))
+            != firefox_names.end();
         for (std::size_t i = 1; i < args.size(); ++i) {
             auto const option = ascii_lower(args[i]);
             bool const has_value = i + 1 < args.size();
@@ -95,7 +99,7 @@ RunningProfiles::RunningProfiles(std::vector<platform::ProcessInfo> processes, R
                 add(args[i + 1]);
             } else if (option.starts_with("--profile=")) {
                 add(std::string_view(args[i]).substr(10));
-            } else if ((option == "-p" || option == "--p") && has_value) {
+            } else if ((option == "-p" || option == "--p") && has_value && firefox_family) {
                 for (auto const& [name, folder] : context.firefox_named) {
                     if (name == args[i + 1])
                         add(path_text(folder));

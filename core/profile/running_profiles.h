@@ -26,7 +26,10 @@ struct RunningContext {
         std::filesystem::path data_folder;
     };
     std::vector<ChromeDefault> chrome_defaults;
+    // Profiles known by name, and the executables (last component of the first argument) whose "-P"
+    // names one; other programs use -p for other things (ssh -p 22).
     std::vector<std::pair<std::string, std::filesystem::path>> firefox_named;
+    std::vector<std::string> firefox_executable_names;
 };
 
 // A profile folder counts as running when some process runs on it by its command line:
@@ -34,7 +37,7 @@ struct RunningContext {
 // - "--profile-directory=<name>" in a browser's main process, with "--user-data-dir=<parent>" or, without
 //   it, the data folder of the browser family its executable belongs to;
 // - Firefox's "-profile <folder>", "--profile <folder>", "--profile=<folder>", or "-P <name>" naming it
-//   (Firefox reads its options without regard to case);
+//   in a Firefox-family executable (Firefox reads its options without regard to case);
 // or when its lock link names a live process that wrote it: Firefox's "lock" in the folder;
 // "SingletonLock" in the folder itself; or "SingletonLock" in its parent user-data folder (the parent
 // holds "Local State"), where the holder's --profile-directory and the profiles of the browser's current

@@ -23,6 +23,7 @@ TEST(RunningProfiles, KnowsTheWaysBrowsersAreToldWhichProfileToOpen)
             { { "chrome" }, "/home/ann/.config/google-chrome" } },
         { { "Work", "/home/ann/.config/mozilla/firefox/w.Work" },
             { "Old", "/home/ann/.mozilla/firefox/o.Old" } },
+        { "firefox", "firefox-esr" },
     };
     RunningProfiles const running(
         {
@@ -38,6 +39,7 @@ TEST(RunningProfiles, KnowsTheWaysBrowsersAreToldWhichProfileToOpen)
             ProcessInfo { 6, "firefox", { "/usr/lib/firefox/firefox", "--profile", "/p/two dashes" } },
             ProcessInfo { 7, "firefox", { "firefox", "--profile=/p/joined", "-p", "Nobody" } },
             ProcessInfo { 8, "firefox", { "firefox", "-PROFILE", "/p/upper" } },
+            ProcessInfo { 9, "ssh", { "/usr/bin/ssh", "-p", "Old", "host" } },
         },
         context);
     struct Case {
@@ -53,7 +55,7 @@ TEST(RunningProfiles, KnowsTheWaysBrowsersAreToldWhichProfileToOpen)
         { "/home/ann/.config/chromium/Profile 2", false },
         { "/home/ann/.config/chromium/Profile 3", false },
         { "/home/ann/.config/mozilla/firefox/w.Work", true },
-        { "/home/ann/.mozilla/firefox/o.Old", false },
+        { "/home/ann/.mozilla/firefox/o.Old", false }, // ssh -p is not Firefox's -P
         { "/p/two dashes", true },
         { "/p/joined", true },
         { "/p/upper", true },
