@@ -55,15 +55,48 @@ FirefoxFamilyDirs firefox_family_dirs_macos(FolderEnvironment const& env)
     auto root = browser_config_root_macos(env);
     if (!root)
         return {};
-    return { *root / "Firefox", *root / "Firefox Developer Edition", *root / "Zen/Profiles" };
+    return { { *root / "Firefox" }, { *root / "Firefox Developer Edition" }, { *root / "Zen/Profiles" } };
 }
 
 FirefoxFamilyDirs firefox_family_dirs_linux(FolderEnvironment const& env)
 {
-    if (!env.home)
-        return {};
-    // The developer edition keeps its profiles in Firefox's own profiles.ini on Linux.
-    return { *env.home / ".mozilla/firefox", std::nullopt, *env.home / ".zen" };
+    // Firefox writes a new user's profiles below the XDG folder and keeps using ~/.mozilla/firefox for
+    // users who already have it, so both are read. The developer edition keeps its profiles in Firefox's
+    // own profiles.ini on Linux.
+    FirefoxFamilyDirs dirs;
+    if (auto config = browser_config_root_linux(env))
+        dirs.firefox.push_back(*config / "mozilla/firefox");
+    if (env.home) {
+        dirs.firefox.push_back(*env.home / ".mozilla/firefox");
+        dirs.zen.push_back(*env.home / ".zen");
+    }
+    return dirs;
+}
+
+std::vector<ChromeExecutable> chrome_executables_macos()
+{
+    return {
+        { "chrome", { "Google Chrome" } },
+        { "brave", { "Brave Browser" } },
+        { "edge", { "Microsoft Edge" } },
+        { "chromium", { "Chromium" } },
+        { "arc", { "Arc" } },
+        { "vivaldi", { "Vivaldi" } },
+        { "opera", { "Opera" } },
+    };
+}
+
+std::vector<ChromeExecutable> chrome_executables_linux()
+{
+    // The packages start their browsers through wrapper scripts; these are the programs that finally run.
+    return {
+        { "chrome", { "chrome", "google-chrome", "google-chrome-stable" } },
+        { "brave", { "brave", "brave-browser" } },
+        { "edge", { "msedge", "microsoft-edge", "microsoft-edge-stable" } },
+        { "chromium", { "chromium", "chromium-browser" } },
+        { "vivaldi", { "vivaldi-bin", "vivaldi", "vivaldi-stable" } },
+        { "opera", { "opera" } },
+    };
 }
 
 } // namespace pellora::platform

@@ -1,6 +1,7 @@
 // platform/process_table.h: what the core may ask of the operating system's process list.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,5 +23,9 @@ struct ProcessInfo {
 
 // One process by its number, read afresh; none when there is no such process.
 [[nodiscard]] std::optional<ProcessInfo> find_process(std::uint32_t pid);
+
+// When the process started, to within a second; none when there is no such process or it has ended
+// (a zombie waiting to be collected).
+[[nodiscard]] std::optional<std::chrono::system_clock::time_point> process_start_time(std::uint32_t pid);
 
 } // namespace pellora::platform

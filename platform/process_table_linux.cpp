@@ -45,7 +45,54 @@ std::vector<std::string> split_arguments(std::string const& cmdline)
     return args;
 }
 
+// The boot time in seconds since the epoch, from the "btime" line of /proc/stat.
+std::optional<long long> boot_time()
+{
+    auto stat = read_proc_file("/proc/stat");
+    if (!stat)
+        return std::nullopt;
+    auto at = stat->find("\nbtime ");
+    if (at == std::string::npos)
+        return std::nullopt;
+    long long seconds = 0;
+    auto const* begin = stat->data() + at + 7;
+    auto [end, error] = std::from_chars(begin, stat->data() + stat->size(), seconds);
+    if (error != std::errc() || end == begin)
+        return std::nullopt;
+    return seconds;
+}
+
 } // namespace
+
+std::optional<std::chrono::system_clock::time_point> process_start_time(std::uint32_t pid)
+{
+    // /proc/<pid>/stat: "pid (name) state ..." where the name may hold blanks and parentheses; the
+    // start time, in clock ticks after boot, is the 20th field after the name (field 22 of the line).
+    auto stat = read_proc_file("/proc/" + std::to_string(pid) + "/stat");
+    if (!stat)
+        return std::nullopt;
+    auto close = stat->rfind(')');
+    if (close == std::string::npos || close + 2 >= stat->size())
+        return std::nullopt;
+    // A process that has ended but was not yet collected by its parent is no longer running.
+    if (char const state = (*stat)[close + 2]; state == 'Z' || state == 'X')
+        return std::nullopt;
+    std::size_t at = close + 1;
+    for (int field = 0; field < 19 && at != std::string::npos; ++field)
+        at = stat->find(' ', at + 1);
+    if (at == std::string::npos)
+        return std::nullopt;
+    unsigned long long ticks = 0;
+    auto [end, error] = std::from_chars(stat->data() + at + 1, stat->data() + stat->size(), ticks);
+    auto const boot = boot_time();
+    long const per_second = sysconf(_SC_CLK_TCK);
+    if (error != std::errc() || !boot || per_second <= 0)
+        return std::nullopt;
+    auto const since_boot
+        = std::chrono::milliseconds(ticks * 1000 / static_cast<unsigned long long>(per_second));
+    return std::chrono::system_clock::from_time_t(static_cast<std::time_t>(*boot))
+        + std::chrono::duration_cast<std::chrono::system_clock::duration>(since_boot);
+}
 
 std::optional<ProcessInfo> find_process(std::uint32_t pid)
 {

@@ -9,13 +9,17 @@
 
 namespace pellora::platform {
 
+// What a started program's standard input, output and error are: this process's own, or /dev/null (so
+// that a caller reading this process's output is not held open until the program ends).
+enum class Streams { Inherit, Null };
+
 // Starts `program` (argument zero is the program's path, then `args`, each one argument: no shell, no
-// quoting) as a process of its own session that inherits this process's standard streams, current
-// folder and environment, with default signal handling. The caller does not wait for it and never has
+// quoting) as a process of its own session with the given standard streams that inherits this process's
+// current folder and environment, with default signal handling. The caller does not wait for it and never has
 // to: it is not this process's child, so it leaves no zombie and outlives this process. Returns once the
 // program runs, or fails with the system's error text when it could not be started (for example
 // "Permission denied" for a file that cannot be executed).
-[[nodiscard]] Result<void> spawn_detached(
-    std::filesystem::path const& program, std::vector<std::string> const& args);
+[[nodiscard]] Result<void> spawn_detached(std::filesystem::path const& program,
+    std::vector<std::string> const& args, Streams streams = Streams::Inherit);
 
 } // namespace pellora::platform

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
@@ -24,8 +25,16 @@ std::string error_text(int error) { return std::system_category().message(error)
     ::_exit(127);
 }
 
-[[noreturn]] void become_program(char const* program, char* const* argv, int report_fd)
+[[noreturn]] void become_program(char const* program, char* const* argv, int report_fd, int null_fd)
 {
+    if (null_fd >= 0) {
+        for (int stream = 0; stream < 3; ++stream) {
+            // dup2 onto itself would keep the close-on-exec flag.
+            int const done = null_fd == stream ? ::fcntl(stream, F_SETFD, 0) : ::dup2(null_fd, stream);
+            if (done < 0)
+                report_and_exit(report_fd, errno);
+        }
+    }
     // A session of its own, so the terminal's hang-up and the application's end do not reach it.
     ::setsid();
     // Signal handling as a freshly started program expects it, not as this process has set it up.
@@ -45,7 +54,8 @@ std::string error_text(int error) { return std::system_category().message(error)
 
 } // namespace
 
-Result<void> spawn_detached(std::filesystem::path const& program, std::vector<std::string> const& args)
+Result<void> spawn_detached(
+    std::filesystem::path const& program, std::vector<std::string> const& args, Streams streams)
 {
     // Everything the children need is made before fork: after it they may not allocate.
     std::string const program_text = program.string();
@@ -58,15 +68,27 @@ Result<void> spawn_detached(std::filesystem::path const& program, std::vector<st
 
     // The program's start is reported through this pipe: it closes without a word when exec succeeds
     // (close-on-exec), and carries the error number when it fails.
+    int null_fd = -1;
+    if (streams == Streams::Null) {
+        null_fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+        if (null_fd < 0)
+            return fail(error_text(errno));
+    }
     int report[2];
-    if (cloexec_pipe(report) != 0)
-        return fail(error_text(errno));
+    if (cloexec_pipe(report) != 0) {
+        int const error = errno;
+        if (null_fd >= 0)
+            ::close(null_fd);
+        return fail(error_text(error));
+    }
 
     pid_t const middle = ::fork();
     if (middle < 0) {
         int const error = errno;
         ::close(report[0]);
         ::close(report[1]);
+        if (null_fd >= 0)
+            ::close(null_fd);
         return fail(error_text(error));
     }
     if (middle == 0) {
@@ -77,11 +99,13 @@ Result<void> spawn_detached(std::filesystem::path const& program, std::vector<st
         if (program_pid < 0)
             report_and_exit(report[1], errno);
         if (program_pid == 0)
-            become_program(program_text.c_str(), argv.data(), report[1]);
+            become_program(program_text.c_str(), argv.data(), report[1], null_fd);
         ::_exit(0);
     }
 
     ::close(report[1]);
+    if (null_fd >= 0)
+        ::close(null_fd);
     while (::waitpid(middle, nullptr, 0) < 0 && errno == EINTR) { }
     int error = 0;
     std::size_t received = 0;

@@ -25,7 +25,11 @@ int run_invoke(std::vector<std::string> const& words, std::ostream& out, std::os
     }
 
     auto state = load_app_state();
-    Dispatcher dispatcher(native_context(*state));
+    auto context = native_context(*state);
+    // A browser started here must not hold the caller's pipe open: $(pellora invoke ...) would wait
+    // until the browser is closed.
+    context.browser_streams = platform::Streams::Null;
+    Dispatcher dispatcher(std::move(context));
     auto call = dispatcher.prepare(words[0], arguments);
     Result<json> reply = call ? Result<json> {} : fail(call.error());
     if (call) {

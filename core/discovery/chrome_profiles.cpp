@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/path_checks.h"
+#include "core/profile/local_state.h"
 #include "core/text.h"
 #include "platform/browser_data_dirs.h"
 
@@ -31,8 +32,11 @@ std::vector<DetectedProfile> detect_chrome_style_profiles(ChromeDirs const& dirs
     for (auto const& [family, folder] : dirs) {
         std::string const label(display_name(family));
         std::string const source = label + " (Default)";
+        std::optional<LocalStateProfiles> state;
         std::error_code ec;
         fs::directory_iterator it(folder, ec);
+        if (!ec)
+            state = read_local_state(folder);
         // A browser that is not installed, or a folder we may not read, adds nothing.
         for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
             auto const& entry = it->path();
@@ -44,8 +48,12 @@ std::vector<DetectedProfile> detect_chrome_style_profiles(ChromeDirs const& dirs
             if (!path_exists(entry / "Preferences") && !path_exists(entry / "Web Data"))
                 continue;
             auto const path = path_text(entry);
-            profiles.push_back({ family, label + (name == "Default" ? " - Default" : " - " + name), path,
-                label + " profile at " + path, source });
+            // The name the user gave the profile in the browser, as the browser shows it.
+            auto own = state ? state->names.find(name) : decltype(state->names.end()) {};
+            auto const shown
+                = state && own != state->names.end() && !own->second.empty() ? own->second : name;
+            profiles.push_back(
+                { family, label + " - " + shown, path, label + " profile at " + path, source });
         }
     }
     return profiles;

@@ -16,8 +16,9 @@ using ChromeDirs = std::vector<std::pair<NativeBrowser, std::filesystem::path>>;
 [[nodiscard]] ChromeDirs get_chrome_dirs();
 
 // Every "Default" or "Profile N" folder holding "Preferences" or "Web Data" in each data folder, family
-// by family in the folders' order, each folder in listing order. Folders that are missing or cannot be
-// read contribute nothing; never fails.
+// by family in the folders' order, each folder in listing order, named by the family and the name the
+// browser shows for it ("Chromium - Work", from the data folder's "Local State"), else the folder's name.
+// Folders that are missing or cannot be read contribute nothing; never fails.
 [[nodiscard]] std::vector<DetectedProfile> detect_chrome_style_profiles();
 [[nodiscard]] std::vector<DetectedProfile> detect_chrome_style_profiles(ChromeDirs const& dirs);
 

@@ -60,7 +60,7 @@ Result<json> list_all_source_profiles_command(Context& context, Args const&)
         return fail(sources.error());
     auto logger = log::get("pellora_lib");
     logger->debug("[LIST_SOURCE_PROFILES] sources={}", debug_list(*sources));
-    auto profiles = list_all_source_profiles_impl(*sources);
+    auto profiles = list_all_source_profiles_impl(*sources, context.browsers);
     logger->debug("[LIST_SOURCE_PROFILES] found {} profiles", profiles.size());
     return json(profiles);
 }
@@ -72,7 +72,7 @@ Result<json> delete_source_profiles_command(Context& context, Args const& args)
 
 Result<json> scan_custom_path_command(Context& context, Args const& args)
 {
-    auto profiles = scan_custom_path_impl(args.text("path"), context.volume_roots);
+    auto profiles = scan_custom_path_impl(args.text("path"), context.volume_roots, context.browsers);
     if (!profiles)
         return fail(profiles.error());
     return json(*profiles);

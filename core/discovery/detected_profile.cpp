@@ -10,6 +10,7 @@ void to_json(nlohmann::ordered_json& out, DetectedProfile const& profile)
     out["path"] = profile.path;
     out["description"] = profile.description;
     out["source"] = profile.source;
+    out["is_running"] = profile.is_running;
 }
 
 } // namespace pellora

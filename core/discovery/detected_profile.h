@@ -15,11 +15,12 @@ struct DetectedProfile {
     std::string path; // the profile folder, as text
     std::string description; // one line naming the family or kind and the path
     std::string source; // "Chrome (Default)" for a browser's own folder, else the source folder's path
+    bool is_running = false; // a browser runs on the folder now
 
     bool operator==(DetectedProfile const&) const = default;
 };
 
-// Written with the members browser, name, path, description and source, in that order.
+// Written with the members browser, name, path, description, source and is_running, in that order.
 void to_json(nlohmann::ordered_json& out, DetectedProfile const& profile);
 
 } // namespace pellora

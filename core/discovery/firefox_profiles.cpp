@@ -35,6 +35,21 @@ std::vector<ProfilesIniEntry> parse_profiles_ini(std::string_view text)
     return entries;
 }
 
+std::vector<ProfilesIniFolder> read_profiles_ini(fs::path const& folder)
+{
+    std::vector<ProfilesIniFolder> folders;
+    auto text = read_text_file(folder / "profiles.ini");
+    if (!text)
+        return folders;
+    for (auto const& entry : parse_profiles_ini(*text)) {
+        if (!entry.path)
+            continue;
+        auto full = entry.is_relative.value_or(true) ? folder / *entry.path : fs::path(*entry.path);
+        folders.push_back({ entry.name.value_or(""), std::move(full) });
+    }
+    return folders;
+}
+
 std::vector<DetectedProfile> detect_firefox_from_dir(
     std::optional<fs::path> const& folder, NativeBrowser family, std::string const& label)
 {
@@ -45,39 +60,60 @@ std::vector<DetectedProfile> detect_firefox_from_dir(
     (void)fs::status(*folder, ec);
     if (ec)
         return profiles;
-    auto text = read_text_file(*folder / "profiles.ini");
-    if (!text)
-        return profiles;
     auto const source = label + " (Default)";
-    for (auto const& entry : parse_profiles_ini(*text)) {
-        if (!entry.path)
-            continue;
-        auto const full = entry.is_relative.value_or(true) ? *folder / *entry.path : fs::path(*entry.path);
+    for (auto const& [name, full] : read_profiles_ini(*folder)) {
         if (!fs::is_directory(full, ec))
             continue;
         auto const path = path_text(full);
-        auto const name
-            = entry.name && !entry.name->empty() ? label + " - " + *entry.name : label + " Profile";
-        profiles.push_back({ family, name, path, label + " profile at " + path, source });
+        profiles.push_back({ family, name.empty() ? label + " Profile" : label + " - " + name, path,
+            label + " profile at " + path, source });
     }
     return profiles;
 }
 
+std::vector<DetectedProfile> detect_firefox_from_dirs(
+    std::vector<fs::path> const& folders, NativeBrowser family, std::string const& label)
+{
+    std::vector<DetectedProfile> profiles;
+    for (auto const& folder : folders) {
+        auto more = detect_firefox_from_dir(folder, family, label);
+        profiles.insert(
+            profiles.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    }
+    return profiles;
+}
+
+std::vector<ProfilesIniFolder> firefox_family_named_profiles()
+{
+    auto const dirs = platform::firefox_family_dirs(platform::current_environment());
+    std::vector<ProfilesIniFolder> named;
+    for (auto const* list : { &dirs.firefox, &dirs.firefox_dev, &dirs.zen }) {
+        for (auto const& folder : *list) {
+            for (auto& profile : read_profiles_ini(folder)) {
+                if (!profile.name.empty())
+                    named.push_back(std::move(profile));
+            }
+        }
+    }
+    return named;
+}
+
 std::vector<DetectedProfile> detect_firefox_profiles()
 {
-    return detect_firefox_from_dir(platform::firefox_family_dirs(platform::current_environment()).firefox,
+    return detect_firefox_from_dirs(platform::firefox_family_dirs(platform::current_environment()).firefox,
         NativeBrowser::Firefox, "Firefox");
 }
 
 std::vector<DetectedProfile> detect_firefox_dev_profiles()
 {
-    return detect_firefox_from_dir(platform::firefox_family_dirs(platform::current_environment()).firefox_dev,
-        NativeBrowser::FirefoxDev, "Firefox Dev");
+    return detect_firefox_from_dirs(
+        platform::firefox_family_dirs(platform::current_environment()).firefox_dev, NativeBrowser::FirefoxDev,
+        "Firefox Dev");
 }
 
 std::vector<DetectedProfile> detect_zen_profiles()
 {
-    return detect_firefox_from_dir(
+    return detect_firefox_from_dirs(
         platform::firefox_family_dirs(platform::current_environment()).zen, NativeBrowser::Zen, "Zen");
 }
 

@@ -26,11 +26,27 @@ struct ProfilesIniEntry {
 // the file has Path lines before any profile section).
 [[nodiscard]] std::vector<ProfilesIniEntry> parse_profiles_ini(std::string_view text);
 
+// One profile that a "profiles.ini" lists: its name (possibly empty) and its folder, relative paths taken
+// from the folder holding the file. Folders that do not exist are included.
+struct ProfilesIniFolder {
+    std::string name;
+    std::filesystem::path folder;
+};
+
+// The profiles `folder`/profiles.ini lists, in file order; empty when the file cannot be read.
+[[nodiscard]] std::vector<ProfilesIniFolder> read_profiles_ini(std::filesystem::path const& folder);
+
 // The profiles that `folder`/profiles.ini lists whose folders exist, in file order, labelled with
 // `label` ("Firefox - default-release", "Firefox Profile" when unnamed). Relative paths are taken from
 // `folder`. Empty when the folder is absent or missing or the file cannot be read; never fails.
 [[nodiscard]] std::vector<DetectedProfile> detect_firefox_from_dir(
     std::optional<std::filesystem::path> const& folder, NativeBrowser family, std::string const& label);
+// The same for several folders, one after the other.
+[[nodiscard]] std::vector<DetectedProfile> detect_firefox_from_dirs(
+    std::vector<std::filesystem::path> const& folders, NativeBrowser family, std::string const& label);
+
+// The named profiles of every Firefox-family browser's own folders, for "-P <name>" on a command line.
+[[nodiscard]] std::vector<ProfilesIniFolder> firefox_family_named_profiles();
 
 // The three browsers' own folders of this platform, labelled "Firefox", "Firefox Dev" and "Zen".
 [[nodiscard]] std::vector<DetectedProfile> detect_firefox_profiles();

@@ -53,7 +53,8 @@ NativeBrowser guess_from_path(std::string_view path)
         return NativeBrowser::Brave;
     if (p.has_component({ "vivaldi" }))
         return NativeBrowser::Vivaldi;
-    if (p.contains_any({ "microsoft edge", "microsoft\\edge" }))
+    // "microsoft-edge" and "opera" are the Linux data folders' names (~/.config/microsoft-edge).
+    if (p.contains_any({ "microsoft edge", "microsoft\\edge", "microsoft-edge" }))
         return NativeBrowser::Edge;
     if (p.contains("firefox") && p.contains("developer"))
         return NativeBrowser::FirefoxDev;
@@ -61,7 +62,8 @@ NativeBrowser guess_from_path(std::string_view path)
         return NativeBrowser::Firefox;
     if (p.contains_any({ "arc/user data", "arc\\user data" }))
         return NativeBrowser::Arc;
-    if (p.contains_any({ "operasoftware", "opera stable" }))
+    if (p.contains_any({ "operasoftware", "opera stable" })
+        || p.has_component({ "opera", "opera-beta", "opera-developer" }))
         return NativeBrowser::Opera;
     if (p.has_component({ "zen" }) && p.contains_any({ "zen/profiles", "zen\\profiles", ".zen" }))
         return NativeBrowser::Zen;

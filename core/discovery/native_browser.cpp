@@ -46,6 +46,19 @@ std::optional<NativeBrowser> native_browser_from_json_value(std::string_view val
     return std::nullopt;
 }
 
+bool is_chrome_style(NativeBrowser browser)
+{
+    switch (browser) {
+    case NativeBrowser::Firefox:
+    case NativeBrowser::FirefoxDev:
+    case NativeBrowser::Zen:
+    case NativeBrowser::Unknown:
+        return false;
+    default:
+        return true;
+    }
+}
+
 void to_json(nlohmann::ordered_json& out, NativeBrowser browser) { out = std::string(json_value(browser)); }
 
 } // namespace pellora

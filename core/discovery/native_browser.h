@@ -34,6 +34,10 @@ enum class NativeBrowser {
 // The family whose JSON value is exactly `value`; none for any other text.
 [[nodiscard]] std::optional<NativeBrowser> native_browser_from_json_value(std::string_view value);
 
+// True for the families that run on a Chrome-style user-data folder (all but the Firefox family and
+// unknown).
+[[nodiscard]] bool is_chrome_style(NativeBrowser browser);
+
 // Families are written to JSON as their JSON value and never read back.
 void to_json(nlohmann::ordered_json& out, NativeBrowser browser);
 

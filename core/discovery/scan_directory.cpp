@@ -1,9 +1,13 @@
 #include "core/discovery/scan_directory.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
+#include "core/discovery/firefox_profiles.h"
 #include "core/discovery/guess_from_path.h"
 #include "core/path_checks.h"
+#include "core/profile/local_state.h"
 #include "core/text.h"
 #include "core/whole_file.h"
 
@@ -22,6 +26,70 @@ NativeBrowser guess_or_chrome(std::string_view folder)
 {
     auto guess = guess_from_path(folder);
     return guess == NativeBrowser::Unknown ? NativeBrowser::Chrome : guess;
+}
+
+// The family a Chrome-style profile is started with when only the folder's path tells: the guess when it
+// is installed, else the first installed Chrome-style browser; the guess (unknown kept) when none is.
+NativeBrowser startable_guess(std::string_view folder, std::vector<NativeBrowser> const& installed)
+{
+    auto const guess = guess_from_path(folder);
+    if (installed.empty() || !(guess == NativeBrowser::Unknown || is_chrome_style(guess)))
+        return guess;
+    if (std::find(installed.begin(), installed.end(), guess) != installed.end())
+        return guess;
+    return installed.front();
+}
+
+NativeBrowser chrome_family(std::string_view folder, std::vector<NativeBrowser> const& installed)
+{
+    auto const family = startable_guess(folder, installed);
+    return family == NativeBrowser::Unknown ? NativeBrowser::Chrome : family;
+}
+
+// The profiles of a Chrome-style user-data folder, named as the browser shows them.
+std::vector<DetectedProfile> user_data_profiles(
+    fs::path const& folder, std::string const& source, std::vector<NativeBrowser> const& installed)
+{
+    std::vector<DetectedProfile> profiles;
+    auto const state = read_local_state(folder);
+    auto const family = chrome_family(path_text(folder), installed);
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        auto const& sub = it->path();
+        auto const name = path_text(sub.filename());
+        auto const own
+            = state ? state->names.find(name) : std::map<std::string, std::string>::const_iterator {};
+        bool const named = state && own != state->names.end();
+        // The browser's guest and system profiles are its own, never the user's.
+        if (name == "Guest Profile" || name == "System Profile" || name.starts_with("."))
+            continue;
+        if (!named && name != "Default" && !name.starts_with("Profile "))
+            continue;
+        if (!is_folder(sub) || (!named && !has_chrome_marker(sub)))
+            continue;
+        auto const path = path_text(sub);
+        profiles.push_back({ family, named && !own->second.empty() ? own->second : name, path,
+            "Profile at " + path, source });
+    }
+    return profiles;
+}
+
+// In a Firefox-family folder, the folders the browser keeps beside its profiles.
+bool is_firefox_service_folder(std::string_view name)
+{
+    return name == "Crash Reports" || name == "Pending Pings" || name == "Profile Groups";
+}
+
+// The name "profiles.ini" gives the subfolder; the folder's own name when it gives none.
+std::string firefox_profile_name(
+    std::vector<ProfilesIniFolder> const& listed, fs::path const& sub, std::string const& name)
+{
+    for (auto const& entry : listed) {
+        if (!entry.name.empty() && entry.folder.lexically_normal() == sub.lexically_normal())
+            return entry.name;
+    }
+    return name;
 }
 
 // The family a managed profile's metadata names; the folder's guess when it names one we do not know.
@@ -96,10 +164,17 @@ std::optional<NativeBrowser> browser_from_identifier(std::string_view identifier
     return std::nullopt;
 }
 
-Result<std::vector<DetectedProfile>> scan_directory(std::string const& folder, std::string const& source)
+Result<std::vector<DetectedProfile>> scan_directory(
+    std::string const& folder, std::string const& source, std::vector<NativeBrowser> const& installed)
 {
     if (!is_folder(folder))
         return fail("Not a directory: " + folder);
+    fs::path const self(folder);
+    if (path_exists(self / "Local State"))
+        return user_data_profiles(self, source, installed);
+
+    bool const firefox_root = path_exists(self / "profiles.ini");
+    auto const listed = firefox_root ? read_profiles_ini(self) : std::vector<ProfilesIniFolder> {};
     std::vector<DetectedProfile> profiles;
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
@@ -109,7 +184,7 @@ Result<std::vector<DetectedProfile>> scan_directory(std::string const& folder, s
         if (!is_folder(sub))
             continue;
         auto const name = path_text(sub.filename());
-        if (name.starts_with("."))
+        if (name.starts_with(".") || (firefox_root && is_firefox_service_folder(name)))
             continue;
         bool const chrome = has_chrome_marker(sub);
         bool const nested = has_chrome_marker(sub / "Default");
@@ -117,22 +192,24 @@ Result<std::vector<DetectedProfile>> scan_directory(std::string const& folder, s
         auto const path = path_text(sub);
         if (!chrome && !nested && !managed) {
             if (path_exists(sub / "prefs.js"))
-                profiles.push_back(
-                    { NativeBrowser::Firefox, name, path, "Firefox profile at " + path, source });
+                profiles.push_back({ NativeBrowser::Firefox, firefox_profile_name(listed, sub, name), path,
+                    "Firefox profile at " + path, source });
         } else if (managed) {
             profiles.push_back({ metadata_browser(sub / ".profile-meta.json", folder),
                 managed_profile_name(sub, name), path, "Profile at " + path, source });
         } else {
-            profiles.push_back({ guess_or_chrome(folder), name, path, "Profile at " + path, source });
+            profiles.push_back(
+                { chrome_family(folder, installed), name, path, "Profile at " + path, source });
         }
     }
 
-    fs::path const self(folder);
     bool const chrome = path_exists(self / "Preferences") || path_exists(self / "Default" / "Preferences");
     bool const firefox = path_exists(self / "prefs.js");
     bool const managed = path_exists(self / ".profile-meta.json");
     if (chrome || firefox || managed) {
-        auto const family = firefox ? NativeBrowser::Firefox : guess_from_path(folder);
+        auto const family = firefox ? NativeBrowser::Firefox
+            : chrome                ? startable_guess(folder, installed)
+                                    : guess_from_path(folder);
         profiles.push_back(
             { family, last_component(folder).value_or("Unknown"), folder, "Profile at " + folder, source });
     }

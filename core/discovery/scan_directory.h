@@ -20,7 +20,17 @@ namespace pellora {
 // "prefs.js", or the managed profile metadata file), in listing order, then the folder itself when it looks
 // like one. Every profile carries `source`. Fails only with "Not a directory: <folder>"; folders, entries
 // and files that cannot be read lead to fallbacks, never to a failure.
+//
+// A folder holding "Local State" is a Chrome-style user-data folder: only its profiles are listed
+// ("Default", "Profile N" and the folders its "Local State" names, never "Guest Profile" or "System
+// Profile"), under the names the browser shows for them, and not the folder itself. In a folder holding
+// "profiles.ini" the Firefox profiles take the names that file gives them, and the browser's own folders
+// ("Crash Reports", "Pending Pings", "Profile Groups") are never listed.
+//
+// `installed` are the Chrome-style families that can be started, in preference order. A profile whose
+// Chrome-style family is only guessed from the folder's path gets the guessed family when it is installed,
+// else the first installed one, so that it can be started; with none installed, the guess stands.
 [[nodiscard]] Result<std::vector<DetectedProfile>> scan_directory(
-    std::string const& folder, std::string const& source);
+    std::string const& folder, std::string const& source, std::vector<NativeBrowser> const& installed = {});
 
 } // namespace pellora

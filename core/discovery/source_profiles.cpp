@@ -1,8 +1,10 @@
 #include "core/discovery/source_profiles.h"
 
 #include "core/discovery/detect_all.h"
+#include "core/discovery/running_marks.h"
 #include "core/discovery/scan_directory.h"
 #include "core/log.h"
+#include "core/managed/installed_browsers.h"
 #include "core/path_within.h"
 #include "core/text.h"
 #include "platform/home.h"
@@ -11,11 +13,24 @@ namespace pellora {
 
 namespace fs = std::filesystem;
 
-std::vector<DetectedProfile> list_all_source_profiles_impl(std::vector<std::string> const& sources)
+std::vector<NativeBrowser> installed_chrome_families(platform::BrowserTable const& browsers)
+{
+    std::vector<NativeBrowser> families;
+    for (auto const& row : browsers) {
+        auto family = native_browser_from_json_value(row.key);
+        if (family && is_chrome_style(*family) && get_browser_binary(browsers, row.key))
+            families.push_back(*family);
+    }
+    return families;
+}
+
+std::vector<DetectedProfile> list_all_source_profiles_impl(
+    std::vector<std::string> const& sources, platform::BrowserTable const& browsers)
 {
     auto result = detect_all();
+    auto const installed = installed_chrome_families(browsers);
     for (auto const& source : sources) {
-        auto found = scan_directory(source, source);
+        auto found = scan_directory(source, source, installed);
         if (!found) {
             log::get("pellora_lib::profile_scanner")
                 ->warn("Failed to scan source '{}': {}", source, found.error());
@@ -24,11 +39,12 @@ std::vector<DetectedProfile> list_all_source_profiles_impl(std::vector<std::stri
         result.insert(
             result.end(), std::make_move_iterator(found->begin()), std::make_move_iterator(found->end()));
     }
+    mark_running(result);
     return result;
 }
 
-Result<std::vector<DetectedProfile>> scan_custom_path_impl(
-    std::string const& path, std::vector<fs::path> const& volume_roots)
+Result<std::vector<DetectedProfile>> scan_custom_path_impl(std::string const& path,
+    std::vector<fs::path> const& volume_roots, platform::BrowserTable const& browsers)
 {
     std::error_code ec;
     auto canonical = fs::canonical(path, ec);
@@ -39,7 +55,10 @@ Result<std::vector<DetectedProfile>> scan_custom_path_impl(
     if (auto home = platform::home_dir(); home && !within_home_or_volumes(canonical, home, volume_roots))
         return fail("Cannot scan outside home directory or mounted volumes");
     auto const text = path_text(canonical);
-    return scan_directory(text, text);
+    auto found = scan_directory(text, text, installed_chrome_families(browsers));
+    if (found)
+        mark_running(*found);
+    return found;
 }
 
 } // namespace pellora

@@ -50,12 +50,13 @@ Result<json> delete_profile_command(Context& context, Args const& args)
 
 Result<json> launch_profile_command(Context& context, Args const& args)
 {
-    return null_or_error(launch_profile(context.browsers, args.text("profileId")));
+    return null_or_error(launch_profile(context.browsers, args.text("profileId"), context.browser_streams));
 }
 
 Result<json> launch_source_profile_command(Context& context, Args const& args)
 {
-    return null_or_error(spawn_browser(context.browsers, args.text("path"), args.text("browser")));
+    return null_or_error(
+        spawn_browser(context.browsers, args.text("path"), args.text("browser"), context.browser_streams));
 }
 
 Result<json> list_installed_browsers_command(Context& context, Args const&)

@@ -10,7 +10,8 @@ namespace pellora {
 
 namespace fs = std::filesystem;
 
-Result<void> launch_profile(platform::BrowserTable const& browsers, std::string const& id)
+Result<void> launch_profile(
+    platform::BrowserTable const& browsers, std::string const& id, platform::Streams streams)
 {
     if (!is_acceptable_profile_id(id))
         return fail("Invalid profile ID");
@@ -28,7 +29,7 @@ Result<void> launch_profile(platform::BrowserTable const& browsers, std::string 
     auto metadata = get_profile_metadata(path);
     if (!metadata)
         return fail(metadata.error());
-    if (auto started = spawn_browser(browsers, path, metadata->browser.value_or("chrome")); !started)
+    if (auto started = spawn_browser(browsers, path, metadata->browser.value_or("chrome"), streams); !started)
         return started;
     metadata->last_opened = rfc3339_now();
     return save_profile_metadata(path, *metadata);

@@ -5,6 +5,7 @@
 
 #include "core/result.h"
 #include "platform/browser_table.h"
+#include "platform/spawn.h"
 
 namespace pellora {
 
@@ -12,6 +13,7 @@ namespace pellora {
 // then stores the launch time as `lastOpened` in its metadata. Fails with "Invalid profile ID",
 // "Profile not found: <id>", the folder checks' errors, the metadata file's errors or spawn_browser's;
 // a failure to save the time is reported although the browser runs.
-[[nodiscard]] Result<void> launch_profile(platform::BrowserTable const& browsers, std::string const& id);
+[[nodiscard]] Result<void> launch_profile(platform::BrowserTable const& browsers, std::string const& id,
+    platform::Streams streams = platform::Streams::Inherit);
 
 } // namespace pellora

@@ -29,6 +29,7 @@ Profile from_info(ProfileInfo const& info)
         info.path,
         info.metadata.created_at.value_or(""),
         info.metadata.last_opened,
+        info.is_running,
     };
 }
 
@@ -36,8 +37,8 @@ void to_json(nlohmann::ordered_json& out, Profile const& profile)
 {
     out = { { "id", profile.id }, { "name", profile.name }, { "browser", profile.browser },
         { "path", profile.path }, { "created_at", profile.created_at },
-        { "last_launched",
-            profile.last_launched ? nlohmann::ordered_json(*profile.last_launched) : nullptr } };
+        { "last_launched", profile.last_launched ? nlohmann::ordered_json(*profile.last_launched) : nullptr },
+        { "is_running", profile.is_running } };
 }
 
 } // namespace pellora

@@ -17,15 +17,17 @@ struct Profile {
     std::string path; // full path of the folder
     std::string created_at; // RFC 3339, empty when not recorded
     std::optional<std::string> last_launched; // RFC 3339 of the last launch by id
+    bool is_running = false; // a browser runs on the folder now
 
     bool operator==(Profile const&) const = default;
 };
 
 // The library's view of a scanned folder: id from the path's last component, browser and times from
-// the metadata.
+// the metadata, whether it runs from the scan.
 [[nodiscard]] Profile from_info(ProfileInfo const& info);
 
-// {"id", "name", "browser", "path", "created_at", "last_launched"}, the last one null when unset.
+// {"id", "name", "browser", "path", "created_at", "last_launched", "is_running"}, last_launched null
+// when unset.
 void to_json(nlohmann::ordered_json& out, Profile const& profile);
 
 } // namespace pellora

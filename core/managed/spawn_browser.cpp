@@ -4,7 +4,8 @@
 
 #include "core/managed/installed_browsers.h"
 #include "core/managed/launch_cooldowns.h"
-#include "platform/spawn.h"
+#include "core/path_checks.h"
+#include "core/text.h"
 
 namespace pellora {
 
@@ -14,11 +15,18 @@ std::vector<std::string> browser_arguments(std::string_view key, std::string con
 {
     if (key == "firefox")
         return { "-profile", path, "-no-remote" };
+    fs::path const folder(path);
+    auto const parent = folder.parent_path();
+    if (folder.has_filename() && !parent.empty() && path_exists(parent / "Local State")
+        && !path_exists(folder / "Local State"))
+        return { "--user-data-dir=" + path_text(parent),
+            "--profile-directory=" + path_text(folder.filename()), "--no-first-run",
+            "--no-default-browser-check" };
     return { "--user-data-dir=" + path, "--no-first-run", "--no-default-browser-check" };
 }
 
-Result<void> spawn_browser(
-    platform::BrowserTable const& browsers, std::string const& path, std::string const& key)
+Result<void> spawn_browser(platform::BrowserTable const& browsers, std::string const& path,
+    std::string const& key, platform::Streams streams)
 {
     std::error_code ec;
     auto status = fs::status(path, ec);
@@ -33,7 +41,8 @@ Result<void> spawn_browser(
     if (!executable)
         return fail("Browser '" + family + "' not found on system");
 
-    if (auto started = platform::spawn_detached(*executable, browser_arguments(family, path)); !started)
+    if (auto started = platform::spawn_detached(*executable, browser_arguments(family, path), streams);
+        !started)
         return fail("Failed to launch " + family + ": " + started.error());
     return {};
 }

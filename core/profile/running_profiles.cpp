@@ -1,52 +1,157 @@
 #include "core/profile/running_profiles.h"
 
+#include <algorithm>
+
+#include "core/path_checks.h"
+#include "core/profile/local_state.h"
+#include "core/profile/profile_locks.h"
 #include "core/text.h"
 
 namespace pellora {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 constexpr std::string_view kUserDataDir = "--user-data-dir=";
-constexpr std::string_view kProfile = "-profile";
+constexpr std::string_view kProfileDirectory = "--profile-directory=";
 
-std::string_view without_trailing_slashes(std::string_view path)
+std::string without_trailing_slashes(std::string_view path)
 {
     while (path.size() > 1 && path.back() == '/')
         path.remove_suffix(1);
-    return path;
+    return is_valid_utf8(path) ? std::string(path) : lossy_utf8(path);
+}
+
+std::string ascii_lower(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+        [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return lower;
+}
+
+std::string_view executable_name(std::vector<std::string> const& args)
+{
+    if (args.empty())
+        return {};
+    std::string_view first = args.front();
+    auto const slash = first.rfind('/');
+    return slash == std::string_view::npos ? first : first.substr(slash + 1);
+}
+
+// The value of the first argument "<prefix><value>"; none without one. Chrome-style browsers take the
+// first occurrence of a switch.
+std::optional<std::string_view> switch_value(std::vector<std::string> const& args, std::string_view prefix)
+{
+    for (auto const& arg : args) {
+        if (std::string_view(arg).starts_with(prefix))
+            return std::string_view(arg).substr(prefix.size());
+    }
+    return std::nullopt;
+}
+
+// Helper processes (renderers, GPU, zygotes) carry --type= and never the profile's name.
+bool is_chrome_helper(std::vector<std::string> const& args)
+{
+    return switch_value(args, "--type=").has_value();
+}
+
+std::optional<fs::path> default_data_folder(RunningContext const& context, std::string_view executable)
+{
+    for (auto const& chrome : context.chrome_defaults) {
+        auto const& names = chrome.executable_names;
+        if (std::find(names.begin(), names.end(), executable) != names.end())
+            return chrome.data_folder;
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
-RunningProfiles::RunningProfiles(std::vector<platform::ProcessInfo> const& processes)
+RunningProfiles::RunningProfiles(std::vector<platform::ProcessInfo> processes, RunningContext const& context)
+    : m_processes(std::move(processes))
 {
-    auto add = [&](std::string_view bytes) {
-        if (bytes.empty())
-            return;
-        if (is_valid_utf8(bytes)) {
-            m_paths.emplace(without_trailing_slashes(bytes));
-        } else {
-            auto const text = lossy_utf8(bytes);
-            m_paths.emplace(without_trailing_slashes(text));
-        }
+    auto add = [&](std::string_view path) {
+        if (!path.empty())
+            m_paths.insert(without_trailing_slashes(path));
     };
-    for (auto const& process : processes) {
+    for (auto const& process : m_processes) {
         auto const& args = process.args;
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            std::string_view arg = args[i];
-            if (arg.starts_with(kUserDataDir))
-                add(arg.substr(kUserDataDir.size()));
-            else if (arg == kProfile && i + 1 < args.size())
+        auto const user_data = switch_value(args, kUserDataDir);
+        if (user_data)
+            add(*user_data);
+        if (auto name = switch_value(args, kProfileDirectory);
+            name && !name->empty() && !is_chrome_helper(args)) {
+            auto const base = user_data ? std::optional<fs::path>(fs::path(*user_data))
+                                        : default_data_folder(context, executable_name(args));
+            if (base)
+                add(path_text(*base / *name));
+        }
+        auto const& firefox_names = context.firefox_executable_names;
+        bool const firefox_family
+            = std::find(firefox_names.begin(), firefox_names.end(), executable_name(args))
+            != firefox_names.end();
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            auto const option = ascii_lower(args[i]);
+            bool const has_value = i + 1 < args.size();
+            if ((option == "-profile" || option == "--profile") && has_value) {
                 add(args[i + 1]);
+            } else if (option.starts_with("--profile=")) {
+                add(std::string_view(args[i]).substr(10));
+            } else if ((option == "-p" || option == "--p") && has_value && firefox_family) {
+                for (auto const& [name, folder] : context.firefox_named) {
+                    if (name == args[i + 1])
+                        add(path_text(folder));
+                }
+            }
         }
     }
 }
 
+bool RunningProfiles::open_in_user_data_folder(fs::path const& folder, std::string const& name) const
+{
+    auto cached = m_open_by_folder.find(folder);
+    if (cached == m_open_by_folder.end()) {
+        std::set<std::string> open;
+        if (auto holder = chrome_lock_holder(folder)) {
+            auto process = std::find_if(
+                m_processes.begin(), m_processes.end(), [&](auto const& p) { return p.pid == *holder; });
+            auto const found
+                = process != m_processes.end() ? std::optional(*process) : platform::find_process(*holder);
+            std::optional<std::string_view> named;
+            if (found)
+                named = switch_value(found->args, kProfileDirectory);
+            auto const state = read_local_state(folder);
+            if (named && !named->empty()) {
+                // Profiles opened later in the same browser show in its session list.
+                open.emplace(*named);
+                if (state)
+                    open.insert(state->last_active.begin(), state->last_active.end());
+            } else {
+                auto const by_default = profiles_opened_by_default(state);
+                open.insert(by_default.begin(), by_default.end());
+            }
+        }
+        cached = m_open_by_folder.emplace(folder, std::move(open)).first;
+    }
+    return cached->second.contains(name);
+}
+
 bool RunningProfiles::contains(std::string_view path) const
 {
-    if (m_paths.empty() || path.empty())
+    if (path.empty())
         return false;
-    return m_paths.contains(std::string(without_trailing_slashes(path)));
+    auto const normal = without_trailing_slashes(path);
+    if (m_paths.contains(normal))
+        return true;
+    fs::path const folder(normal);
+    if (firefox_lock_holder(folder) || chrome_lock_holder(folder))
+        return true;
+    auto const parent = folder.parent_path();
+    if (parent.empty() || parent == folder || !path_exists(parent / "Local State"))
+        return false;
+    return open_in_user_data_folder(parent, path_text(folder.filename()));
 }
 
 } // namespace pellora

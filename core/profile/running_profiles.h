@@ -1,27 +1,64 @@
-// core/profile/running_profiles.h: which profile folders the running processes name on their command lines.
+// core/profile/running_profiles.h: which profile folders browsers are running on, from their command
+// lines and from the lock links they keep.
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/process_table.h"
 
 namespace pellora {
 
-// The folders that browsers run on: every value of an argument "--user-data-dir=<path>" and every
-// argument that follows an argument "-profile", as text, without trailing slashes. One pass over the list.
+// What command lines are read against: where a Chrome-style browser keeps its data when it is started
+// without --user-data-dir, and the folders Firefox-family browsers know by name ("-P Work").
+struct RunningContext {
+    struct ChromeDefault {
+        std::vector<std::string> executable_names; // the last component of the browser's first argument
+        std::filesystem::path data_folder;
+    };
+    std::vector<ChromeDefault> chrome_defaults;
+    // Profiles known by name, and the executables (last component of the first argument) whose "-P"
+    // names one; other programs use -p for other things (ssh -p 22).
+    std::vector<std::pair<std::string, std::filesystem::path>> firefox_named;
+    std::vector<std::string> firefox_executable_names;
+};
+
+// A profile folder counts as running when some process runs on it by its command line:
+// - "--user-data-dir=<folder>" (the folder is the whole user-data folder);
+// - "--profile-directory=<name>" in a browser's main process, with "--user-data-dir=<parent>" or, without
+//   it, the data folder of the browser family its executable belongs to;
+// - Firefox's "-profile <folder>", "--profile <folder>", "--profile=<folder>", or "-P <name>" naming it
+//   in a Firefox-family executable (Firefox reads its options without regard to case);
+// or when its lock link names a live process that wrote it: Firefox's "lock" in the folder;
+// "SingletonLock" in the folder itself; or "SingletonLock" in its parent user-data folder (the parent
+// holds "Local State"), where the holder's --profile-directory and the profiles of the browser's current
+// session count.
+// Paths are compared whole; a trailing slash on either side is allowed, and a folder whose path is only
+// a prefix of a named one is not running. The command lines are read once, locks on demand.
 class RunningProfiles {
 public:
-    explicit RunningProfiles(std::vector<platform::ProcessInfo> const& processes);
+    explicit RunningProfiles(
+        std::vector<platform::ProcessInfo> processes, RunningContext const& context = {});
 
-    // True when some process names exactly this folder (a trailing slash on either side is allowed);
-    // a folder whose path is only a prefix of a named one is not running.
     [[nodiscard]] bool contains(std::string_view path) const;
 
 private:
+    [[nodiscard]] bool open_in_user_data_folder(
+        std::filesystem::path const& folder, std::string const& name) const;
+
+    std::vector<platform::ProcessInfo> m_processes;
     std::unordered_set<std::string> m_paths;
+    // The profiles open in each locked user-data folder, worked out once per folder.
+    mutable std::map<std::filesystem::path, std::set<std::string>> m_open_by_folder;
 };
 
 } // namespace pellora

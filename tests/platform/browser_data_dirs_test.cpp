@@ -39,12 +39,17 @@ TEST(ChromeDataDirs, EachPlatformsTableInOrder)
 
 TEST(FirefoxFamilyDirs, EachPlatformsFolders)
 {
-    FolderEnvironment const env { "/home/ann", std::nullopt, std::nullopt, "/cfg" };
-    FirefoxFamilyDirs const macos { "/home/ann/Library/Application Support/Firefox",
-        "/home/ann/Library/Application Support/Firefox Developer Edition",
-        "/home/ann/Library/Application Support/Zen/Profiles" };
+    FolderEnvironment env { "/home/ann", std::nullopt, std::nullopt, std::nullopt };
+    FirefoxFamilyDirs const macos { { "/home/ann/Library/Application Support/Firefox" },
+        { "/home/ann/Library/Application Support/Firefox Developer Edition" },
+        { "/home/ann/Library/Application Support/Zen/Profiles" } };
     EXPECT_EQ(firefox_family_dirs_macos(env), macos);
-    FirefoxFamilyDirs const linux_dirs { "/home/ann/.mozilla/firefox", std::nullopt, "/home/ann/.zen" };
+    // The XDG folder first: it is where a new user's profiles are; then the older ~/.mozilla one.
+    FirefoxFamilyDirs linux_dirs { { "/home/ann/.config/mozilla/firefox", "/home/ann/.mozilla/firefox" }, {},
+        { "/home/ann/.zen" } };
+    EXPECT_EQ(firefox_family_dirs_linux(env), linux_dirs);
+    env.xdg_config_home = "/cfg";
+    linux_dirs.firefox.front() = "/cfg/mozilla/firefox";
     EXPECT_EQ(firefox_family_dirs_linux(env), linux_dirs);
     EXPECT_EQ(firefox_family_dirs_linux({}), FirefoxFamilyDirs {});
     EXPECT_EQ(firefox_family_dirs_macos({}), FirefoxFamilyDirs {});

@@ -1,10 +1,13 @@
 #include "tests/support/process.h"
 
 #include <cerrno>
+#include <csignal>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "platform/process_table.h"
 
 namespace pellora::test {
 
@@ -65,6 +68,34 @@ ProcessResult invoke(std::string const& command, std::string const& json_argumen
     if (!json_arguments.empty())
         argv.push_back(json_arguments);
     return run_program(argv);
+}
+
+ProcessWithArguments::ProcessWithArguments(std::vector<std::string> const& args)
+{
+    std::vector<std::string> argv = { "/bin/sh", "-c", "sleep 30; :", "sh" };
+    argv.insert(argv.end(), args.begin(), args.end());
+    pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        std::vector<char*> raw;
+        for (auto& arg : argv)
+            raw.push_back(arg.data());
+        raw.push_back(nullptr);
+        execv(raw[0], raw.data());
+        _exit(127);
+    }
+    for (int i = 0; i < 400; ++i) {
+        auto info = platform::find_process(static_cast<std::uint32_t>(pid));
+        if (info && info->args == argv)
+            break;
+        usleep(5000);
+    }
+}
+
+ProcessWithArguments::~ProcessWithArguments()
+{
+    kill(-pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
 }
 
 } // namespace pellora::test

@@ -18,4 +18,15 @@ struct ProcessResult {
 // `pellora invoke COMMAND [JSON]` through the real executable.
 [[nodiscard]] ProcessResult invoke(std::string const& command, std::string const& json_arguments = {});
 
+// A process whose command line holds the given arguments (after "/bin/sh -c 'sleep 30; :' sh"), ended
+// with its whole group at the end of the test. It is running, with that command line, once constructed.
+struct ProcessWithArguments {
+    explicit ProcessWithArguments(std::vector<std::string> const& args);
+    ~ProcessWithArguments();
+    ProcessWithArguments(ProcessWithArguments const&) = delete;
+    ProcessWithArguments& operator=(ProcessWithArguments const&) = delete;
+
+    int pid = -1;
+};
+
 } // namespace pellora::test

@@ -39,6 +39,17 @@ TEST_F(ChromeStyle, FindsDefaultAndNumberedProfilesWithAMarker)
             NativeBrowser::Edge, "Edge - Profile 3", edge, "Edge profile at " + edge, "Edge (Default)" }));
 }
 
+TEST_F(ChromeStyle, NamesEachProfileAsTheBrowserShowsIt)
+{
+    test::make_chrome_data_dir(home, ".config/chromium");
+    home.write(".config/chromium/Local State",
+        R"({"profile": {"info_cache": {"Default": {"name": "Person 1"}, "Profile 1": {"name": ""}}}})");
+    home.write(".config/vivaldi/Local State", "{ not json");
+    home.write(".config/vivaldi/Default/Preferences");
+    EXPECT_EQ(names_of(sorted_by_path(detect_chrome_style_profiles())),
+        (std::vector<std::string> { "Chromium - Person 1", "Chromium - Profile 1", "Vivaldi - Default" }));
+}
+
 TEST_F(ChromeStyle, FollowsXdgConfigHomeAndLinks)
 {
     test::ScopedEnv xdg("XDG_CONFIG_HOME", (home / "cfg").string());

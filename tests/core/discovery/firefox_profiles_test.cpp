@@ -108,12 +108,16 @@ TEST_F(FirefoxFamily, LinuxEntryPointsReadTheirOwnFolders)
 {
     home.mkdir(".mozilla/firefox/x.default-release");
     home.write(".mozilla/firefox/profiles.ini", "[Profile0]\nName=default-release\nPath=x.default-release\n");
+    home.mkdir(".config/mozilla/firefox/y.Work");
+    home.write(".config/mozilla/firefox/profiles.ini", "[Profile0]\nName=Work\nPath=y.Work\n");
     home.mkdir(".zen/z.Default (release)");
     home.write(
         ".zen/profiles.ini", "[Profile0]\nName=Default (release)\nIsRelative=1\nPath=z.Default (release)\n");
     auto const firefox = detect_firefox_profiles();
-    ASSERT_EQ(firefox.size(), 1u);
-    EXPECT_EQ(firefox[0].path, (home / ".mozilla/firefox/x.default-release").string());
+    ASSERT_EQ(firefox.size(), 2u);
+    EXPECT_EQ(firefox[0].path, (home / ".config/mozilla/firefox/y.Work").string());
+    EXPECT_EQ(firefox[0].name, "Firefox - Work");
+    EXPECT_EQ(firefox[1].path, (home / ".mozilla/firefox/x.default-release").string());
     EXPECT_TRUE(detect_firefox_dev_profiles().empty());
     auto const zen = detect_zen_profiles();
     ASSERT_EQ(zen.size(), 1u);
@@ -131,10 +135,10 @@ TEST_F(FirefoxFamily, MacosFoldersAndTheDeveloperEditionLabel)
     home.write(support + "Zen/Profiles/profiles.ini", "[Profile0]\nName=Default\nPath=abc.Default\n");
     home.mkdir(support + "Firefox Developer Edition/Profiles/d.dev");
     home.write(support + "Firefox Developer Edition/profiles.ini", "[Profile0]\nPath=Profiles/d.dev\n");
-    auto const zen = detect_firefox_from_dir(dirs.zen, NativeBrowser::Zen, "Zen");
+    auto const zen = detect_firefox_from_dirs(dirs.zen, NativeBrowser::Zen, "Zen");
     ASSERT_EQ(zen.size(), 1u);
     EXPECT_EQ(zen[0].path, (home / (support + "Zen/Profiles/abc.Default")).string());
-    auto const dev = detect_firefox_from_dir(dirs.firefox_dev, NativeBrowser::FirefoxDev, "Firefox Dev");
+    auto const dev = detect_firefox_from_dirs(dirs.firefox_dev, NativeBrowser::FirefoxDev, "Firefox Dev");
     ASSERT_EQ(dev.size(), 1u);
     EXPECT_EQ(dev[0].name, "Firefox Dev Profile");
     EXPECT_EQ(dev[0].source, "Firefox Dev (Default)");

@@ -26,7 +26,9 @@ TEST(GuessFromPath, FirstMatchingRuleDecides)
         { "/home/ann/.config/google-chrome", Chrome },
         { "/home/ann/.config/BraveSoftware/Brave-Browser", Brave },
         { "/home/ann/.config/chromium", Chromium }, { "/home/ann/.config/vivaldi", Vivaldi },
-        { "/home/ann/.config/microsoft-edge", Unknown }, { "/home/ann/.config/opera", Unknown },
+        { "/home/ann/.config/microsoft-edge", Edge }, { "/home/ann/.config/microsoft-edge-beta", Edge },
+        { "/home/ann/.config/opera", Opera }, { "/home/ann/.config/opera-beta", Opera },
+        { "/home/ann/operas/x", Unknown }, { "/home/ann/.config/mozilla/firefox/y.Work", Firefox },
         { "/home/ann/.mozilla/firefox/x.default", Firefox }, { "/x/Firefox Developer Edition", FirefoxDev },
         { "/home/developer/firefox", FirefoxDev }, { "/x/Brave-Browser", Unknown }, { "/x/brave/y", Brave },
         { "/x/zen", Unknown }, { "/x/zen/profiles", Zen }, { "/x/zen/y.zen", Zen },
@@ -86,10 +88,10 @@ TEST(NativeBrowser, JsonValuesAndDisplayNames)
 TEST(DetectedProfile, JsonMembersInOrder)
 {
     DetectedProfile profile { FirefoxDev, "Firefox Dev - a", "/h/a", "Firefox Dev profile at /h/a",
-        "Firefox Dev (Default)" };
+        "Firefox Dev (Default)", true };
     EXPECT_EQ(nlohmann::ordered_json(profile).dump(),
         R"x({"browser":"firefox-dev","name":"Firefox Dev - a","path":"/h/a",)x"
-        R"x("description":"Firefox Dev profile at /h/a","source":"Firefox Dev (Default)"})x");
+        R"x("description":"Firefox Dev profile at /h/a","source":"Firefox Dev (Default)","is_running":true})x");
 }
 
 } // namespace pellora::discovery_test

@@ -87,7 +87,7 @@ TEST_F(ScanDirectory, ReportsTheFolderItselfLast)
         std::optional<NativeBrowser> itself;
     };
     Case const cases[] = {
-        { "chrome data folder", { "Default/Preferences", "Local State" }, Unknown },
+        { "default profile", { "Default/Preferences" }, Unknown },
         { "preferences", { "Preferences" }, Unknown },
         { "web data only", { "Web Data" }, std::nullopt },
         { "prefs.js beside preferences", { "Preferences", "prefs.js" }, Firefox },
@@ -111,15 +111,72 @@ TEST_F(ScanDirectory, ReportsTheFolderItselfLast)
         EXPECT_EQ(
             found->back(), (DetectedProfile { *c.itself, "user data", text, "Profile at " + text, text }));
     }
+}
 
-    test::TempDir home;
-    test::make_chrome_data_dir(home, "Google/Chrome");
-    auto const chrome = (home / "Google/Chrome").string();
-    auto found = scan_directory(chrome, chrome);
+TEST_F(ScanDirectory, AUserDataFolderListsOnlyItsProfilesUnderTheNamesTheBrowserShows)
+{
+    // The layout a Chrome-style browser leaves in a folder given to it with --user-data-dir.
+    test::make_chrome_data_dir(root, "chromium-work");
+    root.write("chromium-work/Local State", R"({"profile": {"info_cache": {
+        "Default": {"name": "Person 1"}, "Profile 1": {"name": ""}, "Work Folder": {"name": "Work"},
+        "Gone": {"name": "Deleted"}, "Guest Profile": {"name": "Guest"}}}})");
+    root.write("chromium-work/Work Folder/History");
+    root.write("chromium-work/Crashpad/Preferences");
+    root.write("chromium-work/Preferences");
+    auto const ud = (root / "chromium-work").string();
+    auto const row = [&](NativeBrowser browser, std::string const& name, std::string const& dir) {
+        return DetectedProfile { browser, name, ud + "/" + dir, "Profile at " + ud + "/" + dir, ud };
+    };
+    struct Case {
+        char const* name;
+        std::vector<NativeBrowser> installed;
+        NativeBrowser family;
+    };
+    Case const cases[] = {
+        { "nothing installed: the guess, unknown read as chrome", {}, Chrome },
+        { "the first installed Chrome-style browser", { Chromium, Brave }, Chromium },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto found = scan_directory(ud, ud, c.installed);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(sorted_by_path(*found),
+            (std::vector<DetectedProfile> {
+                row(c.family, "Person 1", "Default"),
+                row(c.family, "Profile 1", "Profile 1"),
+                row(c.family, "Work", "Work Folder"),
+            }));
+    }
+
+    // A folder whose path names an installed browser keeps that browser; one not installed gives way.
+    test::make_chrome_data_dir(root, ".config/google-chrome");
+    auto const chrome = (root / ".config/google-chrome").string();
+    for (auto const& [installed, family] : std::vector<std::pair<std::vector<NativeBrowser>, NativeBrowser>> {
+             { { Chromium, Chrome }, Chrome }, { { Brave }, Brave } }) {
+        auto found = scan_directory(chrome, chrome, installed);
+        ASSERT_TRUE(found);
+        ASSERT_EQ(found->size(), 2u);
+        EXPECT_EQ(found->front().browser, family);
+    }
+}
+
+TEST_F(ScanDirectory, AFirefoxFolderNamesItsProfilesAndHidesTheBrowsersOwnFolders)
+{
+    root.write("sources/profiles.ini",
+        "[Profile1]\nName=Work\nIsRelative=1\nPath=w.Work\n\n[Profile0]\nName=\nPath=d.default\n");
+    root.write("sources/w.Work/prefs.js");
+    root.write("sources/d.default/prefs.js");
+    root.write("sources/x.unlisted/prefs.js");
+    for (auto const* own : { "Crash Reports", "Pending Pings", "Profile Groups" })
+        root.write(std::string("sources/") + own + "/prefs.js");
+    auto found = scan_directory(folder, folder, { Chromium });
     ASSERT_TRUE(found);
-    EXPECT_EQ(found->back(), (DetectedProfile { Chrome, "Chrome", chrome, "Profile at " + chrome, chrome }));
-    // Default, Profile 1, System Profile, Guest Profile, "Profile" and "profile 1", then the folder.
-    EXPECT_EQ(found->size(), 7u);
+    auto const fox = [&](std::string const& name, std::string const& dir) {
+        return profile(Firefox, name, dir, "Firefox profile at ");
+    };
+    EXPECT_EQ(sorted_by_path(*found),
+        (std::vector<DetectedProfile> {
+            fox("d.default", "d.default"), fox("Work", "w.Work"), fox("x.unlisted", "x.unlisted") }));
 }
 
 TEST_F(ScanDirectory, FailsOnlyForWhatIsNotAFolder)

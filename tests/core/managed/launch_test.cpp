@@ -119,6 +119,59 @@ TEST_F(Launch, EachFamilyGetsItsCommandLineAndPathsWithBlanksStayOneArgument)
     }
 }
 
+TEST_F(Launch, AProfileInsideAUserDataFolderIsOpenedThroughThatFolder)
+{
+    root.write("ud/Local State", "{}");
+    root.write("ud/Profile 1/Preferences");
+    // A library profile the browser has run on holds a Local State of its own.
+    root.write("ud/whole/Local State", "{}");
+    root.mkdir("library/p");
+    auto const ud = (root / "ud").string();
+    struct Case {
+        char const* name;
+        std::string path;
+        char const* key;
+        std::vector<std::string> arguments;
+    };
+    Case const cases[] = {
+        { "profile of a user-data folder", ud + "/Profile 1", "chrome",
+            { "--user-data-dir=" + ud, "--profile-directory=Profile 1", "--no-first-run",
+                "--no-default-browser-check" } },
+        { "user-data folder itself", ud + "/whole", "brave",
+            { "--user-data-dir=" + ud + "/whole", "--no-first-run", "--no-default-browser-check" } },
+        { "library profile", (root / "library/p").string(), "chrome",
+            { "--user-data-dir=" + (root / "library/p").string(), "--no-first-run",
+                "--no-default-browser-check" } },
+        { "firefox keeps its form", ud + "/Profile 1", "firefox",
+            { "-profile", ud + "/Profile 1", "-no-remote" } },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(browser_arguments(c.key, c.path), c.arguments);
+    }
+}
+
+TEST_F(Launch, TheBrowsersStreamsAreTheCallersOrNothing)
+{
+    // The recording browser also notes where its standard streams lead.
+    root.write("bin/browser", R"(#!/bin/sh
+out="$PELLORA_TEST_LAUNCH_LOG"
+streams=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)
+{ pwd; echo "$PPID"; echo "$streams"; } > "$out.part"
+mv "$out.part" "$out"
+)");
+    ASSERT_TRUE(spawn_browser(table, root.mkdir("quiet").string(), "chrome", platform::Streams::Null));
+    auto record = recorded();
+    EXPECT_EQ(std::vector<std::string>(record.begin() + 2, record.end()),
+        (std::vector<std::string> { "/dev/null", "/dev/null", "/dev/null" }));
+    ASSERT_TRUE(spawn_browser(table, root.mkdir("loud").string(), "chrome"));
+    record = recorded();
+    ASSERT_EQ(record.size(), 5u);
+    char own[256] = {};
+    ASSERT_GT(readlink("/proc/self/fd/1", own, sizeof own - 1), 0);
+    EXPECT_EQ(record[3], own);
+}
+
 TEST_F(Launch, TheBrowserIsDetachedAndLeavesNoZombie)
 {
     auto const profile = root.mkdir("p").string();

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <regex>
-#include <sys/stat.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -113,7 +113,8 @@ TEST_F(ProfileLibrary, AFolderWithoutMetadataIsListedAsChromeUnderItsFolderName)
     auto listed = ok("list_profiles");
     EXPECT_EQ(listed,
         json::parse(R"([{"id":"hand-made","name":"hand-made","browser":"chrome","path":")"
-            + (base / "hand-made").string() + R"(","created_at":"","last_launched":null}])"));
+            + (base / "hand-made").string()
+            + R"(","created_at":"","last_launched":null,"is_running":false}])"));
 }
 
 TEST_F(ProfileLibrary, ImportCopiesTheTreeWithoutLinksAndReplacesTheProfileFiles)

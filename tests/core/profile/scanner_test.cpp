@@ -7,6 +7,7 @@
 
 #include "core/profile/running_profiles.h"
 #include "platform/process_table.h"
+#include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
 namespace pellora {
@@ -91,37 +92,7 @@ TEST(ScanProfilesWithMetadata, NamesComeFromTheNameFileAndBrokenMetadataIsTheDef
     EXPECT_EQ((*infos)[2].metadata, ProfileMetadata {});
 }
 
-// A process whose command line holds the given arguments (after "/bin/sh -c 'sleep 30; :' sh"), ended
-// with its whole group at the end of the test.
-struct ProcessWithArguments {
-    pid_t pid = -1;
-    explicit ProcessWithArguments(std::vector<std::string> const& args)
-    {
-        std::vector<std::string> argv = { "/bin/sh", "-c", "sleep 30; :", "sh" };
-        argv.insert(argv.end(), args.begin(), args.end());
-        pid = fork();
-        if (pid == 0) {
-            setpgid(0, 0);
-            std::vector<char*> raw;
-            for (auto& arg : argv)
-                raw.push_back(arg.data());
-            raw.push_back(nullptr);
-            execv(raw[0], raw.data());
-            _exit(127);
-        }
-        for (int i = 0; i < 400; ++i) {
-            auto info = platform::find_process(static_cast<std::uint32_t>(pid));
-            if (info && info->args == argv)
-                break;
-            usleep(5000);
-        }
-    }
-    ~ProcessWithArguments()
-    {
-        kill(-pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
-};
+using test::ProcessWithArguments;
 
 TEST(ScanProfilesWithMetadata, AProfileRunsWhenAProcessNamesExactlyItsFolder)
 {
@@ -169,8 +140,8 @@ TEST(RunningProfiles, ComparesWholeArgumentsOnly)
         { "/p/joined", false },
         { "/p/j oined", false },
         { "/p/j", true },
-        { "/p/g", false },
-        { "/p/h", false },
+        { "/p/g", false }, // the program itself, not an option
+        { "/p/h", true }, // Firefox reads its options without regard to case
         { "", false },
         { "-profile", false },
     };

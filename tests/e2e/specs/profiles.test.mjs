@@ -145,6 +145,11 @@ describe('the Profiles view', () => {
     await chooseMenuItem(browser, 'Refresh');
     await waitForRows(browser, (rows) => rows.some((row) => row.includes('Work')), 'Work left the table');
     assert.equal(await browser.$('.p-toast*=Failed to load profiles').isExisting(), false);
+    // The browser runs on it, so its row says so; no other row does.
+    const running = (await rowNames(browser)).filter((row) => row.includes('Running'));
+    assert.equal(running.length, 1);
+    assert.match(running[0], /Work/);
+    await screenshot(browser, 'profiles-running');
   });
 
   it('deletes one profile and then several after asking, from disk', async () => {

@@ -21,6 +21,8 @@ export interface DetectedProfile {
   path: string;
   description: string;
   source: string;
+  /** Whether a browser runs on the profile now (as of the scan). */
+  is_running?: boolean;
   [field: string]: unknown;
 }
 

@@ -12,6 +12,8 @@ export interface Profile {
   path: string;
   created_at: string;
   last_launched: string | null;
+  /** Whether a browser runs on the profile now (as of the list). */
+  is_running?: boolean;
 }
 
 @Injectable({ providedIn: 'root' })

@@ -118,6 +118,19 @@ describe('Profiles view', () => {
       expect(logo(1).querySelector('svg')).toBeNull();
       expect(logo(1).querySelector('i')!.className).toContain('pi pi-desktop');
     });
+
+    it('marks the managed and discovered rows a browser runs on, and no others', async () => {
+      const page = await openHome(
+        profileBridge({
+          managed: [{ ...managed('Work'), is_running: true }, managed('Banking')],
+          detected: [{ ...chromeDefault, is_running: true }, chromeWork],
+        }),
+      );
+      const badge = (i: number) =>
+        page.byId(`home-profile-row-${i}`)?.querySelector('.running-badge')?.textContent?.trim();
+      expect([0, 1, 2, 3].map(badge)).toEqual(['Running', undefined, 'Running', undefined]);
+      expect(page.rowNames()).toEqual(['Work', 'Banking', 'Default', 'Work']);
+    });
   });
 
   describe('search', () => {

@@ -14,6 +14,8 @@ export interface ProfileRow {
   path: string;
   description: string;
   source: string;
+  /** Whether a browser runs on the profile, as of the last list. */
+  running: boolean;
   /** The brand logo, or null for the generic desktop glyph. */
   icon: BrowserLogo | null;
   /** What the Source column shows (`sourceLabel`). */
@@ -52,6 +54,7 @@ export function managedRow(profile: Profile): ProfileRow {
     path: profile.path,
     description: MANAGED_DESCRIPTION,
     source: MANAGED_SOURCE,
+    is_running: profile.is_running,
   });
 }
 
@@ -70,6 +73,7 @@ function row(fields: { [field: string]: unknown }): ProfileRow {
     path: text(fields['path']),
     description: text(fields['description']),
     source,
+    running: fields['is_running'] === true,
     icon: browserLogo(browser),
     shortSource: sourceLabel(source),
     // The separator cannot be typed into the search field, so no match spans two fields.

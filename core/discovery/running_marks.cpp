@@ -1,0 +1,35 @@
+#include "core/discovery/running_marks.h"
+
+#include "core/discovery/firefox_profiles.h"
+#include "platform/browser_data_dirs.h"
+
+namespace pellora {
+
+RunningContext native_running_context()
+{
+    RunningContext context;
+    auto const executables = platform::chrome_executables();
+    for (auto const& dir : platform::chrome_data_dirs(platform::current_environment())) {
+        for (auto const& executable : executables) {
+            if (executable.family == dir.family)
+                context.chrome_defaults.push_back({ executable.names, dir.folder });
+        }
+    }
+    for (auto& named : firefox_family_named_profiles())
+        context.firefox_named.emplace_back(std::move(named.name), std::move(named.folder));
+    // The programs the Firefox-family packages finally run (the Debian and vendor builds, Zen).
+    context.firefox_executable_names = { "firefox", "firefox-esr", "firefox-bin", "firefox-devedition",
+        "firefox-developer-edition", "zen", "zen-bin" };
+    return context;
+}
+
+void mark_running(std::vector<DetectedProfile>& profiles)
+{
+    if (profiles.empty())
+        return;
+    RunningProfiles const running(platform::list_processes(), native_running_context());
+    for (auto& profile : profiles)
+        profile.is_running = running.contains(profile.path);
+}
+
+} // namespace pellora
