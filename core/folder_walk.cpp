@@ -27,11 +27,6 @@ struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
-struct Entry {
-    std::string name;
-    unsigned type;
-};
-
 unsigned type_of(unsigned char d_type)
 {
     switch (d_type) {
@@ -54,8 +49,9 @@ unsigned type_of(unsigned char d_type)
     }
 }
 
-// The entries of the open folder with their types (a link is a link). Fails with the system's text.
-Result<std::vector<Entry>> list_entries(int folder)
+} // namespace
+
+Result<std::vector<FolderEntry>> list_folder(int folder)
 {
     // A descriptor of its own: the stream's reading position is not shared with `folder`.
     UniqueFd own(::openat(folder, ".", kFolderFlags));
@@ -65,7 +61,7 @@ Result<std::vector<Entry>> list_entries(int folder)
     if (!dir)
         return fail(errno_text(errno));
     (void)own.release();
-    std::vector<Entry> entries;
+    std::vector<FolderEntry> entries;
     for (;;) {
         errno = 0;
         dirent const* entry = ::readdir(dir.get());
@@ -77,8 +73,11 @@ Result<std::vector<Entry>> list_entries(int folder)
         auto type = type_of(entry->d_type);
         if (type == 0) {
             struct stat info { };
-            if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+            if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno == ENOENT)
+                    continue; // gone since it was listed
                 return fail(errno_text(errno));
+            }
             type = info.st_mode & S_IFMT;
         }
         entries.push_back({ std::string(name), type });
@@ -88,12 +87,18 @@ Result<std::vector<Entry>> list_entries(int folder)
     return entries;
 }
 
-Result<void> changed(fs::path const& path) { return fail(path_text(path) + " changed while it was being read"); }
+namespace {
 
-// One folder on the way down: who it is, its path for messages and the subfolders still to visit (the
-// next one last).
+Result<void> changed(fs::path const& path, std::string_view doing)
+{
+    return fail(path_text(path) + " changed while it was being " + std::string(doing));
+}
+
+// One folder on the way down: who it is, its name and path for messages and the subfolders still to
+// visit (the next one last).
 struct Level {
     FileIdentity identity;
+    std::string name;
     fs::path shown;
     std::vector<std::string> subfolders;
 };
@@ -108,14 +113,15 @@ Result<void> walk_folder(int top, fs::path const& shown, FolderVisitor const& vi
     auto const top_identity = platform::identify(current.get());
     if (!top_identity)
         return fail(errno_text(errno));
-    auto top_entries = list_entries(current.get());
+    auto top_entries = list_folder(current.get());
     if (!top_entries)
         return fail(top_entries.error());
 
     std::vector<Level> levels;
     // Takes the listed entries of `current`: files go to the visitor now, subfolders wait their turn.
-    auto visit = [&](FileIdentity const& identity, fs::path here, std::vector<Entry>& entries) -> Result<void> {
-        Level level { identity, std::move(here), {} };
+    auto visit = [&](FileIdentity const& identity, std::string name, fs::path here,
+                     std::vector<FolderEntry>& entries) -> Result<void> {
+        Level level { identity, std::move(name), std::move(here), {} };
         for (auto& entry : entries) {
             if (entry.type == S_IFDIR) {
                 level.subfolders.push_back(std::move(entry.name));
@@ -132,7 +138,7 @@ Result<void> walk_folder(int top, fs::path const& shown, FolderVisitor const& vi
         return {};
     };
 
-    if (auto visited = visit(*top_identity, shown, *top_entries); !visited)
+    if (auto visited = visit(*top_identity, {}, shown, *top_entries); !visited)
         return visited;
     for (;;) {
         if (!levels.back().subfolders.empty()) {
@@ -140,22 +146,24 @@ Result<void> walk_folder(int top, fs::path const& shown, FolderVisitor const& vi
             levels.back().subfolders.pop_back();
             auto const child_shown = levels.back().shown / name;
             UniqueFd child(::openat(current.get(), name.c_str(), kFolderFlags));
+            if (!child.valid() && errno == ENOENT)
+                continue; // gone since it was listed
             if (!child.valid() && (errno == ELOOP || errno == ENOTDIR))
-                return changed(child_shown);
+                return changed(child_shown, visitor.doing);
             auto identity = child.valid() ? platform::identify(child.get()) : std::nullopt;
-            Result<std::vector<Entry>> entries = identity ? list_entries(child.get())
-                                                          : Result<std::vector<Entry>>(fail(errno_text(errno)));
+            using Entries = Result<std::vector<FolderEntry>>;
+            Entries entries = identity ? list_folder(child.get()) : Entries(fail(errno_text(errno)));
             if (!entries) {
                 if (visitor.skip_unreadable)
                     continue;
                 return fail(entries.error());
             }
             if (visitor.enter) {
-                if (auto entered = visitor.enter(current.get(), name, child_shown); !entered)
+                if (auto entered = visitor.enter(current.get(), child.get(), name, child_shown); !entered)
                     return entered;
             }
             current = std::move(child);
-            if (auto visited = visit(*identity, child_shown, *entries); !visited)
+            if (auto visited = visit(*identity, name, child_shown, *entries); !visited)
                 return visited;
             continue;
         }
@@ -168,12 +176,13 @@ Result<void> walk_folder(int top, fs::path const& shown, FolderVisitor const& vi
         if (!parent_identity)
             return fail(errno_text(errno));
         if (!parent_identity->same_file(levels[levels.size() - 2].identity))
-            return changed(levels.back().shown);
+            return changed(levels.back().shown, visitor.doing);
+        Level const left = std::move(levels.back());
         levels.pop_back();
         current = std::move(parent);
         if (visitor.leave) {
-            if (auto left = visitor.leave(); !left)
-                return left;
+            if (auto done = visitor.leave(current.get(), left.name, left.identity, left.shown); !done)
+                return done;
         }
     }
 }

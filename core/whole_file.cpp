@@ -4,15 +4,14 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <dirent.h>
 #include <fcntl.h>
-#include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "core/file_lock.h"
+#include "core/folder_walk.h"
 #include "core/text.h"
 #include "platform/unique_fd.h"
 
@@ -183,18 +182,14 @@ void sweep_stale_temporaries(fs::path const& folder, std::initializer_list<std::
     platform::UniqueFd at(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!at.valid())
         return;
+    auto entries = list_folder(at.get());
+    if (!entries)
+        return;
     std::vector<std::string> stale;
-    {
-        platform::UniqueFd listing(::openat(at.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        std::unique_ptr<DIR, int (*)(DIR*)> dir(listing.valid() ? ::fdopendir(listing.get()) : nullptr, ::closedir);
-        if (!dir)
-            return;
-        (void)listing.release();
-        while (dirent const* entry = ::readdir(dir.get())) {
-            for (auto file : files) {
-                if (is_temporary_of(entry->d_name, file))
-                    stale.emplace_back(entry->d_name);
-            }
+    for (auto const& entry : *entries) {
+        for (auto file : files) {
+            if (entry.type == S_IFREG && is_temporary_of(entry.name, file))
+                stale.push_back(entry.name);
         }
     }
     for (auto const& name : stale) {

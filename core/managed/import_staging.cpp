@@ -1,12 +1,11 @@
 #include "core/managed/import_staging.h"
 
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
 #include <vector>
 
+#include "core/folder_walk.h"
 #include "core/log.h"
 #include "core/remove_tree.h"
 #include "core/text.h"
@@ -77,18 +76,13 @@ void sweep_stale_imports(fs::path const& base)
     UniqueFd folder(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid())
         return;
+    auto entries = list_folder(folder.get());
+    if (!entries)
+        return;
     std::vector<std::string> names;
-    {
-        UniqueFd listing(::openat(folder.get(), ".", kFolderFlags));
-        std::unique_ptr<DIR, int (*)(DIR*)> dir(listing.valid() ? ::fdopendir(listing.get()) : nullptr, ::closedir);
-        if (!dir)
-            return;
-        (void)listing.release();
-        while (dirent const* entry = ::readdir(dir.get())) {
-            std::string_view const name = entry->d_name;
-            if (name.starts_with(kStagingPrefix))
-                names.emplace_back(name);
-        }
+    for (auto const& entry : *entries) {
+        if (entry.type == S_IFDIR && entry.name.starts_with(kStagingPrefix))
+            names.push_back(entry.name);
     }
     for (auto const& name : names) {
         UniqueFd staged(::openat(folder.get(), name.c_str(), kFolderFlags));

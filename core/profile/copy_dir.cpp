@@ -125,8 +125,11 @@ Result<void> copy_dir_recursive(fs::path const& source, fs::path const& destinat
             return fail("cannot copy the device " + path_text(shown));
         return copy_one_file(folder, name, target.get());
     };
-    visitor.enter = [&](int, std::string const& name, fs::path const&) { return target.enter(name); };
-    visitor.leave = [&] { return target.leave(); };
+    visitor.enter = [&](int, int, std::string const& name, fs::path const&) { return target.enter(name); };
+    visitor.leave = [&](int, std::string const&, platform::FileIdentity const&, fs::path const&) {
+        return target.leave();
+    };
+    visitor.doing = "copied";
     return walk_folder(top.get(), source, visitor);
 }
 

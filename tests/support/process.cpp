@@ -10,6 +10,21 @@
 
 namespace pellora::test {
 
+namespace {
+
+// In a forked child: becomes the program, or ends with status 127.
+[[noreturn]] void exec_program(std::vector<std::string> const& argv)
+{
+    std::vector<char*> args;
+    for (auto const& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+}
+
+} // namespace
+
 ProcessResult run_program(std::vector<std::string> const& argv, std::chrono::milliseconds limit)
 {
     auto const deadline = std::chrono::steady_clock::now() + limit;
@@ -26,12 +41,7 @@ ProcessResult run_program(std::vector<std::string> const& argv, std::chrono::mil
         close(err_pipe[0]);
         close(out_pipe[1]);
         close(err_pipe[1]);
-        std::vector<char*> args;
-        for (auto const& arg : argv)
-            args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
+        exec_program(argv);
     }
     close(out_pipe[1]);
     close(err_pipe[1]);
@@ -81,12 +91,7 @@ int start_program(std::vector<std::string> const& argv)
         int null = open("/dev/null", O_RDWR);
         dup2(null, 1);
         dup2(null, 2);
-        std::vector<char*> args;
-        for (auto const& arg : argv)
-            args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
+        exec_program(argv);
     }
     return pid;
 }
