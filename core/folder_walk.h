@@ -17,10 +17,12 @@ namespace pellora {
 struct FolderVisitor {
     // Every entry that is not a folder (links, folders' links included, are never followed), in listing
     // order, with the open folder it lives in; `type` is the entry's file type bits (S_IFREG, S_IFLNK, ...).
-    std::function<Result<void>(int folder, std::string const& name, unsigned type, std::filesystem::path const& shown)>
+    std::function<Result<void>(
+        int folder, std::string const& name, unsigned type, std::filesystem::path const& shown)>
         file;
     // Before the walk goes down into the subfolder `name` of the open folder `parent`, opened as `child`.
-    std::function<Result<void>(int parent, int child, std::string const& name, std::filesystem::path const& shown)>
+    std::function<Result<void>(
+        int parent, int child, std::string const& name, std::filesystem::path const& shown)>
         enter;
     // After everything inside the subfolder `name` of `parent` was visited, on the way back up; `left` is
     // who that subfolder was when it was entered.
@@ -45,6 +47,7 @@ struct FolderEntry {
 // for a moment, its child or parent): the way back up goes through "..", trusted only while it is still
 // the folder the walk came from, so a deep tree costs memory for names, never descriptors. Fails with the
 // system's error text, "<path> changed while it was being <doing>" or the visitor's failure.
-[[nodiscard]] Result<void> walk_folder(int top, std::filesystem::path const& shown, FolderVisitor const& visitor);
+[[nodiscard]] Result<void> walk_folder(
+    int top, std::filesystem::path const& shown, FolderVisitor const& visitor);
 
 } // namespace pellora

@@ -25,7 +25,8 @@ using JsonKeyCheck = std::function<std::optional<std::string>(std::size_t depth,
 // The one JSON value of the text; only white space may follow it. Fails with the reader's description of
 // the problem and its position, "nesting deeper than 512 levels", "a NUL character at byte <n>" (the
 // reader would take it for the end of the text) or the key check's text.
-[[nodiscard]] Result<nlohmann::ordered_json> parse_json(std::string_view text, JsonKeyCheck const& check = {});
+[[nodiscard]] Result<nlohmann::ordered_json> parse_json(
+    std::string_view text, JsonKeyCheck const& check = {});
 
 // The library's message without its "[json.exception.parse_error.101] " tag.
 [[nodiscard]] std::string json_error_text(std::exception const& error);

@@ -34,7 +34,8 @@ tl::unexpected<RemoveFailure> changed(fs::path const& path)
 }
 
 // Removes the empty folder `name` of `parent`, provided it is still the folder that was emptied.
-Result<void> remove_emptied(int parent, std::string const& name, FileIdentity const& emptied, fs::path const& shown)
+Result<void> remove_emptied(
+    int parent, std::string const& name, FileIdentity const& emptied, fs::path const& shown)
 {
     auto now = platform::identify_at(parent, name.c_str());
     if (!now)
@@ -65,7 +66,8 @@ RemoveResult walk(int top, FileIdentity const& top_identity, fs::path const& sho
         return {};
     };
     if (removing) {
-        visitor.file = [](int folder, std::string const& name, unsigned, fs::path const& path) -> Result<void> {
+        visitor.file
+            = [](int folder, std::string const& name, unsigned, fs::path const& path) -> Result<void> {
             if (::unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT)
                 return {};
             if (errno != EISDIR)

@@ -55,7 +55,8 @@ bool is_temporary_of(std::string_view entry, std::string_view file)
         return false;
     entry.remove_prefix(1);
     entry.remove_suffix(4);
-    if (!entry.starts_with(file) || entry.size() != file.size() + 1 + kRandomDigits || entry[file.size()] != '.')
+    if (!entry.starts_with(file) || entry.size() != file.size() + 1 + kRandomDigits
+        || entry[file.size()] != '.')
         return false;
     for (char c : entry.substr(file.size() + 1)) {
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
@@ -78,7 +79,8 @@ Result<std::string> read_small_file(fs::path const& file, Links links)
     if (static_cast<std::uint64_t>(before.st_size) > kSmallFileCap)
         return fail("larger than 1 MiB");
 
-    int const flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (links == Links::Refuse ? O_NOFOLLOW : 0);
+    int const flags
+        = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (links == Links::Refuse ? O_NOFOLLOW : 0);
     platform::UniqueFd fd(::open(file.c_str(), flags));
     if (!fd.valid())
         return fail(errno_text(errno));
@@ -137,9 +139,10 @@ Result<void> write_file_atomically(fs::path const& file, std::string_view bytes,
         // Locked while it is written, so that a start-up sweep in another process tells it from the
         // leftover of a process that ended; one that swept it before the lock was taken means a new name.
         (void)::flock(fd.get(), LOCK_EX);
-        struct stat held { }, named { };
-        if (::fstat(fd.get(), &held) != 0 || ::lstat(temporary.c_str(), &named) != 0 || held.st_ino != named.st_ino
-            || held.st_dev != named.st_dev) {
+        struct stat held {
+        }, named {};
+        if (::fstat(fd.get(), &held) != 0 || ::lstat(temporary.c_str(), &named) != 0
+            || held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
             fd.close();
             errno = EEXIST;
         }
@@ -193,12 +196,14 @@ void sweep_stale_temporaries(fs::path const& folder, std::initializer_list<std::
         }
     }
     for (auto const& name : stale) {
-        platform::UniqueFd fd(::openat(at.get(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
-        struct stat held { }, named { };
+        platform::UniqueFd fd(
+            ::openat(at.get(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+        struct stat held {
+        }, named {};
         // Only a regular file whose writer is gone (no one holds its lock), still under that name.
         if (!try_lock(fd.get()) || ::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode)
-            || ::fstatat(at.get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || held.st_ino != named.st_ino
-            || held.st_dev != named.st_dev)
+            || ::fstatat(at.get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0
+            || held.st_ino != named.st_ino || held.st_dev != named.st_dev)
             continue;
         (void)::unlinkat(at.get(), name.c_str(), 0);
     }

@@ -23,11 +23,13 @@ enum class Links { Follow, Refuse };
 // file, a browser's profiles.ini). Only a regular file is read: a FIFO, device, socket or folder is
 // refused before it is opened, the file is opened without waiting, and more than kSmallFileCap bytes are
 // never read. Fails with the system's error text, "not a regular file" or "larger than 1 MiB".
-[[nodiscard]] Result<std::string> read_small_file(std::filesystem::path const& file, Links links = Links::Follow);
+[[nodiscard]] Result<std::string> read_small_file(
+    std::filesystem::path const& file, Links links = Links::Follow);
 
 // The same as UTF-8 text, for optional files whose absence has a fallback; none when it cannot be read
 // by the rules above or is not well-formed UTF-8.
-[[nodiscard]] std::optional<std::string> read_text_file(std::filesystem::path const& file, Links links = Links::Follow);
+[[nodiscard]] std::optional<std::string> read_text_file(
+    std::filesystem::path const& file, Links links = Links::Follow);
 
 // Writes the bytes to a new file beside `file`, flushes it to disk and renames it over `file`, so a
 // reader sees either the old content or the new one, also after a crash or a full disk. A failure
@@ -41,6 +43,7 @@ enum class FileAccess { KeepOrDefault, OwnerOnly };
 // Removes the temporaries that write_file_atomically left beside the named files of the folder when its
 // process ended half way (kill -9, power loss). Only names of exactly that form are touched, only regular
 // files, and only those no running writer holds.
-void sweep_stale_temporaries(std::filesystem::path const& folder, std::initializer_list<std::string_view> files);
+void sweep_stale_temporaries(
+    std::filesystem::path const& folder, std::initializer_list<std::string_view> files);
 
 } // namespace pellora

@@ -15,7 +15,8 @@ class ImportStaging {
 public:
     // Makes the folder ".import-<id>" in the library's base folder and holds its lock until this object
     // ends, so a start-up sweep of another process leaves it alone. Fails with the system's error text.
-    [[nodiscard]] static Result<ImportStaging> create(std::filesystem::path const& base, std::string const& id);
+    [[nodiscard]] static Result<ImportStaging> create(
+        std::filesystem::path const& base, std::string const& id);
 
     ImportStaging(ImportStaging&&) = default;
     ImportStaging& operator=(ImportStaging&&) = delete;

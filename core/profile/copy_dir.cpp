@@ -26,13 +26,15 @@ Result<void> copy_one_file(int from_folder, std::string const& name, int to_fold
 {
     // No link is followed on either side, and a FIFO is opened without waiting for a writer, so a
     // special file in a profile cannot stall the copy.
-    UniqueFd in(::openat(from_folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    UniqueFd in(
+        ::openat(from_folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
     if (!in.valid())
         return fail(errno_text(errno));
     struct stat info { };
     if (::fstat(in.get(), &info) != 0)
         return fail(errno_text(errno));
-    UniqueFd out(::openat(to_folder, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+    UniqueFd out(
+        ::openat(to_folder, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!out.valid())
         return fail(errno_text(errno));
     auto copied = S_ISREG(info.st_mode)
@@ -115,9 +117,11 @@ Result<void> copy_dir_recursive(fs::path const& source, fs::path const& destinat
         return started;
 
     FolderVisitor visitor;
-    visitor.file = [&](int folder, std::string const& name, unsigned type, fs::path const& shown) -> Result<void> {
+    visitor.file
+        = [&](int folder, std::string const& name, unsigned type, fs::path const& shown) -> Result<void> {
         if (type == S_IFLNK) {
-            log::get("profile_core::utils")->debug("[profile-core] Skipping symlink during copy: {}", path_text(shown));
+            log::get("profile_core::utils")
+                ->debug("[profile-core] Skipping symlink during copy: {}", path_text(shown));
             return {};
         }
         // A device reads without end (or acts when opened): it is never opened.

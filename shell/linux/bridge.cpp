@@ -88,7 +88,8 @@ void Bridge::handle(JSCValue* value, WebKitScriptMessageReply* reply)
     OwnedString text(jsc_value_to_json(value, 0));
     // The page's own text, but held to the same bounds as any other JSON we read.
     auto parsed = parse_json(text ? text.get() : "");
-    if (!parsed || !parsed->is_object() || !parsed->contains("command") || !(*parsed)["command"].is_string()) {
+    if (!parsed || !parsed->is_object() || !parsed->contains("command")
+        || !(*parsed)["command"].is_string()) {
         pending.send(fail("Malformed message: a command name is required"));
         return;
     }

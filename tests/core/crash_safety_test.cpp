@@ -45,8 +45,10 @@ TEST(CrashSafety, AThousandKillsDuringSavesLeaveEveryFileWholeAndNoTemporaryAfte
         many.sources.push_back("/home/someone/profiles/source-folder-with-a-long-name-" + std::to_string(i));
     ASSERT_TRUE(save_profile_metadata(profile, short_record));
     ASSERT_TRUE(few.save());
-    std::string const metadata_texts[] = { *metadata_pretty_text(short_record), *metadata_pretty_text(long_record) };
-    std::string const sources_texts[] = { profile_sources_text(few.sources), profile_sources_text(many.sources) };
+    std::string const metadata_texts[]
+        = { *metadata_pretty_text(short_record), *metadata_pretty_text(long_record) };
+    std::string const sources_texts[]
+        = { profile_sources_text(few.sources), profile_sources_text(many.sources) };
 
     std::mt19937 random(9);
     std::uniform_int_distribution<int> pause_us(0, 3000);
@@ -67,8 +69,10 @@ TEST(CrashSafety, AThousandKillsDuringSavesLeaveEveryFileWholeAndNoTemporaryAfte
 
         auto const metadata = test::read_file(fs::path(profile) / kMetadataFileName);
         auto const sources = test::read_file(sources_file);
-        ASSERT_TRUE(metadata == metadata_texts[0] || metadata == metadata_texts[1]) << "after kill " << kill_number;
-        ASSERT_TRUE(sources == sources_texts[0] || sources == sources_texts[1]) << "after kill " << kill_number;
+        ASSERT_TRUE(metadata == metadata_texts[0] || metadata == metadata_texts[1])
+            << "after kill " << kill_number;
+        ASSERT_TRUE(sources == sources_texts[0] || sources == sources_texts[1])
+            << "after kill " << kill_number;
         left_behind = static_cast<int>(temporaries_in(profile).size() + temporaries_in(data).size());
     }
     RecordProperty("temporaries_left_by_the_kills", left_behind);

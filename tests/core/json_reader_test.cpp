@@ -54,7 +54,8 @@ TEST(ParseJson, RefusesDeepNestingRawNulsAndTrailingText)
             "nesting deeper than 512 levels" },
         { "a NUL and junk after the object", "{\"a\": 1}\0junk"s, "a NUL character at byte 8" },
         { "a second value", "{} {}",
-            "parse error at line 1, column 4: syntax error while parsing value - unexpected '{'; expected end "
+            "parse error at line 1, column 4: syntax error while parsing value - unexpected '{'; expected "
+            "end "
             "of input" },
     };
     for (auto const& c : cases) {
@@ -75,7 +76,9 @@ TEST(ParseJson, AKeyCheckSeesEveryNameWithItsDepthAndCanStopTheReading)
         return std::nullopt;
     };
     EXPECT_TRUE(parse_json(R"({"a": {"b": [{"c": 1}]}, "d": 2})", check));
-    EXPECT_EQ(seen, (std::vector<std::pair<std::size_t, std::string>> { { 1, "a" }, { 2, "b" }, { 4, "c" }, { 1, "d" } }));
+    EXPECT_EQ(seen,
+        (std::vector<std::pair<std::size_t, std::string>> {
+            { 1, "a" }, { 2, "b" }, { 4, "c" }, { 1, "d" } }));
     EXPECT_EQ(parse_json(R"({"x": 1, "stop": 2})", check).error(), "stopped at stop");
 }
 

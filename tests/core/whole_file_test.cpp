@@ -109,9 +109,9 @@ TEST(SweepStaleTemporaries, RemovesOnlyOurOwnTemporariesWhoseWriterIsGone)
     dir.write(ours, "half");
     dir.write("..hidden.0123456789ab.tmp", "half");
     auto const held = dir.write(".data.json.aaaaaaaaaaaa.tmp", "being written");
-    std::vector<std::string> const others = { "data.json", ".data.json.0123456789AB.tmp", ".data.json.0123.tmp",
-        ".data.json.0123456789ab.tmp.bak", ".other.json.0123456789ab.tmp", ".data.json.bbbbbbbbbbbb.tmp",
-        ".data.json.cccccccccccc.tmp" };
+    std::vector<std::string> const others = { "data.json", ".data.json.0123456789AB.tmp",
+        ".data.json.0123.tmp", ".data.json.0123456789ab.tmp.bak", ".other.json.0123456789ab.tmp",
+        ".data.json.bbbbbbbbbbbb.tmp", ".data.json.cccccccccccc.tmp" };
     dir.write("data.json", "whole");
     for (auto const& name : others) {
         if (name.find("bbbb") != std::string::npos)

@@ -96,7 +96,8 @@ int start_program(std::vector<std::string> const& argv)
     return pid;
 }
 
-ProcessResult invoke(std::string const& command, std::string const& json_arguments, std::chrono::milliseconds limit)
+ProcessResult invoke(
+    std::string const& command, std::string const& json_arguments, std::chrono::milliseconds limit)
 {
     std::vector<std::string> argv = { PELLORA_BINARY, "invoke", command };
     if (!json_arguments.empty())

@@ -16,8 +16,8 @@ struct ProcessResult {
 
 // Runs the program with the arguments in this process's environment and waits for it; with a time limit,
 // a program still running when the limit has passed is killed (for tests of what must never hang).
-[[nodiscard]] ProcessResult run_program(
-    std::vector<std::string> const& argv, std::chrono::milliseconds limit = std::chrono::milliseconds::zero());
+[[nodiscard]] ProcessResult run_program(std::vector<std::string> const& argv,
+    std::chrono::milliseconds limit = std::chrono::milliseconds::zero());
 
 // Starts the program with its output thrown away and returns its process id without waiting; the caller
 // ends and reaps it.

@@ -77,7 +77,8 @@ TEST_F(HostileFiles, ProfileFilesThatAreNoSmallRegularFilesFallBackAtOnce)
     EXPECT_EQ(library["good"], (std::pair<std::string, std::string> { "Good", "firefox" }));
 
     // Discovery over the library as a source, and a scan of it, fall back in the same way.
-    for (auto const& found : { run("list_all_source_profiles"), run("scan_custom_path", { { "path", base.string() } }) }) {
+    for (auto const& found :
+        { run("list_all_source_profiles"), run("scan_custom_path", { { "path", base.string() } }) }) {
         auto const profiles = json::parse(found, nullptr, false);
         ASSERT_TRUE(profiles.is_array());
         std::map<std::string, std::string> named;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <thread>
 #include <sys/stat.h>
+#include <thread>
 
 #include "tests/support/environment.h"
 #include "tests/support/process.h"
@@ -144,7 +144,8 @@ TEST_F(SourceStore, ParallelProcessesKeepEveryChange)
         std::vector<test::ProcessResult> results(calls.size());
         for (std::size_t i = 0; i < calls.size(); ++i) {
             threads.emplace_back([&, i] {
-                results[i] = test::invoke(calls[i].first, nlohmann::json { { "path", calls[i].second } }.dump());
+                results[i]
+                    = test::invoke(calls[i].first, nlohmann::json { { "path", calls[i].second } }.dump());
             });
         }
         for (auto& thread : threads)

@@ -4,10 +4,10 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sys/file.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/managed/profile_library.h"
@@ -208,14 +208,16 @@ TEST_F(ProfileLibrary, ImportRefusesAnythingButAFolderOutsideTheLibraryBeforeCop
         { "/dev/zero", "Source path does not exist: /dev/zero" },
         { fifo, "Source path does not exist: " + fifo },
         // A copy of a folder that holds the library would copy itself without end.
-        { home.path().string(), "Cannot import a folder that holds the profile library: " + home.path().string() },
+        { home.path().string(),
+            "Cannot import a folder that holds the profile library: " + home.path().string() },
         { data, "Cannot import a folder that holds the profile library: " + data },
         { base.string(), "Cannot import a folder that holds the profile library: " + base.string() },
         { inside, "Cannot import a folder from inside the profile library: " + inside },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.source);
-        EXPECT_EQ(error("import_profile", { { "sourcePath", c.source }, { "browser", "chrome" }, { "name", "X" } }),
+        EXPECT_EQ(
+            error("import_profile", { { "sourcePath", c.source }, { "browser", "chrome" }, { "name", "X" } }),
             c.error);
     }
     EXPECT_EQ(profile_folders(), std::vector<std::string> { existing["id"].get<std::string>() });
@@ -228,7 +230,8 @@ TEST_F(ProfileLibrary, AnImportBecomesAProfileOnlyWhenWholeAndItsLeftoversGoAtTh
     for (int i = 0; i < 4000; ++i)
         source.write("Default/Cache/f" + std::to_string(i), std::string(4096, 'c'));
     int const pid = test::start_program({ PELLORA_BINARY, "invoke", "import_profile",
-        json { { "sourcePath", source.path().string() }, { "browser", "chrome" }, { "name", "Big" } }.dump() });
+        json { { "sourcePath", source.path().string() }, { "browser", "chrome" }, { "name", "Big" } }
+            .dump() });
     auto staged = [&] {
         for (auto const& name : profile_folders()) {
             if (name.starts_with(".import-") && fs::exists(base / name / "Default/Cache"))
@@ -278,8 +281,8 @@ TEST_F(ProfileLibrary, ASourceDeeperThanTheDescriptorsAtHandImportsAndDeletes)
         return test::run_program({ "/bin/sh", "-c", "ulimit -n 64 && exec \"$0\" invoke \"$1\" \"$2\"",
             PELLORA_BINARY, command, args.dump() });
     };
-    auto imported = limited(
-        "import_profile", { { "sourcePath", source.path().string() }, { "browser", "chrome" }, { "name", "Deep" } });
+    auto imported = limited("import_profile",
+        { { "sourcePath", source.path().string() }, { "browser", "chrome" }, { "name", "Deep" } });
     ASSERT_EQ(imported.status, 0) << imported.err;
     auto const id = json::parse(imported.out)["id"].get<std::string>();
     EXPECT_EQ(test::deep_tree_depth(base / id), 2100);
