@@ -2,7 +2,9 @@
 // half written.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,12 +13,23 @@
 
 namespace pellora {
 
-// The file's bytes; fails with the system's error text.
-[[nodiscard]] Result<std::string> read_whole_file(std::filesystem::path const& file);
+// The largest file read_small_file reads: the files it serves hold a few kilobytes at most.
+inline constexpr std::size_t kSmallFileCap = std::size_t { 1 } << 20;
 
-// The whole file as UTF-8 text (links followed), for optional files whose absence has a fallback; none
-// when it cannot be opened or read (a folder included) or is not well-formed UTF-8.
-[[nodiscard]] std::optional<std::string> read_text_file(std::filesystem::path const& file);
+// Whether a link at the file's own name is followed or refused.
+enum class Links { Follow, Refuse };
+
+// The bytes of a small file that someone else may have put there (a profile's own files, the sources
+// file, a browser's profiles.ini). Only a regular file is read: a FIFO, device, socket or folder is
+// refused before it is opened, the file is opened without waiting, and more than kSmallFileCap bytes are
+// never read. Fails with the system's error text, "not a regular file" or "larger than 1 MiB".
+[[nodiscard]] Result<std::string> read_small_file(
+    std::filesystem::path const& file, Links links = Links::Follow);
+
+// The same as UTF-8 text, for optional files whose absence has a fallback; none when it cannot be read
+// by the rules above or is not well-formed UTF-8.
+[[nodiscard]] std::optional<std::string> read_text_file(
+    std::filesystem::path const& file, Links links = Links::Follow);
 
 // Writes the bytes to a new file beside `file`, flushes it to disk and renames it over `file`, so a
 // reader sees either the old content or the new one, also after a crash or a full disk. A failure
@@ -26,5 +39,11 @@ namespace pellora {
 enum class FileAccess { KeepOrDefault, OwnerOnly };
 [[nodiscard]] Result<void> write_file_atomically(
     std::filesystem::path const& file, std::string_view bytes, FileAccess access = FileAccess::KeepOrDefault);
+
+// Removes the temporaries that write_file_atomically left beside the named files of the folder when its
+// process ended half way (kill -9, power loss). Only names of exactly that form are touched, only regular
+// files, and only those no running writer holds.
+void sweep_stale_temporaries(
+    std::filesystem::path const& folder, std::initializer_list<std::string_view> files);
 
 } // namespace pellora

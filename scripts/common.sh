@@ -7,7 +7,7 @@ PELLORA_BUILD=${PELLORA_BUILD:-$PELLORA_ROOT/build}
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config nlohmann-json3-dev libexpected-dev libspdlog-dev libzstd-dev
     libgtk-3-dev libwebkit2gtk-4.1-dev xvfb xauth lsof net-tools)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev webkit2gtk-driver chromium firefox-esr python3
-    iproute2 procps postgresql dpkg-dev desktop-file-utils)
+    iproute2 procps postgresql dpkg-dev desktop-file-utils clang libclang-rt-14-dev)
 # What building the Debian package adds (CPack's dpkg-shlibdeps comes with dpkg-dev).
 PACKAGE_PACKAGES=(dpkg-dev)
 
@@ -65,6 +65,47 @@ build_all() {
     fi
     say "Building"
     cmake --build "$PELLORA_BUILD"
+}
+
+# Configures (once) and builds the core, the shell and the tests with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer, with the fuzz harnesses, in their own folder (PELLORA_SANITIZE_BUILD). The
+# interface is not built there: the shell serves its one-page notice.
+PELLORA_SANITIZE_BUILD=${PELLORA_SANITIZE_BUILD:-$PELLORA_ROOT/build-asan}
+build_sanitized() {
+    if [ ! -f "$PELLORA_SANITIZE_BUILD/build.ninja" ]; then
+        say "Configuring the sanitizer build in ${PELLORA_SANITIZE_BUILD#$PELLORA_ROOT/}"
+        local launcher=()
+        command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+        cmake -S "$PELLORA_ROOT" -B "$PELLORA_SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" -DPELLORA_SANITIZE=ON \
+            -DPELLORA_BUILD_UI=OFF -DPELLORA_BUILD_BENCH=OFF
+    fi
+    say "Building under the sanitizers"
+    cmake --build "$PELLORA_SANITIZE_BUILD"
+}
+
+# Runs every fuzz harness of the sanitizer build for FUZZ_SECONDS (default 15) over its seed corpus; new
+# inputs go to a temporary folder, never into the repository. Fails on the first finding, whose input is
+# kept in build-asan/fuzz/findings.
+run_fuzzers() {
+    local seconds=${FUZZ_SECONDS:-15} work findings="$PELLORA_SANITIZE_BUILD/fuzz/findings"
+    work=$(mktemp -d /tmp/pellora-fuzz-XXXXXX)
+    mkdir -p "$findings"
+    for harness in "$PELLORA_SANITIZE_BUILD"/fuzz/*_fuzz; do
+        local name
+        name=$(basename "$harness" _fuzz)
+        mkdir -p "$work/$name"
+        say "Fuzzing $name for $seconds s"
+        if ! "$harness" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+            -artifact_prefix="$findings/${name}-" "$work/$name" "$PELLORA_ROOT/tests/fuzz/corpus/$name" \
+            >"$work/$name.log" 2>&1; then
+            tail -n 60 "$work/$name.log" >&2
+            echo "The $name fuzzer found a fault; its input is in ${findings#$PELLORA_ROOT/}." >&2
+            rm -rf "$work"
+            return 1
+        fi
+    done
+    rm -rf "$work"
 }
 
 # Starts a virtual display when there is none; sets DISPLAY. Its process is PELLORA_XVFB_PID.

@@ -6,6 +6,7 @@
 
 #include "core/bridge/dispatcher.h"
 #include "core/bridge/startup.h"
+#include "core/json_reader.h"
 
 namespace pellora {
 
@@ -17,11 +18,12 @@ int run_invoke(std::vector<std::string> const& words, std::ostream& out, std::os
     }
     json arguments = nullptr;
     if (words.size() == 2) {
-        arguments = json::parse(words[1], nullptr, false);
-        if (arguments.is_discarded()) {
+        auto parsed = parse_json(words[1]);
+        if (!parsed) {
             err << "Invalid JSON arguments: " << words[1] << "\n";
             return 2;
         }
+        arguments = std::move(*parsed);
     }
 
     auto state = load_app_state();

@@ -1,11 +1,40 @@
 #include "core/bridge/startup.h"
 
+#include <filesystem>
+
+#include "core/managed/import_staging.h"
+#include "core/managed/profile_files.h"
+#include "core/managed/profiles_base_dir.h"
+#include "core/profile/metadata_file.h"
+#include "core/whole_file.h"
+
 namespace pellora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What a process that was killed half way leaves behind: temporaries of the sources file and of the
+// library's profile files, and unfinished imports. Work of processes still running is left alone.
+void sweep_leftovers()
+{
+    sweep_stale_temporaries(app_data_dir(), { "profile_sources.json" });
+    auto const base = profiles_base_path();
+    sweep_stale_imports(base);
+    std::error_code ec;
+    for (fs::directory_iterator it(base, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        if (it->is_directory(ec) && !it->is_symlink(ec))
+            sweep_stale_temporaries(it->path(), { kMetadataFileName, kProfileNameFileName });
+    }
+}
+
+} // namespace
 
 std::unique_ptr<AppState> load_app_state()
 {
+    sweep_leftovers();
     auto state = std::make_unique<AppState>();
-    // The store is read once; edits made to its file while the application runs count from the next start.
+    // Read here, and again under the file's lock by every change, so other processes' changes are kept.
     (void)state->sources.with([](ProfileSourceStore& store) { store = ProfileSourceStore::load(); });
     return state;
 }

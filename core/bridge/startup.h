@@ -7,8 +7,9 @@
 
 namespace pellora {
 
-// Loads what the core keeps between commands (the profile source store) from disk. Never fails: what
-// cannot be read starts empty.
+// Loads what the core keeps between commands (the profile source store) from disk, after clearing away
+// what processes that ended half way left behind (temporaries of the application's own files, unfinished
+// imports). Never fails: what cannot be read starts empty.
 [[nodiscard]] std::unique_ptr<AppState> load_app_state();
 
 } // namespace pellora

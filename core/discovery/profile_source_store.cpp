@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/file_lock.h"
+#include "core/json_reader.h"
 #include "core/managed/profiles_base_dir.h"
 #include "core/text.h"
 #include "core/whole_file.h"
@@ -34,18 +36,18 @@ std::optional<std::vector<std::string>> parse_profile_sources(std::string_view t
 {
     // The parser keeps the last of two equal keys silently; a file that says "sources" twice is not ours.
     int sources_keys = 0;
-    auto count_keys = [&](int depth, json::parse_event_t event, json& parsed) {
-        if (event == json::parse_event_t::key && depth == 1 && parsed == "sources")
+    auto count_keys = [&](std::size_t depth, std::string const& name) -> std::optional<std::string> {
+        if (depth == 1 && name == "sources")
             ++sources_keys;
-        return true;
+        return std::nullopt;
     };
     // The parser would skip a byte-order mark that no JSON text may start with.
     if (text.starts_with("\xEF\xBB\xBF"))
         return std::nullopt;
-    auto const document = json::parse(text, count_keys, false);
-    if (document.is_discarded() || !document.is_object() || sources_keys != 1)
+    auto const document = parse_json(text, count_keys);
+    if (!document || !document->is_object() || sources_keys != 1)
         return std::nullopt;
-    auto const& list = document.at("sources");
+    auto const& list = document->at("sources");
     if (!list.is_array())
         return std::nullopt;
     std::vector<std::string> sources;
@@ -57,12 +59,38 @@ std::optional<std::vector<std::string>> parse_profile_sources(std::string_view t
     return sources;
 }
 
+namespace {
+
+// The list in the sources file; none when it is missing, unreadable or malformed.
+std::optional<std::vector<std::string>> read_sources_file(fs::path const& file)
+{
+    auto text = read_text_file(file);
+    if (!text)
+        return std::nullopt;
+    return parse_profile_sources(*text);
+}
+
+// Runs a change of the list with the sources file locked against every other Pellora process (a second
+// window, `pellora invoke`): the file is read again under the lock, so what another process added or
+// removed meanwhile is kept, and the change is written before the lock goes. When the file cannot be read
+// the list held in memory is the one changed, as at start-up.
+template <class Change> Result<> change_under_lock(std::vector<std::string>& sources, Change&& change)
+{
+    auto const file = profile_sources_file();
+    // The data folder is locked, not the file: the file is replaced by a rename at every save.
+    auto lock = FileLock::wait_for(file.parent_path());
+    if (!lock)
+        return fail("Failed to lock the sources file: " + lock.error());
+    if (auto current = read_sources_file(file))
+        sources = std::move(*current);
+    return change(sources);
+}
+
+} // namespace
+
 ProfileSourceStore ProfileSourceStore::load()
 {
-    auto text = read_text_file(profile_sources_file());
-    if (!text)
-        return {};
-    return { parse_profile_sources(*text).value_or(std::vector<std::string> {}) };
+    return { read_sources_file(profile_sources_file()).value_or(std::vector<std::string> {}) };
 }
 
 Result<> ProfileSourceStore::save() const
@@ -79,16 +107,20 @@ Result<> ProfileSourceStore::add(std::string const& path)
     if (!fs::is_directory(canonical, ec))
         return fail("Not a directory: " + path);
     auto text = path_text(canonical);
-    if (std::find(sources.begin(), sources.end(), text) != sources.end())
-        return {};
-    sources.push_back(std::move(text));
-    return save();
+    return change_under_lock(sources, [&](std::vector<std::string>& list) -> Result<> {
+        if (std::find(list.begin(), list.end(), text) != list.end())
+            return {};
+        list.push_back(std::move(text));
+        return save();
+    });
 }
 
 Result<> ProfileSourceStore::remove(std::string const& path)
 {
-    std::erase(sources, path);
-    return save();
+    return change_under_lock(sources, [&](std::vector<std::string>& list) -> Result<> {
+        std::erase(list, path);
+        return save();
+    });
 }
 
 } // namespace pellora

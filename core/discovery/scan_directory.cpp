@@ -6,6 +6,7 @@
 
 #include "core/discovery/firefox_profiles.h"
 #include "core/discovery/guess_from_path.h"
+#include "core/json_reader.h"
 #include "core/path_checks.h"
 #include "core/profile/local_state.h"
 #include "core/text.h"
@@ -95,15 +96,15 @@ std::string firefox_profile_name(
 // The family a managed profile's metadata names; the folder's guess when it names one we do not know.
 NativeBrowser metadata_browser(fs::path const& meta_file, std::string const& folder)
 {
-    auto text = read_text_file(meta_file);
+    auto text = read_text_file(meta_file, Links::Refuse);
     if (!text)
         return guess_or_chrome(folder);
-    auto const meta = nlohmann::json::parse(*text, nullptr, false);
-    if (meta.is_discarded() || !meta.is_object())
+    auto const meta = parse_json(*text);
+    if (!meta || !meta->is_object())
         return guess_or_chrome(folder);
     for (auto const* key : { "browser", "browserEngine" }) {
-        auto it = meta.find(key);
-        if (it != meta.end() && it->is_string())
+        auto it = meta->find(key);
+        if (it != meta->end() && it->is_string())
             return browser_from_identifier(it->get_ref<std::string const&>())
                 .value_or(guess_from_path(folder));
     }
@@ -115,7 +116,7 @@ std::string managed_profile_name(fs::path const& subfolder, std::string const& n
     auto const name_file = subfolder / ".profile-name";
     if (!path_exists(name_file))
         return name;
-    if (auto text = read_text_file(name_file))
+    if (auto text = read_text_file(name_file, Links::Refuse))
         return std::string(trim(*text));
     return std::string(trim(name));
 }

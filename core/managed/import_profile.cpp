@@ -1,12 +1,15 @@
 #include <cstdio>
 
+#include "core/managed/import_staging.h"
 #include "core/managed/profile_files.h"
 #include "core/managed/profile_library.h"
 #include "core/managed/profiles_base_dir.h"
 #include "core/managed/uuid.h"
+#include "core/path_within.h"
 #include "core/profile/copy_dir.h"
 #include "core/profile/dir_size.h"
 #include "core/profile/profile_name.h"
+#include "core/text.h"
 
 namespace pellora {
 
@@ -14,11 +17,23 @@ namespace fs = std::filesystem;
 
 Result<Profile> import_profile(std::string const& source, std::string const& browser, std::string const& name)
 {
+    // Only a folder is copied: a device or FIFO given here would be read until the disk is full.
     std::error_code ec;
     if (!fs::is_directory(fs::status(source, ec)))
         return fail("Source path does not exist: " + source);
+    auto const from = fs::canonical(source, ec);
+    if (ec)
+        return fail("Source path does not exist: " + source);
 
-    auto const size = dir_size_bytes(source);
+    // A copy of a folder that holds the library would copy itself without end.
+    auto const base = profiles_base_dir();
+    auto const library = fs::weakly_canonical(base, ec);
+    if (!ec && is_within(library, from))
+        return fail("Cannot import a folder that holds the profile library: " + source);
+    if (!ec && is_within(from, library))
+        return fail("Cannot import a folder from inside the profile library: " + source);
+
+    auto const size = dir_size_bytes(from);
     if (size > kMaxImportBytes) {
         char gib[32];
         std::snprintf(gib, sizeof gib, "%.1f", static_cast<double>(size) / static_cast<double>(1ull << 30));
@@ -31,18 +46,20 @@ Result<Profile> import_profile(std::string const& source, std::string const& bro
     auto id = new_uuid_v4();
     if (!id)
         return fail("Failed to copy profile: " + id.error());
-    auto const folder = profiles_base_dir() / *id;
-
-    auto remove_copy = [&] { fs::remove_all(folder, ec); };
-    if (auto copied = copy_dir_recursive(source, folder); !copied) {
-        remove_copy();
+    // The copy is made in a hidden folder and becomes a profile only when it is whole; a failure (or a
+    // process killed half way) leaves no half profile in the list.
+    auto staging = ImportStaging::create(base, *id);
+    if (!staging)
+        return fail("Failed to copy profile: " + staging.error());
+    if (auto copied = copy_dir_recursive(from, staging->path()); !copied)
         return fail("Failed to copy profile: " + copied.error());
-    }
-    auto profile = write_profile_files(folder, browser, name);
-    if (!profile) {
-        remove_copy();
+    auto profile = write_profile_files(staging->path(), browser, name);
+    if (!profile)
         return fail(profile.error());
-    }
+    if (auto published = staging->publish(); !published)
+        return fail("Failed to copy profile: " + published.error());
+    profile->id = *id;
+    profile->path = path_text(base / *id);
     return profile;
 }
 

@@ -1,31 +1,31 @@
 #include "core/profile/dir_size.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "core/folder_walk.h"
+#include "platform/unique_fd.h"
+
 namespace pellora {
 
 namespace fs = std::filesystem;
 
 std::uint64_t dir_size_bytes(fs::path const& dir)
 {
-    std::error_code ec;
-    fs::directory_iterator it(dir, ec);
-    if (ec)
+    platform::UniqueFd top(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!top.valid())
         return 0;
     std::uint64_t total = 0;
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        auto const& entry = *it;
-        std::error_code entry_ec;
-        auto own = fs::symlink_status(entry.path(), entry_ec);
-        if (!entry_ec && fs::is_symlink(own))
-            continue;
-        auto status = fs::status(entry.path(), entry_ec);
-        if (!entry_ec && fs::is_directory(status)) {
-            total += dir_size_bytes(entry.path());
-            continue;
-        }
-        auto size = fs::file_size(entry.path(), entry_ec);
-        if (!entry_ec)
-            total += size;
-    }
+    FolderVisitor visitor;
+    visitor.skip_unreadable = true;
+    visitor.file = [&](int folder, std::string const& name, unsigned type, fs::path const&) -> Result<void> {
+        struct stat info { };
+        if (type != S_IFLNK && ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+            total += static_cast<std::uint64_t>(info.st_size);
+        return {};
+    };
+    // What could be read before a folder changed under the walk is the answer.
+    (void)walk_folder(top.get(), dir, visitor);
     return total;
 }
 

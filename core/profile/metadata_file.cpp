@@ -32,7 +32,8 @@ Result<ProfileMetadata> get_profile_metadata(std::string const& path)
     auto status = fs::status(file, ec);
     if (ec || status.type() == fs::file_type::not_found)
         return ProfileMetadata {};
-    auto text = read_whole_file(file);
+    // The profile's own file: a link at its name, a FIFO or a device is not read.
+    auto text = read_small_file(file, Links::Refuse);
     if (!text)
         return fail("Failed to read metadata: " + text.error());
     if (!is_valid_utf8(*text))

@@ -30,8 +30,8 @@ constexpr std::array<std::string_view, 12> kServiceFolders
 // UTF-8 or blank.
 std::optional<std::string> display_name(fs::path const& folder)
 {
-    auto content = read_whole_file(folder / ".profile-name");
-    if (!content || !is_valid_utf8(*content))
+    auto content = read_text_file(folder / ".profile-name", Links::Refuse);
+    if (!content)
         return std::nullopt;
     auto const name = trim(*content);
     if (name.empty())

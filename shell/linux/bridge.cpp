@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/json_reader.h"
 #include "core/log.h"
 #include "shell/common/injected_script.h"
 #include "shell/common/navigation_rules.h"
@@ -85,12 +86,14 @@ void Bridge::handle(JSCValue* value, WebKitScriptMessageReply* reply)
     }
 
     OwnedString text(jsc_value_to_json(value, 0));
-    auto message = json::parse(text ? text.get() : "", nullptr, false);
-    if (message.is_discarded() || !message.is_object() || !message.contains("command")
-        || !message["command"].is_string()) {
+    // The page's own text, but held to the same bounds as any other JSON we read.
+    auto parsed = parse_json(text ? text.get() : "");
+    if (!parsed || !parsed->is_object() || !parsed->contains("command")
+        || !(*parsed)["command"].is_string()) {
         pending.send(fail("Malformed message: a command name is required"));
         return;
     }
+    auto& message = *parsed;
     auto const command = message["command"].get<std::string>();
     json const args = message.contains("args") ? message["args"] : json(nullptr);
 

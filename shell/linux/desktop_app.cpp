@@ -105,7 +105,8 @@ WebKitWebView* create_view(Application& app)
             data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr)));
     app.context.reset(webkit_web_context_new_with_website_data_manager(data.get()));
     webkit_web_context_set_cache_model(app.context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-    app.pages = std::make_unique<ServedPages>(app.assets, app_content_policy(app.stats));
+    // Braces: clang 14 (the sanitizer build) has no parenthesized aggregate initialisation.
+    app.pages.reset(new ServedPages { app.assets, app_content_policy(app.stats) });
     register_app_scheme(app.context.get(), *app.pages);
     if (app.options.automation) {
         webkit_web_context_set_automation_allowed(app.context.get(), TRUE);

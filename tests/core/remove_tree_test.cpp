@@ -22,22 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Makes `depth` nested folders "d" in `top`, each holding a file and a link to `outside`, holding at most
-// two descriptors at a time (the path of the deepest ones is longer than any path the system accepts).
-bool make_deep_tree(fs::path const& top, int depth, fs::path const& outside)
-{
-    int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (int i = 0; fd >= 0 && i < depth; ++i) {
-        ::close(::openat(fd, "file", O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
-        (void)::symlinkat(outside.c_str(), fd, "link");
-        (void)::mkdirat(fd, "d", 0755);
-        int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ::close(fd);
-        fd = next;
-    }
-    return fd >= 0 && ::close(fd) == 0;
-}
-
 TEST(RemoveTree, RemovesATreeFarDeeperThanTheDescriptorsAtHand)
 {
     test::TempDir dir;
@@ -45,7 +29,7 @@ TEST(RemoveTree, RemovesATreeFarDeeperThanTheDescriptorsAtHand)
     auto const top = dir.mkdir("deep");
     test::give_to_unprivileged(dir.path().string());
     auto answer = test::run_unprivileged([&]() -> std::string {
-        if (!make_deep_tree(top, 2100, dir / "outside"))
+        if (!test::make_deep_tree(top, 2100, dir / "outside"))
             return "could not build the tree";
         // One descriptor per level would run out after a few dozen levels.
         rlimit const limit { 32, 32 };

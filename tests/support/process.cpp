@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -11,8 +12,24 @@
 
 namespace pellora::test {
 
-ProcessResult run_program(std::vector<std::string> const& argv)
+namespace {
+
+// In a forked child: becomes the program, or ends with status 127.
+[[noreturn]] void exec_program(std::vector<std::string> const& argv)
 {
+    std::vector<char*> args;
+    for (auto const& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+}
+
+} // namespace
+
+ProcessResult run_program(std::vector<std::string> const& argv, std::chrono::milliseconds limit)
+{
+    auto const deadline = std::chrono::steady_clock::now() + limit;
     int out_pipe[2], err_pipe[2];
     if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0)
         throw std::runtime_error("pipe failed");
@@ -26,12 +43,7 @@ ProcessResult run_program(std::vector<std::string> const& argv)
         close(err_pipe[0]);
         close(out_pipe[1]);
         close(err_pipe[1]);
-        std::vector<char*> args;
-        for (auto const& arg : argv)
-            args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
+        exec_program(argv);
     }
     close(out_pipe[1]);
     close(err_pipe[1]);
@@ -40,7 +52,17 @@ ProcessResult run_program(std::vector<std::string> const& argv)
     std::string* sinks[2] = { &result.out, &result.err };
     int open_count = 2;
     while (open_count > 0) {
-        if (poll(fds, 2, -1) < 0 && errno != EINTR)
+        int wait_ms = -1;
+        if (limit.count() > 0) {
+            auto const left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 && !result.timed_out) {
+                result.timed_out = true;
+                kill(pid, SIGKILL);
+            }
+            wait_ms = result.timed_out ? -1 : static_cast<int>(left.count());
+        }
+        if (poll(fds, 2, wait_ms) < 0 && errno != EINTR)
             break;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
@@ -62,12 +84,27 @@ ProcessResult run_program(std::vector<std::string> const& argv)
     return result;
 }
 
-ProcessResult invoke(std::string const& command, std::string const& json_arguments)
+int start_program(std::vector<std::string> const& argv)
+{
+    pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        int null = open("/dev/null", O_RDWR);
+        dup2(null, 1);
+        dup2(null, 2);
+        exec_program(argv);
+    }
+    return pid;
+}
+
+ProcessResult invoke(
+    std::string const& command, std::string const& json_arguments, std::chrono::milliseconds limit)
 {
     std::vector<std::string> argv = { PELLORA_BINARY, "invoke", command };
     if (!json_arguments.empty())
         argv.push_back(json_arguments);
-    return run_program(argv);
+    return run_program(argv, limit);
 }
 
 ProcessWithArguments::ProcessWithArguments(std::vector<std::string> const& args)

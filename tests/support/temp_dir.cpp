@@ -1,11 +1,15 @@
 #include "tests/support/temp_dir.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/remove_tree.h"
 
 namespace pellora::test {
 
@@ -30,7 +34,9 @@ TempDir::~TempDir()
             chmod(it->path().c_str(), 0700);
     }
     chmod(m_path.c_str(), 0700);
-    fs::remove_all(m_path, ec);
+    // Through handles: a tree deeper than any path the system accepts goes too.
+    if (!remove_tree(m_path))
+        fs::remove_all(m_path, ec);
 }
 
 fs::path TempDir::write(std::string_view relative, std::string_view content) const
@@ -63,6 +69,40 @@ std::string read_file(fs::path const& path)
     std::ostringstream data;
     data << in.rdbuf();
     return data.str();
+}
+
+bool make_deep_tree(fs::path const& top, int depth, fs::path const& outside)
+{
+    int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 0; fd >= 0 && i < depth; ++i) {
+        int file = ::openat(fd, "file", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (file < 0 || ::write(file, "x", 1) != 1) {
+            ::close(file);
+            ::close(fd);
+            return false;
+        }
+        ::close(file);
+        (void)::symlinkat(outside.c_str(), fd, "link");
+        (void)::mkdirat(fd, "d", 0755);
+        int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+    }
+    return fd >= 0 && ::close(fd) == 0;
+}
+
+int deep_tree_depth(fs::path const& top)
+{
+    int depth = 0;
+    int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (;;) {
+        int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(fd);
+        if (next < 0)
+            return depth;
+        fd = next;
+        ++depth;
+    }
 }
 
 } // namespace pellora::test

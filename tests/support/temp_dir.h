@@ -34,4 +34,13 @@ private:
 // Reads a whole file; empty when it cannot be read.
 [[nodiscard]] std::string read_file(std::filesystem::path const& path);
 
+// Makes `depth` nested folders "d" in `top`, each holding a one-byte file "file" and a link "link" to
+// `outside`, with at most two descriptors open at a time (the deepest paths are longer than any path the
+// system accepts). False when a step failed.
+[[nodiscard]] bool make_deep_tree(
+    std::filesystem::path const& top, int depth, std::filesystem::path const& outside);
+
+// How many folders "d" are nested in `top`, counted through handles.
+[[nodiscard]] int deep_tree_depth(std::filesystem::path const& top);
+
 } // namespace pellora::test

@@ -1,9 +1,13 @@
 #include "core/discovery/profile_source_store.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/stat.h>
+#include <thread>
 
 #include "tests/support/environment.h"
+#include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
@@ -126,6 +130,53 @@ TEST_F(SourceStore, AFailedSaveKeepsTheOldFileWholeAndTheChangeInMemory)
     for (auto const& entry : fs::directory_iterator(file.parent_path()))
         left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string> { "profile_sources.json" });
+}
+
+// Separate processes (a second window, `pellora invoke` beside the window) change the file at the same
+// time; each change is made on the file as it is under its lock, so none is lost and none comes back.
+TEST_F(SourceStore, ParallelProcessesKeepEveryChange)
+{
+    std::vector<std::string> folders;
+    for (int i = 0; i < 30; ++i)
+        folders.push_back(home.mkdir("src/" + std::to_string(i)).string());
+    auto run_all = [](std::vector<std::pair<std::string, std::string>> const& calls) {
+        std::vector<std::thread> threads;
+        std::vector<test::ProcessResult> results(calls.size());
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            threads.emplace_back([&, i] {
+                results[i]
+                    = test::invoke(calls[i].first, nlohmann::json { { "path", calls[i].second } }.dump());
+            });
+        }
+        for (auto& thread : threads)
+            thread.join();
+        for (auto const& result : results)
+            EXPECT_EQ(result.status, 0) << result.err;
+    };
+    auto stored = [&] {
+        auto list = ProfileSourceStore::load().sources;
+        std::sort(list.begin(), list.end());
+        return list;
+    };
+
+    std::vector<std::pair<std::string, std::string>> adds;
+    for (int i = 0; i < 20; ++i)
+        adds.emplace_back("add_source", folders[i]);
+    run_all(adds);
+    auto expected = std::vector<std::string>(folders.begin(), folders.begin() + 20);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(stored(), expected);
+
+    // Ten removals and ten new folders at once.
+    std::vector<std::pair<std::string, std::string>> mixed;
+    for (int i = 0; i < 10; ++i) {
+        mixed.emplace_back("remove_source", folders[i]);
+        mixed.emplace_back("add_source", folders[20 + i]);
+    }
+    run_all(mixed);
+    expected.assign(folders.begin() + 10, folders.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(stored(), expected);
 }
 
 } // namespace pellora::discovery_test

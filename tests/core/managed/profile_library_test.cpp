@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/managed/profile_library.h"
@@ -185,16 +187,109 @@ TEST_F(ProfileLibrary, AFailedImportRemovesWhatItCopied)
     EXPECT_TRUE(profile_folders().empty());
 }
 
-TEST_F(ProfileLibrary, ImportRefusesAnythingButAFolder)
+TEST_F(ProfileLibrary, ImportRefusesAnythingButAFolderOutsideTheLibraryBeforeCopying)
 {
     test::TempDir source;
     auto const file = source.write("file", "x").string();
     auto const missing = (source / "missing").string();
-    EXPECT_EQ(error("import_profile", { { "sourcePath", file }, { "browser", "chrome" }, { "name", "X" } }),
-        "Source path does not exist: " + file);
-    EXPECT_EQ(
-        error("import_profile", { { "sourcePath", missing }, { "browser", "chrome" }, { "name", "X" } }),
-        "Source path does not exist: " + missing);
+    auto const fifo = (source / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto const existing = ok("create_profile", { { "browser", "chrome" }, { "name", "Kept" } });
+    auto const inside = existing["path"].get<std::string>();
+    auto const data = (home / ".local/share/pellora").string();
+
+    struct Case {
+        std::string source;
+        std::string error;
+    };
+    Case const cases[] = {
+        { file, "Source path does not exist: " + file },
+        { missing, "Source path does not exist: " + missing },
+        // A device or a FIFO would be read until the disk is full.
+        { "/dev/zero", "Source path does not exist: /dev/zero" },
+        { fifo, "Source path does not exist: " + fifo },
+        // A copy of a folder that holds the library would copy itself without end.
+        { home.path().string(),
+            "Cannot import a folder that holds the profile library: " + home.path().string() },
+        { data, "Cannot import a folder that holds the profile library: " + data },
+        { base.string(), "Cannot import a folder that holds the profile library: " + base.string() },
+        { inside, "Cannot import a folder from inside the profile library: " + inside },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.source);
+        EXPECT_EQ(
+            error("import_profile", { { "sourcePath", c.source }, { "browser", "chrome" }, { "name", "X" } }),
+            c.error);
+    }
+    EXPECT_EQ(profile_folders(), std::vector<std::string> { existing["id"].get<std::string>() });
+}
+
+TEST_F(ProfileLibrary, AnImportBecomesAProfileOnlyWhenWholeAndItsLeftoversGoAtTheNextStart)
+{
+    // Enough files that the copy is still running when it is killed.
+    test::TempDir source;
+    for (int i = 0; i < 4000; ++i)
+        source.write("Default/Cache/f" + std::to_string(i), std::string(4096, 'c'));
+    int const pid = test::start_program({ PELLORA_BINARY, "invoke", "import_profile",
+        json { { "sourcePath", source.path().string() }, { "browser", "chrome" }, { "name", "Big" } }
+            .dump() });
+    auto staged = [&] {
+        for (auto const& name : profile_folders()) {
+            if (name.starts_with(".import-") && fs::exists(base / name / "Default/Cache"))
+                return true;
+        }
+        return false;
+    };
+    int status = 0;
+    bool ended = false;
+    while (!staged() && !ended) {
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+        usleep(200);
+    }
+    if (ended)
+        GTEST_SKIP() << "the import finished before it could be interrupted";
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+
+    // Half a copy is no profile, and the next start clears it away.
+    EXPECT_EQ(ok("list_profiles"), json::array());
+    EXPECT_EQ(profile_folders(), std::vector<std::string> {});
+    auto imported = ok("import_profile",
+        { { "sourcePath", source.path().string() }, { "browser", "chrome" }, { "name", "Big" } });
+    EXPECT_EQ(profile_folders(), std::vector<std::string> { imported["id"].get<std::string>() });
+}
+
+TEST_F(ProfileLibrary, AnImportStillRunningInAnotherProcessIsNotSwept)
+{
+    auto const staging = home.mkdir(".local/share/pellora/profiles/.import-1234");
+    home.write(".local/share/pellora/profiles/.import-1234/Default/Preferences", "{}");
+    // The importing process holds the staging folder's lock until it has renamed it.
+    int held = open(staging.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    EXPECT_EQ(ok("list_profiles"), json::array());
+    EXPECT_TRUE(fs::exists(staging / "Default/Preferences"));
+    close(held);
+    EXPECT_EQ(ok("list_profiles"), json::array());
+    EXPECT_FALSE(fs::exists(staging));
+}
+
+TEST_F(ProfileLibrary, ASourceDeeperThanTheDescriptorsAtHandImportsAndDeletes)
+{
+    test::TempDir source;
+    ASSERT_TRUE(test::make_deep_tree(source.path(), 2100, source / "missing"));
+    // A few dozen descriptors: a copy or removal holding one per level would run out.
+    auto limited = [&](std::string const& command, json const& args) {
+        return test::run_program({ "/bin/sh", "-c", "ulimit -n 64 && exec \"$0\" invoke \"$1\" \"$2\"",
+            PELLORA_BINARY, command, args.dump() });
+    };
+    auto imported = limited("import_profile",
+        { { "sourcePath", source.path().string() }, { "browser", "chrome" }, { "name", "Deep" } });
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    auto const id = json::parse(imported.out)["id"].get<std::string>();
+    EXPECT_EQ(test::deep_tree_depth(base / id), 2100);
+    auto deleted = limited("delete_profile", { { "id", id } });
+    EXPECT_EQ(deleted.status, 0) << deleted.err;
+    EXPECT_EQ(profile_folders(), std::vector<std::string> {});
 }
 
 TEST_F(ProfileLibrary, DeleteNeverLeavesTheBaseFolder)

@@ -1,14 +1,17 @@
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include "core/profile/copy_dir.h"
 #include "core/profile/dir_size.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
 
 namespace pellora {
 namespace {
@@ -109,6 +112,45 @@ TEST(CopyDirRecursive, AFifoDoesNotStallTheCopyAndASocketFailsIt)
     close(fd);
     ASSERT_FALSE(copied);
     EXPECT_EQ(copied.error(), "No such device or address");
+}
+
+TEST(CopyDirRecursive, ADeviceInTheTreeIsNeverOpened)
+{
+    test::TempDir source, target;
+    // /dev/zero's own numbers: a copy that read it would fill the disk.
+    if (mknod((source / "zero").c_str(), S_IFCHR | 0666, makedev(1, 5)) != 0)
+        GTEST_SKIP() << "this machine does not let the test make a device node: " << std::strerror(errno);
+    auto copied = copy_dir_recursive(source.path(), target / "copy");
+    ASSERT_FALSE(copied);
+    EXPECT_EQ(copied.error(), "cannot copy the device " + (source / "zero").string());
+}
+
+TEST(CopyDirRecursive, CopiesAndSizesATreeFarDeeperThanTheDescriptorsAtHand)
+{
+    test::TempDir dir;
+    dir.write("outside/precious", "keep me");
+    auto const source = dir.mkdir("deep");
+    auto const copy = dir / "copy";
+    test::give_to_unprivileged(dir.path().string());
+    auto answer = test::run_unprivileged([&]() -> std::string {
+        if (!test::make_deep_tree(source, 2100, dir / "outside"))
+            return "could not build the tree";
+        // One descriptor per level would run out after a few dozen levels.
+        rlimit const limit { 32, 32 };
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return "setrlimit failed";
+        auto const size = dir_size_bytes(source);
+        auto copied = copy_dir_recursive(source, copy);
+        if (!copied)
+            return copied.error();
+        return std::to_string(size) + " bytes, " + std::to_string(test::deep_tree_depth(copy)) + " levels";
+    });
+    // One byte per level; the links are neither counted nor copied.
+    EXPECT_EQ(answer, "2100 bytes, 2100 levels");
+    int fd = open(copy.c_str(), O_RDONLY | O_DIRECTORY);
+    struct stat info { };
+    EXPECT_NE(fstatat(fd, "link", &info, AT_SYMLINK_NOFOLLOW), 0);
+    close(fd);
 }
 
 TEST(CopyDirRecursive, AMissingSourceFailsWithTheSystemText)

@@ -38,7 +38,7 @@ TEST(MetadataText, RefusesTextsThatAreNotExactlyOneObject)
 {
     struct Case {
         char const* name;
-        char const* text;
+        std::string text;
         char const* error;
     };
     Case const cases[] = {
@@ -54,6 +54,9 @@ TEST(MetadataText, RefusesTextsThatAreNotExactlyOneObject)
             "parse error at line 1, column 4: syntax error while parsing value - unexpected '{'; "
             "expected end of "
             "input" },
+        // The reader alone would stop at the NUL as at the end of the text and accept the object.
+        { "a NUL and junk after the object", std::string("{\"notes\": \"a\"}\0junk", 19),
+            "a NUL character at byte 14" },
         { "member twice, same value", R"({"notes": "a", "emoji": null, "notes": "a"})",
             R"(duplicate member "notes")" },
         { "wrong type", R"({"isPinned": "yes"})",
