@@ -8,8 +8,8 @@ import { Directive, ElementRef, effect, inject, model } from '@angular/core';
   host: { '(input)': 'onInput()' },
 })
 export class TextValue {
-  private readonly element = inject<ElementRef<HTMLTextAreaElement | HTMLInputElement>>(ElementRef)
-    .nativeElement;
+  private readonly element =
+    inject<ElementRef<HTMLTextAreaElement | HTMLInputElement>>(ElementRef).nativeElement;
 
   readonly appTextValue = model.required<string>();
 

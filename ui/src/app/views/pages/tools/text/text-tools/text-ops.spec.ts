@@ -58,14 +58,37 @@ describe('case conversion', () => {
 });
 
 describe('line comparison', () => {
-  const rows = (a: string, b: string) => diffRows(a, b).map((r) => [r.line, r.left, r.right, r.status]);
+  const rows = (a: string, b: string) =>
+    diffRows(a, b).map((r) => [r.line, r.left, r.right, r.status]);
 
   it.each([
     ['', '', []],
     ['a', '', [[1, 'a', '', 'changed']]],
-    ['a\nb', 'a', [[1, 'a', 'a', 'same'], [2, 'b', '', 'removed']]],
-    ['x', 'x\n', [[1, 'x', 'x', 'same'], [2, '', '', 'added']]],
-    ['A\nb', 'a\nb\nc', [[1, 'A', 'a', 'changed'], [2, 'b', 'b', 'same'], [3, '', 'c', 'added']]],
+    [
+      'a\nb',
+      'a',
+      [
+        [1, 'a', 'a', 'same'],
+        [2, 'b', '', 'removed'],
+      ],
+    ],
+    [
+      'x',
+      'x\n',
+      [
+        [1, 'x', 'x', 'same'],
+        [2, '', '', 'added'],
+      ],
+    ],
+    [
+      'A\nb',
+      'a\nb\nc',
+      [
+        [1, 'A', 'a', 'changed'],
+        [2, 'b', 'b', 'same'],
+        [3, '', 'c', 'added'],
+      ],
+    ],
   ])('%j against %j', (a, b, expected) => {
     expect(rows(a, b)).toEqual(expected);
   });
@@ -100,18 +123,33 @@ describe('lines', () => {
 
 describe('formatting', () => {
   it.each([
-    ['json', true, '{"a":[1,{"b":null}],"c":"x"}', '{\n  "a": [\n    1,\n    {\n      "b": null\n    }\n  ],\n  "c": "x"\n}'],
+    [
+      'json',
+      true,
+      '{"a":[1,{"b":null}],"c":"x"}',
+      '{\n  "a": [\n    1,\n    {\n      "b": null\n    }\n  ],\n  "c": "x"\n}',
+    ],
     ['json', false, '{ "a" : [ 1 , 2 ] ,\n "b": " s p " }', '{"a":[1,2],"b":" s p "}'],
     ['xml', true, '<r><a/><b>x</b></r>', '<r>\n  <a/>\n  <b>x</b>\n  </r>'],
-    ['xml', true, '<?xml version="1.0"?>\n<!-- c --><r>\n <a>t</a>\n</r>', '<?xml version="1.0"?>\n  <!-- c -->\n  <r>\n    <a>t</a>\n    </r>'],
+    [
+      'xml',
+      true,
+      '<?xml version="1.0"?>\n<!-- c --><r>\n <a>t</a>\n</r>',
+      '<?xml version="1.0"?>\n  <!-- c -->\n  <r>\n    <a>t</a>\n    </r>',
+    ],
     ['html', true, '</p></div><br>', '</p>\n</div>\n<br>'],
-    ['html', false, '<ul>\n  <li>a b</li>\n  <li>c\n     d</li>\n</ul>  ', '<ul><li>a b</li><li>cd</li></ul>'],
+    [
+      'html',
+      false,
+      '<ul>\n  <li>a b</li>\n  <li>c\n     d</li>\n</ul>  ',
+      '<ul><li>a b</li><li>cd</li></ul>',
+    ],
     ['json', true, '   \n', '   \n'],
   ] as const)('%s, beautify %s: %j', (mode, pretty, text, expected) => {
     expect(formatText(text, mode, pretty)).toEqual({ text: expected });
   });
 
-  it('names the reader\'s complaint about invalid JSON and returns no text', () => {
+  it("names the reader's complaint about invalid JSON and returns no text", () => {
     const result = formatText('{"a": 1,}', 'json', true);
     expect(result).toEqual({ error: expect.stringMatching(/^Invalid JSON: \S/) });
   });
@@ -135,9 +173,12 @@ describe('find and replace', () => {
     ['(x)[y]{1}|$^\\', 'p(x)[y]{1}|$^\\q', false, false, 1],
     ['', 'abc', true, false, 4],
     ['x*', 'axxb', true, false, 4],
-  ])('%j in %j (regex %s, case %s) matches %i times', (search, text, regex, caseSensitive, expected) => {
-    expect(count(search, text, regex, caseSensitive)).toBe(expected);
-  });
+  ])(
+    '%j in %j (regex %s, case %s) matches %i times',
+    (search, text, regex, caseSensitive, expected) => {
+      expect(count(search, text, regex, caseSensitive)).toBe(expected);
+    },
+  );
 
   it('reports a pattern that cannot be built', () => {
     expect(count('a(', 'a(', true)).toEqual(expect.any(String));
@@ -159,9 +200,15 @@ describe('find and replace', () => {
     ['b', false, "[$`|$&|$']", 'abc', true, 'a[a|b|c]c'],
     ['B', false, '$1', 'abcb', false, 'a$1cb'],
     ['.', false, '!', 'a.b.c', true, 'a!b!c'],
-  ])('%j (regex %s) with %j turns %j into %j', (search, regex, replacement, text, all, expected) => {
-    expect(replace(search, regex, replacement, text, all)).toEqual({ kind: 'replace', text: expected });
-  });
+  ])(
+    '%j (regex %s) with %j turns %j into %j',
+    (search, regex, replacement, text, all, expected) => {
+      expect(replace(search, regex, replacement, text, all)).toEqual({
+        kind: 'replace',
+        text: expected,
+      });
+    },
+  );
 
   it('changes nothing for an invalid expression', () => {
     expect(replace('[', true, 'x', 'a[b')).toEqual({ kind: 'invalid', error: expect.any(String) });

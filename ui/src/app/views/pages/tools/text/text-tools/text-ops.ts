@@ -129,7 +129,12 @@ export function beautifyMarkup(text: string): string {
     if (!line) continue;
     if (line.startsWith('</')) depth = Math.max(0, depth - 1);
     out += '  '.repeat(depth) + line + '\n';
-    if (line.startsWith('<') && !line.startsWith('</') && !line.startsWith('<!') && !line.endsWith('/>'))
+    if (
+      line.startsWith('<') &&
+      !line.startsWith('</') &&
+      !line.startsWith('<!') &&
+      !line.endsWith('/>')
+    )
       depth++;
   }
   return out.trim();
@@ -137,10 +142,7 @@ export function beautifyMarkup(text: string): string {
 
 /** Markup without the white space between tags, and with every line break and the indentation after it removed. */
 export function minifyMarkup(text: string): string {
-  return text
-    .replace(/>\s+</g, '><')
-    .replace(/\n\s*/g, '')
-    .trim();
+  return text.replace(/>\s+</g, '><').replace(/\n\s*/g, '').trim();
 }
 
 /** Formats `text` as `mode` says; an empty or blank text is left as it is. */

@@ -1,7 +1,16 @@
 // Text tools: eight small utilities on one shared working text (counting, case conversion, a line
 // comparison, placeholder text, duplicate removal, sorting, formatting, find and replace). Nothing
 // leaves the view and nothing is kept after it closes.
-import { Component, DestroyRef, computed, effect, inject, signal, untracked } from '@angular/core';
+import {
+  Component,
+  DestroyRef,
+  PendingTasks,
+  computed,
+  effect,
+  inject,
+  signal,
+  untracked,
+} from '@angular/core';
 import { ButtonDirective } from 'primeng/button';
 import { InputText } from 'primeng/inputtext';
 import { Textarea } from 'primeng/textarea';
@@ -69,6 +78,8 @@ const DIFF_PAGE = 500;
   host: { class: 'flex min-h-0 flex-1 flex-col' },
 })
 export class TextTools {
+  private readonly pendingTasks = inject(PendingTasks);
+
   protected readonly tabs = TABS;
   protected readonly formatModes = FORMAT_MODES;
   protected readonly loremChoices = [1, 2, 3, 4, 5];
@@ -96,7 +107,8 @@ export class TextTools {
     const left = this.text();
     const right = this.secondText();
     const rows = diffRows(left, right, this.diffLimit());
-    const total = rows.length < this.diffLimit() ? rows.length : Math.max(lineCount(left), lineCount(right));
+    const total =
+      rows.length < this.diffLimit() ? rows.length : Math.max(lineCount(left), lineCount(right));
     return { rows, total };
   });
 
@@ -178,23 +190,21 @@ export class TextTools {
     else this.text.set(result.text);
   }
 
-  protected async replace(all: boolean): Promise<void> {
+  protected replace(all: boolean): void {
     const options = this.searchOptions();
     if (options.search === '') return;
     const text = this.text();
-    const outcome = await this.runner.run({
-      kind: 'replace',
-      options,
-      text,
-      replacement: this.replaceText(),
-      all,
+    const job = { kind: 'replace', options, text, replacement: this.replaceText(), all } as const;
+    this.pendingTasks.run(async () => {
+      const outcome = await this.runner.run(job);
+      // A text edited while the replacement ran is the user's newer work: keep it.
+      if (this.text() !== text) return;
+      if (outcome.kind === 'replace') this.text.set(outcome.text);
+      else if (outcome.kind === 'timeout') this.matchWarning.set(STOPPED_WARNING);
+      // The replacement took the worker from a count that may have been under way; count again.
+      if (this.text() === text && outcome.kind !== 'timeout')
+        this.scheduleMatchCount(this.searchOptions(), text);
     });
-    // A text edited while the replacement ran is the user's newer work: keep it.
-    if (outcome.kind === 'replace' && this.text() === text) this.text.set(outcome.text);
-    else if (outcome.kind === 'timeout') this.matchWarning.set(STOPPED_WARNING);
-    // The replacement took the worker from a count that may have been under way; count again.
-    if (this.text() === text && outcome.kind !== 'timeout')
-      this.scheduleMatchCount(this.searchOptions(), text);
   }
 
   protected copy(text: string): void {
@@ -221,22 +231,27 @@ export class TextTools {
       this.matchWarning.set('');
       return;
     }
-    this.countTimer = setTimeout(async () => {
-      const outcome = await this.runner.run({ kind: 'count', options, text });
-      switch (outcome.kind) {
-        case 'count':
-          this.matchCount.set(outcome.count);
-          this.matchWarning.set(outcome.ms > SLOW_PATTERN_MS ? SLOW_WARNING : '');
-          break;
-        case 'invalid':
-          this.matchCount.set(0);
-          this.matchWarning.set(INVALID_WARNING);
-          break;
-        case 'timeout':
-          this.matchCount.set(0);
-          this.matchWarning.set(SLOW_WARNING);
-          break;
-      }
-    }, COUNT_DELAY_MS);
+    this.countTimer = setTimeout(
+      () => this.pendingTasks.run(() => this.countMatches(options, text)),
+      COUNT_DELAY_MS,
+    );
+  }
+
+  private async countMatches(options: SearchOptions, text: string): Promise<void> {
+    const outcome = await this.runner.run({ kind: 'count', options, text });
+    switch (outcome.kind) {
+      case 'count':
+        this.matchCount.set(outcome.count);
+        this.matchWarning.set(outcome.ms > SLOW_PATTERN_MS ? SLOW_WARNING : '');
+        break;
+      case 'invalid':
+        this.matchCount.set(0);
+        this.matchWarning.set(INVALID_WARNING);
+        break;
+      case 'timeout':
+        this.matchCount.set(0);
+        this.matchWarning.set(SLOW_WARNING);
+        break;
+    }
   }
 }
