@@ -10,6 +10,7 @@ import { Tooltip } from 'primeng/tooltip';
 
 import { copyText } from '../../../../../core/clipboard';
 import { ToolHeader } from '../../../../../shared/tool-header/tool-header';
+import { ToolTabs } from '../../../../../shared/tool-tabs/tool-tabs';
 import {
   PassphraseOptions,
   PasswordOptions,
@@ -27,7 +28,16 @@ export const COPIED_MS = 2000;
 
 @Component({
   selector: 'app-password-gen',
-  imports: [DecimalPipe, FormsModule, ButtonDirective, Slider, ToggleSwitch, Tooltip, ToolHeader],
+  imports: [
+    DecimalPipe,
+    FormsModule,
+    ButtonDirective,
+    Slider,
+    ToggleSwitch,
+    Tooltip,
+    ToolHeader,
+    ToolTabs,
+  ],
   templateUrl: './password-gen.html',
   host: { class: 'flex min-h-0 flex-1 flex-col' },
 })

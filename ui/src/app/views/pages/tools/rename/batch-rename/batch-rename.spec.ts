@@ -66,7 +66,7 @@ describe('BatchRename', () => {
     await click('rename-btn-clear');
     expect(rows()).toEqual([]);
     expect(page.querySelector<HTMLInputElement>('#rename-prefix')!.value).toBe('');
-    expect(page.querySelector('#rename-mode-prefix-suffix')!.getAttribute('aria-pressed')).toBe(
+    expect(page.querySelector('#rename-mode-prefix-suffix')!.getAttribute('aria-selected')).toBe(
       'true',
     );
   });

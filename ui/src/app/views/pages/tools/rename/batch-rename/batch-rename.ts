@@ -9,6 +9,7 @@ import { Tooltip } from 'primeng/tooltip';
 import { copyText } from '../../../../../core/clipboard';
 import { TextValue } from '../../../../../shared/text-value/text-value';
 import { ToolHeader } from '../../../../../shared/tool-header/tool-header';
+import { ToolTabs } from '../../../../../shared/tool-tabs/tool-tabs';
 import {
   CaseStyle,
   MAX_PADDING,
@@ -23,7 +24,7 @@ import {
 
 @Component({
   selector: 'app-batch-rename',
-  imports: [ButtonDirective, InputText, Textarea, Tooltip, ToolHeader, TextValue],
+  imports: [ButtonDirective, InputText, Textarea, Tooltip, ToolHeader, ToolTabs, TextValue],
   templateUrl: './batch-rename.html',
   styleUrl: './batch-rename.css',
   host: { class: 'flex min-h-0 flex-1 flex-col' },

@@ -37,7 +37,9 @@ async function openTextTools() {
 describe('TextTools', () => {
   let clipboard: string[];
   beforeEach(() => {
-    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'Date'] });
+    vi.useFakeTimers({
+      toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'Date'],
+    });
     clipboard = [];
     Object.defineProperty(navigator, 'clipboard', {
       configurable: true,

@@ -11,6 +11,7 @@ import {
   signal,
   untracked,
 } from '@angular/core';
+import { NgTemplateOutlet } from '@angular/common';
 import { ButtonDirective } from 'primeng/button';
 import { InputText } from 'primeng/inputtext';
 import { Textarea } from 'primeng/textarea';
@@ -19,6 +20,7 @@ import { Tooltip } from 'primeng/tooltip';
 import { copyText } from '../../../../../core/clipboard';
 import { TextValue } from '../../../../../shared/text-value/text-value';
 import { ToolHeader } from '../../../../../shared/tool-header/tool-header';
+import { ToolTabs } from '../../../../../shared/tool-tabs/tool-tabs';
 import { RegexRunner } from './regex-runner';
 import { CountRun, NO_COUNTS, TextCounts, countText, readingTime } from './text-count';
 import {
@@ -48,6 +50,15 @@ const TABS: readonly { id: TextTab; label: string }[] = [
   { id: 'replace', label: 'Replace' },
 ];
 
+type CaseConversion = 'upper' | 'lower' | 'title' | 'sentence';
+
+const CASE_CONVERSIONS: Readonly<Record<CaseConversion, (text: string) => string>> = {
+  upper: (text) => text.toUpperCase(),
+  lower: (text) => text.toLowerCase(),
+  title: toTitleCase,
+  sentence: toSentenceCase,
+};
+
 const FORMAT_MODES: readonly { id: FormatMode; label: string }[] = [
   { id: 'json', label: 'JSON' },
   { id: 'xml', label: 'XML' },
@@ -72,7 +83,16 @@ const DIFF_PAGE = 500;
 
 @Component({
   selector: 'app-text-tools',
-  imports: [ButtonDirective, InputText, Textarea, Tooltip, ToolHeader, TextValue],
+  imports: [
+    NgTemplateOutlet,
+    ButtonDirective,
+    InputText,
+    Textarea,
+    Tooltip,
+    ToolHeader,
+    ToolTabs,
+    TextValue,
+  ],
   templateUrl: './text-tools.html',
   styleUrl: './text-tools.css',
   host: { class: 'flex min-h-0 flex-1 flex-col' },
@@ -82,6 +102,17 @@ export class TextTools {
 
   protected readonly tabs = TABS;
   protected readonly formatModes = FORMAT_MODES;
+  protected readonly caseConversions: readonly { id: CaseConversion; label: string }[] = [
+    { id: 'upper', label: 'UPPER CASE' },
+    { id: 'lower', label: 'lower case' },
+    { id: 'title', label: 'Title Case' },
+    { id: 'sentence', label: 'Sentence case' },
+  ];
+  protected readonly sortOrders: readonly { id: SortOrder; label: string }[] = [
+    { id: 'asc', label: 'A → Z' },
+    { id: 'desc', label: 'Z → A' },
+    { id: 'reverse', label: 'Reverse' },
+  ];
   protected readonly loremChoices = [1, 2, 3, 4, 5];
 
   protected readonly activeTab = signal<TextTab>('count');
@@ -155,20 +186,8 @@ export class TextTools {
     this.formatError.set('');
   }
 
-  protected toUpper(): void {
-    this.text.update((t) => t.toUpperCase());
-  }
-
-  protected toLower(): void {
-    this.text.update((t) => t.toLowerCase());
-  }
-
-  protected toTitle(): void {
-    this.text.update(toTitleCase);
-  }
-
-  protected toSentence(): void {
-    this.text.update(toSentenceCase);
+  protected convertCase(conversion: CaseConversion): void {
+    this.text.update(CASE_CONVERSIONS[conversion]);
   }
 
   protected showMoreDiff(): void {
