@@ -4,7 +4,7 @@
 //   painted with the new figures, beside the same keystroke in a bare text area outside the
 //   application (the key's arrival to the frame after its input event) as the floor;
 // - each case button on the same 5 MB text, from the click to the first frame with the converted text;
-// - a 50 MB text put into the Count tab's text area at once (as a paste does), beside the same in the
+// - a 5 MB and a 50 MB text put into the Count tab's text area at once (as a paste does), beside the same in the
 //   bare text area: the longest the window went without a frame, and the time to the painted figures.
 // Run it through text_tools.sh.
 import { makeHome, startApp } from '../tests/e2e/support/app.mjs';
@@ -123,44 +123,65 @@ try {
 
   await browser.$('#text-tab-count').click();
   await browser.$('#text-count-input').waitForExist();
-  const paste = (id, done) =>
-    browser.executeAsync(
-      (id, MB, done) => {
-        const gaps = [];
-        let last = performance.now();
-        let running = true;
-        const frame = () => {
-          const now = performance.now();
-          gaps.push(now - last);
-          last = now;
-          if (running) requestAnimationFrame(frame);
-        };
-        const figures = () => document.querySelector('#text-count-figures').textContent;
-        const before = figures();
-        const start = performance.now();
-        window.__fill(id, 50 * MB);
-        const assigned = performance.now() - start;
-        last = performance.now();
-        requestAnimationFrame(frame);
-        const finish = () => {
-          running = false;
-          // The first gap is the text area laying out 50 MB, the same with or without the view.
-          done({ assigned, total: performance.now() - start, layout: gaps[0] ?? 0, longest: Math.max(0, ...gaps.slice(1)) });
-        };
-        const wait = () => (id === 'bench-bare' || figures() !== before ? window.__frameAfter().then(finish) : setTimeout(wait, 5));
-        setTimeout(wait);
+  // The paste starts in a task of its own and leaves its figures on the page; WebDriver asks for them
+  // until they are there. Its requests wait while the page is busy, and may time out: ask again.
+  const paste = async (id, megabytes) => {
+    await browser.execute(
+      (id, bytes) => {
+        window.__paste = undefined;
+        setTimeout(() => {
+          const gaps = [];
+          let running = true;
+          const figures = () => document.querySelector('#text-count-figures').textContent;
+          const before = figures();
+          const start = performance.now();
+          window.__fill(id, bytes);
+          const assigned = performance.now() - start;
+          let last = performance.now();
+          const frame = () => {
+            const now = performance.now();
+            gaps.push(now - last);
+            last = now;
+            if (running) requestAnimationFrame(frame);
+          };
+          requestAnimationFrame(frame);
+          const finish = () => {
+            running = false;
+            // The first gap is the text area laying out the new text, with or without the view.
+            window.__paste = { assigned, total: performance.now() - start, layout: gaps[0] ?? 0, longest: Math.max(0, ...gaps.slice(1)) };
+          };
+          const wait = () => (id === 'bench-bare' || figures() !== before ? window.__frameAfter().then(finish) : setTimeout(wait, 5));
+          setTimeout(wait);
+        });
       },
       id,
-      MB,
+      megabytes * MB,
     );
-  const pasted = await paste('text-count-input');
-  const pastedBare = await paste('bench-bare');
-  console.log('a 50 MB text put into the text area at once:');
+    const end = Date.now() + 30 * 60_000;
+    while (Date.now() < end) {
+      try {
+        const result = await browser.execute(() => window.__paste);
+        if (result) return result;
+      } catch {
+        // The page was too busy to answer in time.
+      }
+      await new Promise((r) => setTimeout(r, 500));
+    }
+    throw new Error(`the ${megabytes} MB paste did not finish in 30 minutes`);
+  };
   const line = (name, p) =>
     `  ${name}: value set in ${p.assigned.toFixed(0)} ms, first frame (layout) ${p.layout.toFixed(0)} ms, ` +
     `longest frame gap after it ${p.longest.toFixed(0)} ms, done and painted after ${p.total.toFixed(0)} ms`;
-  console.log(line('Count tab', pasted));
-  console.log(line('bare text area (the floor)', pastedBare));
+  for (const megabytes of [5, 50]) {
+    // Both text areas start small, so each paste measures its own text alone.
+    await browser.execute(() => ['text-count-input', 'bench-bare'].forEach((id) => window.__fill(id, 10)));
+    const pasted = await paste('text-count-input', megabytes);
+    await browser.execute(() => window.__fill('text-count-input', 10));
+    const pastedBare = await paste('bench-bare', megabytes);
+    console.log(`a ${megabytes} MB text put into the text area at once:`);
+    console.log(line('Count tab', pasted));
+    console.log(line('bare text area (the floor)', pastedBare));
+  }
 } finally {
   await app.stop();
 }

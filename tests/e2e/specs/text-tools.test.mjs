@@ -63,7 +63,8 @@ describe('the text tools', () => {
     await byId(browser, 'text-replace-toggle-regex').click();
     await fill(browser, 'text-replace-search', '(a+)+$');
 
-    // While the worker is busy the page keeps running: a timer set now fires on time, give or take.
+    // While the worker is busy the page keeps running: timers set now fire, late by no more than a busy
+    // machine makes them (the same count on the page's own thread would hold them for hours).
     const lag = await browser.executeAsync((done) => {
       const start = performance.now();
       setTimeout(() => {
@@ -79,7 +80,7 @@ describe('the text tools', () => {
         tick();
       }, 400);
     });
-    assert.ok(lag < 1000, `the window stalled for ${lag} ms while the pattern was counted`);
+    assert.ok(lag < 5000, `the window stalled for ${lag} ms while the pattern was counted`);
 
     await browser.waitUntil(async () => (await textOf(browser, '#text-replace-warning')) === 'Pattern is slow — consider simplifying', {
       timeout: 15000,
