@@ -77,6 +77,31 @@ describe('TextTools', () => {
     expect(field('text-count-input').value).toBe('second\nHello world.  This is it');
   });
 
+  it('counts a long text a slice at a time, and drops a count the next keystroke overtook', async () => {
+    const { type, figures, fixture } = await openTextTools();
+    const shown = async (expected: string) =>
+      vi.waitFor(() => {
+        fixture.detectChanges();
+        expect(figures()).toBe(expected);
+      });
+
+    await type('text-count-input', 'ab '.repeat(900_000));
+    await shown('900000 Words 2700000 Chars 1800000 No Space 1 Lines 4500 min Read');
+
+    await type('text-count-input', 'cd\n'.repeat(800_000));
+    await type('text-count-input', 'one word');
+    await shown('2 Words 8 Chars 7 No Space 1 Lines 1 min Read');
+    // Let any slice of the overtaken count that is still queued run.
+    for (let i = 0; i < 5; i++) {
+      await new Promise((resolve) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = resolve;
+        channel.port2.postMessage(null);
+      });
+    }
+    await shown('2 Words 8 Chars 7 No Space 1 Lines 1 min Read');
+  });
+
   it('clears the texts and the format error, keeping the tab, mode and toggles', async () => {
     const { click, type, field, page } = await openTextTools();
     await click('text-tab-replace');

@@ -76,8 +76,18 @@ export const SLOW_WARNING = 'Pattern is slow — consider simplifying';
 export const INVALID_WARNING = 'Invalid regex pattern';
 export const STOPPED_WARNING = 'Pattern took too long — nothing was replaced';
 
-// Code units counted at a time; a slice takes a few milliseconds, so the window paints between slices.
-const COUNT_SLICE = 2_000_000;
+// Code units counted at a time: a few milliseconds' work, so the window paints between slices.
+const COUNT_SLICE = 1_000_000;
+
+/** Runs `task` in a task of its own, after what is queued now, without the delay nested timers get. */
+function nextTask(task: () => void): void {
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => {
+    channel.port1.close();
+    task();
+  };
+  channel.port2.postMessage(null);
+}
 // Rows of the comparison grid drawn at first, and added by "Show more".
 const DIFF_PAGE = 500;
 
@@ -145,7 +155,7 @@ export class TextTools {
 
   private readonly runner = new RegexRunner(PATTERN_TIME_LIMIT_MS);
   private countTimer: ReturnType<typeof setTimeout> | undefined;
-  private countSlice: ReturnType<typeof setTimeout> | undefined;
+  private countGeneration = 0;
 
   constructor() {
     // The Count tab's figures follow the text; a long text is counted a slice at a time.
@@ -162,7 +172,7 @@ export class TextTools {
     });
     inject(DestroyRef).onDestroy(() => {
       clearTimeout(this.countTimer);
-      clearTimeout(this.countSlice);
+      this.countGeneration++;
       this.runner.dispose();
     });
   }
@@ -231,15 +241,20 @@ export class TextTools {
   }
 
   private countFigures(text: string): void {
-    clearTimeout(this.countSlice);
+    const generation = ++this.countGeneration;
+    if (text.length <= COUNT_SLICE) {
+      this.counts.set(countText(text));
+      return;
+    }
     const run = new CountRun(text);
     const step = () => {
+      // A newer text or a closed view makes this count pointless.
+      if (generation !== this.countGeneration) return;
       run.step(COUNT_SLICE);
       if (run.done) this.counts.set(run.result());
-      else this.countSlice = setTimeout(step);
+      else nextTask(step);
     };
-    if (text.length <= COUNT_SLICE) this.counts.set(countText(text));
-    else step();
+    step();
   }
 
   private scheduleMatchCount(options: SearchOptions, text: string): void {
