@@ -1,0 +1,187 @@
+// The text tools on large texts in the real window, measured in the page while WebDriver types and
+// clicks:
+// - a keystroke at the end of a 5 MB text on the Count tab, from the key's arrival to the first frame
+//   painted with the new figures, beside the same keystroke in a bare text area outside the
+//   application (the key's arrival to the frame after its input event) as the floor;
+// - each case button on the same 5 MB text, from the click to the first frame with the converted text;
+// - a 5 MB and a 50 MB text put into the Count tab's text area at once (as a paste does), beside the same in the
+//   bare text area: the longest the window went without a frame, and the time to the painted figures.
+// Run it through text_tools.sh.
+import { makeHome, startApp } from '../tests/e2e/support/app.mjs';
+
+const KEYS = 5;
+const CASE_RUNS = 3;
+const MB = 1024 * 1024;
+
+const app = await startApp({ home: makeHome('bench-text') });
+const { browser } = app;
+try {
+  await browser.setTimeout({ script: 600000 });
+  await browser.url('pellora://app/tools/text');
+  await browser.$('#text-count-input').waitForExist();
+  await browser.execute((MB) => {
+    // Prose with words, spaces and line breaks, as pasted text would have.
+    const line = 'The quick brown fox jumps over the lazy dog, and then it rests a while.\n';
+    window.__textOf = (bytes) => line.repeat(Math.ceil(bytes / line.length)).slice(0, bytes);
+    window.__frameAfter = () => new Promise((r) => requestAnimationFrame(() => setTimeout(r)));
+    const bare = document.createElement('textarea');
+    bare.id = 'bench-bare';
+    Object.assign(bare.style, { position: 'fixed', right: '0', bottom: '0', width: '300px', height: '120px', zIndex: '9' });
+    document.body.appendChild(bare);
+    // Each measure starts at a key's arrival and ends in the frame after its effect shows.
+    window.__times = [];
+    const figures = () => document.querySelector('#text-count-figures')?.textContent;
+    document.addEventListener('keydown', (event) => {
+      const start = performance.now();
+      const target = event.target;
+      if (target.id === 'bench-bare') {
+        target.addEventListener('input', () => window.__frameAfter().then(() => window.__times.push(['bare', performance.now() - start])), { once: true });
+      } else {
+        const before = figures();
+        const wait = () => (figures() !== before ? window.__frameAfter().then(() => window.__times.push(['count', performance.now() - start])) : requestAnimationFrame(wait));
+        requestAnimationFrame(wait);
+      }
+    }, true);
+    window.__fill = (id, bytes) => {
+      const field = document.getElementById(id);
+      field.value = window.__textOf(bytes);
+      field.dispatchEvent(new Event('input', { bubbles: true }));
+    };
+  }, MB);
+
+  const summary = (list) => {
+    const sorted = [...list].sort((a, b) => a - b);
+    const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+    return `median ${at(0.5).toFixed(1)} ms, p90 ${at(0.9).toFixed(1)} ms, max ${sorted.at(-1).toFixed(1)} ms`;
+  };
+  const typeInto = async (id, kind) => {
+    const field = await browser.$(`#${id}`);
+    await browser.execute((id) => {
+      const f = document.getElementById(id);
+      f.focus();
+      f.setSelectionRange(f.value.length, f.value.length);
+    }, id);
+    for (let i = 0; i < KEYS; i++) {
+      const before = await browser.execute(() => window.__times.length);
+      await field.addValue('x');
+      await browser.waitUntil(() => browser.execute((n) => window.__times.length > n, before), { timeout: 30000 });
+    }
+    return browser.execute((kind) => window.__times.filter(([k]) => k === kind).map(([, ms]) => ms), kind);
+  };
+
+  await browser.execute((MB) => {
+    window.__fill('text-count-input', 5 * MB);
+    window.__fill('bench-bare', 5 * MB);
+  }, MB);
+  await browser.waitUntil(() => browser.execute(() => document.querySelector('#text-count-figures').textContent.includes('73,')
+    || !document.querySelector('#text-count-figures').textContent.startsWith(' 0')));
+  const count = await typeInto('text-count-input', 'count');
+  const bare = await typeInto('bench-bare', 'bare');
+  console.log(`keystroke at the end of a 5 MB text to the painted result, ${KEYS} keys each:`);
+  console.log(`  Count tab figures: ${summary(count)}`);
+  console.log(`  bare text area (the floor): ${summary(bare)}`);
+
+  await browser.$('#text-tab-case').click();
+  await browser.$('#text-case-input').waitForExist();
+  const caseTimes = {};
+  for (const button of ['upper', 'lower', 'title', 'sentence']) {
+    caseTimes[button] = [];
+    for (let run = 0; run < CASE_RUNS; run++) {
+      // Start from lower case so every button changes the text.
+      if (button !== 'lower') await browser.$('#text-case-lower').click();
+      await browser.execute(() => window.__frameAfter());
+      const ms = await browser.executeAsync((button, done) => {
+        const area = document.getElementById('text-case-input');
+        const before = area.value;
+        const start = performance.now();
+        document.getElementById(`text-case-${button}`).click();
+        const wait = () => (area.value !== before ? window.__frameAfter().then(() => done(performance.now() - start)) : requestAnimationFrame(wait));
+        requestAnimationFrame(wait);
+        if (button === 'lower') done(-1);
+      }, button);
+      if (ms >= 0) caseTimes[button].push(ms);
+    }
+  }
+  // The floor: the same 5 MB turned to upper case and put into the bare text area.
+  caseTimes['bare text area, upper case (the floor)'] = [];
+  for (let run = 0; run < CASE_RUNS; run++) {
+    caseTimes['bare text area, upper case (the floor)'].push(
+      await browser.executeAsync((done) => {
+        const area = document.getElementById('bench-bare');
+        area.value = area.value.toLowerCase();
+        window.__frameAfter().then(() => {
+          const start = performance.now();
+          area.value = area.value.toUpperCase();
+          area.dispatchEvent(new Event('input', { bubbles: true }));
+          window.__frameAfter().then(() => done(performance.now() - start));
+        });
+      }),
+    );
+  }
+  console.log(`case conversion of the 5 MB text, click to the painted text, ${CASE_RUNS} runs each:`);
+  for (const [button, times] of Object.entries(caseTimes)) if (times.length) console.log(`  ${button}: ${summary(times)}`);
+
+  await browser.$('#text-tab-count').click();
+  await browser.$('#text-count-input').waitForExist();
+  // The paste starts in a task of its own and leaves its figures on the page; WebDriver asks for them
+  // until they are there. Its requests wait while the page is busy, and may time out: ask again.
+  const paste = async (id, megabytes) => {
+    await browser.execute(
+      (id, bytes) => {
+        window.__paste = undefined;
+        setTimeout(() => {
+          const gaps = [];
+          let running = true;
+          const figures = () => document.querySelector('#text-count-figures').textContent;
+          const before = figures();
+          const start = performance.now();
+          window.__fill(id, bytes);
+          const assigned = performance.now() - start;
+          let last = performance.now();
+          const frame = () => {
+            const now = performance.now();
+            gaps.push(now - last);
+            last = now;
+            if (running) requestAnimationFrame(frame);
+          };
+          requestAnimationFrame(frame);
+          const finish = () => {
+            running = false;
+            // The first gap is the text area laying out the new text, with or without the view.
+            window.__paste = { assigned, total: performance.now() - start, layout: gaps[0] ?? 0, longest: Math.max(0, ...gaps.slice(1)) };
+          };
+          const wait = () => (id === 'bench-bare' || figures() !== before ? window.__frameAfter().then(finish) : setTimeout(wait, 5));
+          setTimeout(wait);
+        });
+      },
+      id,
+      megabytes * MB,
+    );
+    const end = Date.now() + 30 * 60_000;
+    while (Date.now() < end) {
+      try {
+        const result = await browser.execute(() => window.__paste);
+        if (result) return result;
+      } catch {
+        // The page was too busy to answer in time.
+      }
+      await new Promise((r) => setTimeout(r, 500));
+    }
+    throw new Error(`the ${megabytes} MB paste did not finish in 30 minutes`);
+  };
+  const line = (name, p) =>
+    `  ${name}: value set in ${p.assigned.toFixed(0)} ms, first frame (layout) ${p.layout.toFixed(0)} ms, ` +
+    `longest frame gap after it ${p.longest.toFixed(0)} ms, done and painted after ${p.total.toFixed(0)} ms`;
+  for (const megabytes of [5, 50]) {
+    // Both text areas start small, so each paste measures its own text alone.
+    await browser.execute(() => ['text-count-input', 'bench-bare'].forEach((id) => window.__fill(id, 10)));
+    const pasted = await paste('text-count-input', megabytes);
+    await browser.execute(() => window.__fill('text-count-input', 10));
+    const pastedBare = await paste('bench-bare', megabytes);
+    console.log(`a ${megabytes} MB text put into the text area at once:`);
+    console.log(line('Count tab', pasted));
+    console.log(line('bare text area (the floor)', pastedBare));
+  }
+} finally {
+  await app.stop();
+}

@@ -1,0 +1,233 @@
+import { TestBed } from '@angular/core/testing';
+
+import { visibleText } from '../../../../../../testing/kit-overlays';
+import { TextTools } from './text-tools';
+
+async function openTextTools() {
+  const fixture = TestBed.createComponent(TextTools);
+  const page = fixture.nativeElement as HTMLElement;
+  const settle = () => vi.advanceTimersByTimeAsync(0);
+  // Lets `ms` pass, then draws the view at once: a count that ends asks for a redraw on the next
+  // animation frame, which these fake clocks do not bring.
+  const wait = async (ms: number) => {
+    await vi.advanceTimersByTimeAsync(ms);
+    await settle();
+    fixture.detectChanges();
+  };
+  const field = (id: string) =>
+    page.querySelector<HTMLTextAreaElement | HTMLInputElement>(`#${id}`)!;
+  const click = async (id: string) => {
+    const target = page.querySelector<HTMLElement>(`#${id}`);
+    if (!target) throw new Error(`Nothing to click at #${id}`);
+    target.click();
+    await settle();
+  };
+  const type = async (id: string, value: string) => {
+    field(id).value = value;
+    field(id).dispatchEvent(new Event('input'));
+    await settle();
+  };
+  const figures = () => visibleText(page.querySelector('#text-count-figures')!);
+  const warning = () => page.querySelector('#text-replace-warning')?.textContent?.trim() ?? '';
+  const found = () => page.querySelector('#text-replace-count')?.textContent?.trim() ?? '';
+  await settle();
+  return { fixture, page, settle, wait, field, click, type, figures, warning, found };
+}
+
+describe('TextTools', () => {
+  let clipboard: string[];
+  beforeEach(() => {
+    vi.useFakeTimers({
+      toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'Date'],
+    });
+    clipboard = [];
+    Object.defineProperty(navigator, 'clipboard', {
+      configurable: true,
+      value: { writeText: async (text: string) => void clipboard.push(text) },
+    });
+  });
+  afterEach(() => vi.useRealTimers());
+
+  it('works on one text across tabs and counts what is typed', async () => {
+    const { click, type, field, figures } = await openTextTools();
+    expect(figures()).toBe('0 Words 0 Chars 0 No Space 0 Lines 0 sec Read');
+
+    await type('text-count-input', 'hello world.  this is it\nsecond');
+    expect(figures()).toBe('6 Words 31 Chars 25 No Space 2 Lines 1 min Read');
+
+    await click('text-tab-case');
+    expect(field('text-case-input').value).toBe('hello world.  this is it\nsecond');
+    await click('text-case-sentence');
+    expect(field('text-case-input').value).toBe('Hello world.  This is it\nsecond');
+    await click('text-case-copy');
+    expect(clipboard).toEqual(['Hello world.  This is it\nsecond']);
+
+    await click('text-tab-diff');
+    expect(field('text-diff-input1').value).toBe('Hello world.  This is it\nsecond');
+    await type('text-diff-input2', 'Hello world.  This is it');
+    const rows = Array.from(document.querySelectorAll('#text-diff-grid [data-status]'));
+    expect(rows.map((r) => [visibleText(r), r.getAttribute('data-status')])).toEqual([
+      ['1 Hello world. This is it Hello world. This is it', 'same'],
+      ['2 second', 'removed'],
+    ]);
+
+    await click('text-tab-sort');
+    await click('text-sort-reverse');
+    await click('text-tab-count');
+    expect(field('text-count-input').value).toBe('second\nHello world.  This is it');
+  });
+
+  it('counts a long text a slice at a time, and drops a count the next keystroke overtook', async () => {
+    const { type, figures, fixture } = await openTextTools();
+    const shown = async (expected: string) =>
+      vi.waitFor(() => {
+        fixture.detectChanges();
+        expect(figures()).toBe(expected);
+      });
+
+    await type('text-count-input', 'ab '.repeat(900_000));
+    await shown('900000 Words 2700000 Chars 1800000 No Space 1 Lines 4500 min Read');
+
+    await type('text-count-input', 'cd\n'.repeat(800_000));
+    await type('text-count-input', 'one word');
+    await shown('2 Words 8 Chars 7 No Space 1 Lines 1 min Read');
+    // Let any slice of the overtaken count that is still queued run.
+    for (let i = 0; i < 5; i++) {
+      await new Promise((resolve) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = resolve;
+        channel.port2.postMessage(null);
+      });
+    }
+    await shown('2 Words 8 Chars 7 No Space 1 Lines 1 min Read');
+  });
+
+  it('clears the texts and the format error, keeping the tab, mode and toggles', async () => {
+    const { click, type, field, page } = await openTextTools();
+    await click('text-tab-replace');
+    await click('text-replace-toggle-regex');
+    await type('text-replace-search', 'x');
+    await type('text-replace-with', 'y');
+    await type('text-replace-input', 'text');
+    await click('text-tab-format');
+    await click('text-format-mode-xml');
+
+    await click('text-btn-clear');
+
+    expect(field('text-format-input').value).toBe('');
+    expect(field('text-format-input').placeholder).toBe('Paste your XML here...');
+    await click('text-tab-replace');
+    expect([field('text-replace-search').value, field('text-replace-with').value]).toEqual([
+      '',
+      '',
+    ]);
+    expect(page.querySelector('#text-replace-toggle-regex')!.getAttribute('aria-pressed')).toBe(
+      'true',
+    );
+  });
+
+  it("shows the reader's complaint for invalid JSON without touching the text, until the next try or tab", async () => {
+    const { click, type, field, page } = await openTextTools();
+    const error = () => page.querySelector('#text-format-error')?.textContent?.trim();
+    await click('text-tab-format');
+    await type('text-format-input', '{"a": [1,}');
+
+    await click('text-format-beautify');
+    expect(error()).toMatch(/^Invalid JSON: \S/);
+    expect(field('text-format-input').value).toBe('{"a": [1,}');
+
+    await click('text-tab-count');
+    await click('text-tab-format');
+    expect(error()).toBeUndefined();
+
+    await type('text-format-input', '{"a": [1]}');
+    await click('text-format-minify');
+    await click('text-format-beautify');
+    expect(error()).toBeUndefined();
+    expect(field('text-format-input').value).toBe('{\n  "a": [\n    1\n  ]\n}');
+  });
+
+  describe('find and replace', () => {
+    it('counts 300 ms after the last change, and starts over on every change', async () => {
+      const { click, type, wait, settle, found } = await openTextTools();
+      await click('text-tab-replace');
+      await type('text-replace-input', 'a.b axb A.B');
+      await type('text-replace-search', 'a.b');
+      await wait(299);
+      expect(found()).toBe('');
+      await type('text-replace-search', 'a.');
+      await wait(299);
+      expect(found()).toBe('');
+      await wait(1);
+      expect(found()).toBe('2 found');
+
+      await click('text-replace-toggle-case');
+      await wait(300);
+      expect(found()).toBe('1 found');
+
+      await click('text-replace-toggle-regex');
+      await wait(300);
+      expect(found()).toBe('2 found');
+      await click('text-replace-toggle-case');
+      await wait(300);
+      expect(found()).toBe('3 found');
+
+      await type('text-replace-input', '');
+      expect(found()).toBe('');
+      await settle();
+    });
+
+    it('replaces the first match or all of them with the substitutions', async () => {
+      const { click, type, field } = await openTextTools();
+      await click('text-tab-replace');
+      await click('text-replace-toggle-regex');
+      await type('text-replace-input', 'a1b22c333');
+      await type('text-replace-search', '(\\d+)');
+      await type('text-replace-with', '[$1]');
+
+      await click('text-replace-next');
+      expect(field('text-replace-input').value).toBe('a[1]b22c333');
+      await click('text-replace-all');
+      expect(field('text-replace-input').value).toBe('a[[1]]b[22]c[333]');
+    });
+
+    it('warns of an invalid pattern and changes nothing', async () => {
+      const { click, type, wait, field, warning, found } = await openTextTools();
+      await click('text-tab-replace');
+      await click('text-replace-toggle-regex');
+      await type('text-replace-input', 'a(b');
+      await type('text-replace-search', 'a(');
+      await wait(300);
+      expect([warning(), found()]).toEqual(['Invalid regex pattern', '']);
+
+      await click('text-replace-all');
+      expect(field('text-replace-input').value).toBe('a(b');
+
+      await click('text-replace-toggle-regex');
+      await wait(300);
+      expect([warning(), found()]).toEqual(['', '1 found']);
+    });
+
+    it('warns of a count that took more than 200 ms', async () => {
+      const { click, type, wait, warning, found } = await openTextTools();
+      await click('text-tab-replace');
+      await type('text-replace-input', 'aaa');
+      await type('text-replace-search', 'a');
+      // Each reading of the clock inside the count moves it on: the count appears to take 201 ms.
+      const now = performance.now();
+      let reads = 0;
+      vi.spyOn(performance, 'now').mockImplementation(() => now + 201 * reads++);
+      await wait(300);
+      expect([warning(), found()]).toEqual(['Pattern is slow — consider simplifying', '3 found']);
+    });
+  });
+
+  it('copies the chosen number of placeholder paragraphs', async () => {
+    const { click, page } = await openTextTools();
+    await click('text-tab-lorem');
+    expect(page.querySelector('#text-lorem-output')!.textContent!.split('\n\n')).toHaveLength(3);
+    await click('text-lorem-1');
+    await click('text-lorem-copy');
+    expect(clipboard).toEqual([expect.stringMatching(/^Lorem ipsum [^\n]* laboris\.$/)]);
+  });
+});
