@@ -1,0 +1,31 @@
+// The system clipboard through the web view. The shell grants the page the clipboard; a read or write
+// the system still refuses resolves to a value the caller can ignore instead of throwing.
+
+/** Writes `text`; true when the clipboard took it. */
+export async function copyText(text: string): Promise<boolean> {
+  try {
+    await navigator.clipboard.writeText(text);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+/** Puts `png` on the clipboard as an image; true when the clipboard took it. */
+export async function copyPng(png: Blob): Promise<boolean> {
+  try {
+    await navigator.clipboard.write([new ClipboardItem({ 'image/png': png })]);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+/** The clipboard's text, or undefined when it cannot be read. */
+export async function readClipboardText(): Promise<string | undefined> {
+  try {
+    return await navigator.clipboard.readText();
+  } catch {
+    return undefined;
+  }
+}
