@@ -9,9 +9,14 @@ import { byId, makeHome, screenshot, startApp } from '../support/app.mjs';
 
 const owners = new Set();
 
-/** Puts `text` on the X clipboard: xclip keeps serving it until another owner takes over or it is ended. */
+/**
+ * Puts `text` on the X clipboard as desktop applications offer text (a MIME target; the web view does not
+ * read a bare UTF8_STRING target). xclip keeps serving it until another owner takes over or it is ended.
+ */
 function setClipboard(text) {
-  const owner = spawn('xclip', ['-quiet', '-selection', 'clipboard', '-i'], { stdio: ['pipe', 'ignore', 'ignore'] });
+  const owner = spawn('xclip', ['-quiet', '-selection', 'clipboard', '-t', 'text/plain;charset=utf-8', '-i'], {
+    stdio: ['pipe', 'ignore', 'ignore'],
+  });
   owner.stdin.end(text);
   owners.add(owner);
   owner.once('exit', () => owners.delete(owner));
@@ -57,8 +62,10 @@ describe('the colour picker, quick notes and clipboard history', () => {
 
       // Colour: a typed HEX is committed, saved, and copied to the system clipboard.
       await open(browser, 'color-picker', 'app-color-picker');
-      await byId(browser, 'color-hex-input').setValue('ABCDEF');
-      await browser.keys('Enter');
+      // Typed over the selected text: a cleared field that loses focus goes back to the colour in force.
+      await byId(browser, 'color-hex-input').click();
+      await browser.keys(['Control', 'a']);
+      await browser.keys([...'ABCDEF', 'Enter']);
       await browser.waitUntil(async () => (await byId(browser, 'color-rgb-r').getValue()) === '171');
       await byId(browser, 'color-btn-save').click();
       await byId(browser, 'color-saved-abcdef').waitForExist();
@@ -72,7 +79,12 @@ describe('the colour picker, quick notes and clipboard history', () => {
       await byId(browser, 'notes-btn-create-empty').click();
       await byId(browser, 'notes-title-input').clearValue();
       await byId(browser, 'notes-title-input').setValue('Plans');
-      await byId(browser, 'notes-content-input').setValue('# Friday\n\n- **ship** the release');
+      // Line breaks do not pass through WebDriver's typing; the text arrives as one input event.
+      await browser.execute((text) => {
+        const area = document.getElementById('notes-content-input');
+        area.value = text;
+        area.dispatchEvent(new Event('input', { bubbles: true }));
+      }, '# Friday\n\n- **ship** the release');
       await byId(browser, 'notes-btn-preview').click();
       await browser.$('#notes-preview h1').waitForExist();
       assert.equal(await browser.$('#notes-preview h1').getText(), 'Friday');
@@ -86,7 +98,7 @@ describe('the colour picker, quick notes and clipboard history', () => {
       setClipboard('copied elsewhere: https://example.org');
       await open(browser, 'clipboard-history', 'app-clipboard-history');
       await browser.$('.clip-text*=copied elsewhere').waitForExist({ timeout: 90_000, timeoutMsg: 'the poll recorded nothing' });
-      assert.match(await browser.$('app-tool-header p').getText(), /^1 items$/);
+      assert.equal((await browser.$('app-clipboard-history app-tool-header p').getProperty('textContent')).trim(), '1 items');
       await shoot(browser, 'clipboard-history');
     } finally {
       await app.stop();
@@ -98,7 +110,7 @@ describe('the colour picker, quick notes and clipboard history', () => {
       await browser.url('pellora://app/tools/color');
       await byId(browser, 'color-saved-abcdef').waitForExist();
       await browser.url('pellora://app/tools/notes');
-      await browser.$('[id^="notes-item-"]*=Plans').waitForExist();
+      await browser.$('button*=Plans').waitForExist();
       assert.equal(await byId(browser, 'notes-content-input').getValue(), '# Friday\n\n- **ship** the release');
       await browser.url('pellora://app/tools/clipboard');
       await browser.$('.clip-text*=copied elsewhere').waitForExist();
