@@ -1,7 +1,8 @@
 import { TestBed } from '@angular/core/testing';
+import { EditorView } from '@codemirror/view';
 
 import { NOTES_STORAGE_KEY, NOTE_TINTS, Note } from './note';
-import { QuickNotes } from './quick-notes';
+import { LARGE_NOTE_CHARS, QuickNotes } from './quick-notes';
 import { noteRelativeTime } from './relative-time';
 
 function note(id: string, fields: Partial<Note> = {}): Note {
@@ -21,10 +22,18 @@ async function openNotes(notes?: Note[]) {
     byId(id)!.click();
     await fixture.whenStable();
   };
+  /** The note's editor, found from its editable element as the user's keystrokes reach it. */
+  const editor = () => EditorView.findFromDOM(byId('notes-content-input')!)!;
+  const body = () => editor().state.doc.toString();
   const type = async (id: string, value: string) => {
     const input = byId<HTMLInputElement>(id)!;
-    input.value = value;
-    input.dispatchEvent(new Event('input'));
+    const view = EditorView.findFromDOM(input);
+    if (view) {
+      view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: value }, userEvent: 'input.type' });
+    } else {
+      input.value = value;
+      input.dispatchEvent(new Event('input'));
+    }
     await fixture.whenStable();
   };
   /** The list as the eye reads it: each entry's three rows. */
@@ -34,7 +43,7 @@ async function openNotes(notes?: Note[]) {
     );
   const selectedId = () => page.querySelector('[aria-current="true"]')?.id.slice('notes-item-'.length);
   const subtitle = () => page.querySelector('app-tool-header p')!.textContent!.trim();
-  return { fixture, page, byId, click, type, list, selectedId, subtitle };
+  return { fixture, page, byId, click, type, body, list, selectedId, subtitle };
 }
 
 describe('QuickNotes', () => {
@@ -125,13 +134,43 @@ describe('QuickNotes', () => {
   it('lists a 10 MB note by its first 200 characters, keeps it editable and says it is not kept', async () => {
     // More than local storage holds (5 million UTF-16 units here and in the window).
     const big = 'x'.repeat(10 * 1024 * 1024);
-    const { type, list, byId } = await openNotes([note('a')]);
+    const { type, list, byId, body } = await openNotes([note('a')]);
     await type('notes-content-input', big);
+    // A note this large is written once typing pauses.
+    await vi.waitFor(() => expect(byId('notes-save-failed')).not.toBeNull());
     expect(list()[0][1]).toHaveLength(200);
-    expect(byId('notes-save-failed')).not.toBeNull();
     await type('notes-content-input', `${big}!`);
-    expect(byId<HTMLTextAreaElement>('notes-content-input')!.value).toHaveLength(big.length + 1);
+    expect(body()).toHaveLength(big.length + 1);
     expect(stored()[0].content).toBe('');
+  });
+
+  it.each<[string, (notes: Awaited<ReturnType<typeof openNotes>>) => unknown]>([
+    ['another note is chosen', ({ click }) => click('notes-item-b')],
+    ['the preview is shown', ({ click }) => click('notes-btn-preview')],
+    ['the editor loses the focus', ({ byId }) => byId('notes-content-input')!.dispatchEvent(new FocusEvent('blur'))],
+    ['the page goes away', () => window.dispatchEvent(new Event('pagehide'))],
+    ['the view is left', ({ fixture }) => fixture.destroy()],
+  ])('holds back the writes of a large note while typing, and writes them when %s', async (_, leave) => {
+    const large = 'y'.repeat(LARGE_NOTE_CHARS + 1);
+    const notes = await openNotes([note('a'), note('b', { content: 'second' })]);
+    await notes.type('notes-content-input', large);
+    expect(stored()[0].content).toBe('');
+    await leave(notes);
+    await notes.fixture.whenStable();
+    expect(stored().map((n) => n.content)).toEqual([large, 'second']);
+  });
+
+  it('shows each note in the editor as it is chosen, and a change made after the switch goes to that note', async () => {
+    const large = 'z'.repeat(LARGE_NOTE_CHARS + 1);
+    const { click, type, body } = await openNotes([note('a', { content: 'first' }), note('b', { content: 'second' })]);
+    expect(body()).toBe('first');
+    await type('notes-content-input', large);
+    await click('notes-item-b');
+    expect(body()).toBe('second');
+    await type('notes-content-input', 'changed');
+    await click('notes-item-a');
+    expect(body()).toBe(large);
+    expect(stored().map((n) => n.content)).toEqual([large, 'changed']);
   });
 
   it('previews the note as sanitised Markdown with links that leave the window', async () => {
