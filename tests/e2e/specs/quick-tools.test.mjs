@@ -5,6 +5,8 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { after, describe, it } from 'node:test';
 
+import { Key } from 'webdriverio';
+
 import { byId, makeHome, screenshot, startApp } from '../support/app.mjs';
 
 const owners = new Set();
@@ -34,11 +36,21 @@ async function install(browser, id) {
   await byId(browser, 'nav-store').click();
   await byId(browser, `store-install-${id}`).click();
   await byId(browser, `nav-tool-${id}`).waitForExist();
+  // The "Installed" toast sits over the top right of the view; close it as a user would.
+  for (const button of await browser.$$('.p-toast-close-button')) await button.click().catch(() => {});
+  await browser.$('.p-toast-message').waitForExist({ reverse: true });
 }
 
 async function open(browser, id, element) {
   await byId(browser, `nav-tool-${id}`).click();
   await browser.$(element).waitForExist();
+}
+
+/** The note's text as the editor shows it, a line per line of the note. */
+function noteText(browser) {
+  return browser.execute(() =>
+    Array.from(document.querySelectorAll('#notes-content-input .cm-line'), (line) => line.textContent).join('\n'),
+  );
 }
 
 async function shoot(browser, name) {
@@ -79,12 +91,9 @@ describe('the colour picker, quick notes and clipboard history', () => {
       await byId(browser, 'notes-btn-create-empty').click();
       await byId(browser, 'notes-title-input').clearValue();
       await byId(browser, 'notes-title-input').setValue('Plans');
-      // Line breaks do not pass through WebDriver's typing; the text arrives as one input event.
-      await browser.execute((text) => {
-        const area = document.getElementById('notes-content-input');
-        area.value = text;
-        area.dispatchEvent(new Event('input', { bubbles: true }));
-      }, '# Friday\n\n- **ship** the release');
+      // Typed into the editor as keys, line breaks as the Enter key.
+      await byId(browser, 'notes-content-input').addValue(`# Friday${Key.Enter}${Key.Enter}- **ship** the release`);
+      await browser.waitUntil(async () => (await noteText(browser)) === '# Friday\n\n- **ship** the release');
       await byId(browser, 'notes-btn-preview').click();
       await browser.$('#notes-preview h1').waitForExist();
       assert.equal(await browser.$('#notes-preview h1').getText(), 'Friday');
@@ -111,7 +120,7 @@ describe('the colour picker, quick notes and clipboard history', () => {
       await byId(browser, 'color-saved-abcdef').waitForExist();
       await browser.url('pellora://app/tools/notes');
       await browser.$('button*=Plans').waitForExist();
-      assert.equal(await byId(browser, 'notes-content-input').getValue(), '# Friday\n\n- **ship** the release');
+      await browser.waitUntil(async () => (await noteText(browser)) === '# Friday\n\n- **ship** the release');
       await browser.url('pellora://app/tools/clipboard');
       await browser.$('.clip-text*=copied elsewhere').waitForExist();
       for (const id of ['color-picker', 'quick-notes', 'clipboard-history']) assert.ok(await byId(browser, `nav-tool-${id}`).isExisting());
