@@ -94,6 +94,8 @@ describe('the colour picker, quick notes and clipboard history', () => {
       // Typed into the editor as keys, line breaks as the Enter key.
       await byId(browser, 'notes-content-input').addValue(`# Friday${Key.Enter}${Key.Enter}- **ship** the release`);
       await browser.waitUntil(async () => (await noteText(browser)) === '# Friday\n\n- **ship** the release');
+      // The editor's own styles are added while it runs: the page's policy lets them in by its nonce.
+      assert.equal(await browser.execute(() => getComputedStyle(document.getElementById('notes-content-input')).paddingTop), '12px');
       await byId(browser, 'notes-btn-preview').click();
       await browser.$('#notes-preview h1').waitForExist();
       assert.equal(await browser.$('#notes-preview h1').getText(), 'Friday');
