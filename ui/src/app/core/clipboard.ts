@@ -1,4 +1,5 @@
-// Putting text on the system clipboard from a view.
+// The system clipboard through the web view. The shell grants the page the clipboard; a read or write
+// the system still refuses resolves to a value the caller can ignore instead of throwing.
 
 /**
  * Writes `text` to the clipboard; when the clipboard refuses, copies it through the document's older
@@ -29,5 +30,24 @@ function legacyCopy(text: string): boolean {
   } finally {
     area.remove();
     focused?.focus?.();
+  }
+}
+
+/** Puts `png` on the clipboard as an image; true when the clipboard took it. */
+export async function copyPng(png: Blob): Promise<boolean> {
+  try {
+    await navigator.clipboard.write([new ClipboardItem({ 'image/png': png })]);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+/** The clipboard's text, or undefined when it cannot be read. */
+export async function readClipboardText(): Promise<string | undefined> {
+  try {
+    return await navigator.clipboard.readText();
+  } catch {
+    return undefined;
   }
 }

@@ -32,7 +32,7 @@ describe('loadJson', () => {
 
 describe('saveJson', () => {
   it('stores JSON text that loadJson reads back', () => {
-    saveJson('colors', ['#ff0000', '#00ff00']);
+    expect(saveJson('colors', ['#ff0000', '#00ff00'])).toBe(true);
     expect(localStorage.getItem('colors')).toBe('["#ff0000","#00ff00"]');
     expect(loadJson('colors', [])).toEqual(['#ff0000', '#00ff00']);
   });
@@ -41,7 +41,7 @@ describe('saveJson', () => {
     vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
       throw new DOMException('full', 'QuotaExceededError');
     });
-    expect(() => saveJson('k', { big: true })).not.toThrow();
+    expect(saveJson('k', { big: true })).toBe(false);
     vi.restoreAllMocks();
   });
 });

@@ -12,11 +12,16 @@ export function loadJson<T>(key: string, fallback: T): T {
   }
 }
 
-/** Stores `value` as JSON text under `key`; a failing write (storage full or unavailable) is ignored. */
-export function saveJson(key: string, value: unknown): void {
+/**
+ * Stores `value` as JSON text under `key`. A failing write (storage full or unavailable) never throws;
+ * it returns false, for the callers that tell the user their data is not kept.
+ */
+export function saveJson(key: string, value: unknown): boolean {
   try {
     localStorage.setItem(key, JSON.stringify(value));
+    return true;
   } catch {
-    // The value stays in force for this run; nothing more can be done about it.
+    // The value stays in force for this run.
+    return false;
   }
 }
