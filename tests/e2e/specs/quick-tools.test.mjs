@@ -95,7 +95,12 @@ describe('the colour picker, quick notes and clipboard history', () => {
       await byId(browser, 'notes-content-input').addValue(`# Friday${Key.Enter}${Key.Enter}- **ship** the release`);
       await browser.waitUntil(async () => (await noteText(browser)) === '# Friday\n\n- **ship** the release');
       // The editor's own styles are added while it runs: the page's policy lets them in by its nonce.
-      assert.equal(await browser.execute(() => getComputedStyle(document.getElementById('notes-content-input')).paddingTop), '12px');
+      // Without them the text would sit at the editor's edge (no padding) instead of 0.75rem in.
+      const [padding, rem] = await browser.execute(() => [
+        getComputedStyle(document.getElementById('notes-content-input')).paddingTop,
+        getComputedStyle(document.documentElement).fontSize,
+      ]);
+      assert.equal(parseFloat(padding), 0.75 * parseFloat(rem));
       await byId(browser, 'notes-btn-preview').click();
       await browser.$('#notes-preview h1').waitForExist();
       assert.equal(await browser.$('#notes-preview h1').getText(), 'Friday');
