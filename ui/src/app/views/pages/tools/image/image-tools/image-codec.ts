@@ -1,0 +1,109 @@
+// Decoding, scaling and encoding images on the web view's drawing surface. The view reaches it through
+// the IMAGE_CODEC token, so its tests can stand in for the surface, which the test DOM does not have.
+import { InjectionToken } from '@angular/core';
+
+import { MAX_IMAGE_SIDE, headerPixelSize, tooLarge } from './image-header';
+
+export type OutputType = 'image/png' | 'image/jpeg' | 'image/webp';
+
+export interface LoadedImage {
+  name: string;
+  width: number;
+  height: number;
+  size: number;
+  type: string;
+  /** An object address of the file, for the preview; released by `release`. */
+  url: string;
+  /** What the surface draws. */
+  source: CanvasImageSource;
+}
+
+export interface EncodeRequest {
+  width: number;
+  height: number;
+  type: OutputType;
+  /** 0 to 1; used by JPEG and WebP. */
+  quality: number;
+}
+
+export interface ImageCodec {
+  /** Decodes `file`; rejects with a text for the user when it is too large or cannot be decoded. */
+  load(file: File): Promise<LoadedImage>;
+  /** Draws `image` at the asked size and encodes it; the blob's type is always the asked type. */
+  encode(image: LoadedImage, request: EncodeRequest): Promise<Blob>;
+  release(image: LoadedImage): void;
+}
+
+export const IMAGE_CODEC = new InjectionToken<ImageCodec>('IMAGE_CODEC', {
+  providedIn: 'root',
+  factory: () => new CanvasCodec(),
+});
+
+/** "4,000 x 3,000". */
+export function sizeText(width: number, height: number): string {
+  return `${width.toLocaleString('en-US')} x ${height.toLocaleString('en-US')}`;
+}
+
+export function tooLargeMessage(name: string, width: number, height: number): string {
+  return (
+    `${name} is ${sizeText(width, height)} pixels; ` +
+    `the largest image these tools open is ${sizeText(MAX_IMAGE_SIDE, MAX_IMAGE_SIDE)}`
+  );
+}
+
+class CanvasCodec implements ImageCodec {
+  async load(file: File): Promise<LoadedImage> {
+    // The header tells the size of the common types before decoding spends memory on it.
+    const head = headerPixelSize(new Uint8Array(await file.slice(0, 64 * 1024).arrayBuffer()));
+    if (head && tooLarge(head))
+      throw new Error(tooLargeMessage(file.name, head.width, head.height));
+    const url = URL.createObjectURL(file);
+    const image = new Image();
+    image.src = url;
+    try {
+      await image.decode();
+    } catch {
+      URL.revokeObjectURL(url);
+      throw new Error(`${file.name} could not be read as an image`);
+    }
+    const { naturalWidth: width, naturalHeight: height } = image;
+    if (width === 0 || height === 0 || tooLarge({ width, height })) {
+      URL.revokeObjectURL(url);
+      throw new Error(
+        width && height
+          ? tooLargeMessage(file.name, width, height)
+          : `${file.name} has no size to draw`,
+      );
+    }
+    return { name: file.name, width, height, size: file.size, type: file.type, url, source: image };
+  }
+
+  async encode(image: LoadedImage, { width, height, type, quality }: EncodeRequest): Promise<Blob> {
+    const canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    const context = canvas.getContext('2d');
+    if (!context) throw new Error('The drawing surface is not available');
+    // JPEG has no transparency: without a white ground, transparent parts would turn black.
+    if (type === 'image/jpeg') {
+      context.fillStyle = '#ffffff';
+      context.fillRect(0, 0, width, height);
+    }
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = 'high';
+    context.drawImage(image.source, 0, 0, width, height);
+    const blob = await new Promise<Blob | null>((resolve) => canvas.toBlob(resolve, type, quality));
+    if (blob && blob.type === type) return blob;
+    if (type === 'image/webp')
+      return encodeWebp(context.getImageData(0, 0, width, height), quality);
+    throw new Error(`The drawing surface could not encode ${type}`);
+  }
+
+  release(image: LoadedImage): void {
+    URL.revokeObjectURL(image.url);
+  }
+}
+
+async function encodeWebp(pixels: ImageData, quality: number): Promise<Blob> {
+  throw new Error('WebP encoding is not available');
+}
