@@ -3,41 +3,12 @@ import { MessageService } from 'primeng/api';
 
 import { recordDownloads } from '../../../../../../testing/downloads';
 import { recordToasts } from '../../../../../../testing/toasts';
-import { EncodeRequest, IMAGE_CODEC, ImageCodec, LoadedImage } from './image-codec';
+import { FakeImageCodec } from '../../../../../../testing/fake-image-codec';
+import { IMAGE_CODEC } from './image-codec';
 import { ImageTools } from './image-tools';
 
-/** Stands in for the drawing surface: "decodes" files to the size given, and records every encoding. */
-class FakeCodec implements ImageCodec {
-  readonly encoded: EncodeRequest[] = [];
-  sizes = new Map<string, [number, number]>();
-  loadError = '';
-  encodeError = '';
-
-  async load(file: File): Promise<LoadedImage> {
-    if (this.loadError) throw new Error(this.loadError);
-    const [width, height] = this.sizes.get(file.name) ?? [1000, 500];
-    return {
-      name: file.name,
-      width,
-      height,
-      size: file.size,
-      type: file.type,
-      url: '',
-      source: {} as ImageBitmap,
-    };
-  }
-
-  async encode(_: LoadedImage, request: EncodeRequest): Promise<Blob> {
-    if (this.encodeError) throw new Error(this.encodeError);
-    this.encoded.push(request);
-    return new Blob(['x'.repeat(2048)], { type: request.type });
-  }
-
-  release(): void {}
-}
-
 async function open() {
-  const codec = new FakeCodec();
+  const codec = new FakeImageCodec();
   TestBed.configureTestingModule({
     providers: [MessageService, { provide: IMAGE_CODEC, useValue: codec }],
   });

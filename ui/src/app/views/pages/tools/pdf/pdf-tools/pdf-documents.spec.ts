@@ -83,10 +83,12 @@ describe('PDF documents', () => {
   });
 
   it.each([
-    ['an emoji', 'ok 😀'],
-    ['a letter outside Windows-1252', 'Łódź'],
-  ])('refuses text with %s', async (_, text) => {
-    await expect(textToPdf('T', text)).rejects.toThrow(/WinAnsi cannot encode/);
+    ['an emoji', 'ok 😀', '😀'],
+    ['a letter outside Windows-1252', 'Łódź', 'Ł'],
+  ])('refuses text with %s', async (_, text, shown) => {
+    await expect(textToPdf('T', `fine\n${text}`)).rejects.toThrow(
+      `line 2 holds "${shown}", which the Courier font cannot show`,
+    );
   });
 
   it('merges files in the order given and reports progress up to every page', async () => {

@@ -1,6 +1,6 @@
 // Writing and reading PDF documents with pdf-lib: images and text to PDF, page counts, merging and
 // splitting. Long work yields to the event loop between pages, so the window keeps answering.
-import { PDFDocument, StandardFonts, rgb } from 'pdf-lib';
+import { PDFDocument, PDFFont, StandardFonts, rgb } from 'pdf-lib';
 
 import {
   FONT_SIZE,
@@ -56,6 +56,8 @@ export async function textToPdf(title: string, content: string): Promise<Uint8Ar
   const document = await PDFDocument.create();
   document.setTitle(title);
   const font = await document.embedFont(StandardFonts.Courier);
+  const unshown = firstUnshown(content, font);
+  if (unshown) throw new Error(unshown);
   for (const lines of paginate(wrapText(content))) {
     const page = document.addPage([PAGE_WIDTH, PAGE_HEIGHT]);
     lines.forEach((line, k) => {
@@ -71,6 +73,30 @@ export async function textToPdf(title: string, content: string): Promise<Uint8Ar
   }
   if (document.getPageCount() === 0) document.addPage([PAGE_WIDTH, PAGE_HEIGHT]);
   return document.save();
+}
+
+/** Names the first character (whole, not half a surrogate pair) the font's encoding cannot show. */
+function firstUnshown(content: string, font: PDFFont): string {
+  const known = new Map<string, boolean>();
+  let line = 1;
+  for (const c of content) {
+    if (c === '\n') {
+      line++;
+      continue;
+    }
+    let shown = known.get(c);
+    if (shown === undefined) {
+      try {
+        font.encodeText(c);
+        shown = true;
+      } catch {
+        shown = false;
+      }
+      known.set(c, shown);
+    }
+    if (!shown) return `line ${line} holds "${c}", which the Courier font cannot show`;
+  }
+  return '';
 }
 
 /**

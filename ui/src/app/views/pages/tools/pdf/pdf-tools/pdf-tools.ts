@@ -219,7 +219,7 @@ export class PdfTools implements OnDestroy {
       this.save(await write(), fileName);
       this.status.set(GENERATED);
     } catch (e) {
-      this.status.set(`${FAILED}: ${writeErrorText(e)}`);
+      this.status.set(`${FAILED}: ${errorText(e)}`);
     } finally {
       this.processing.set(false);
     }
@@ -326,7 +326,7 @@ export class PdfTools implements OnDestroy {
       await work();
       this.status.set(finished);
     } catch (e) {
-      this.status.set(`${FAILED}: ${writeErrorText(e)}`);
+      this.status.set(`${FAILED}: ${errorText(e)}`);
     } finally {
       this.processing.set(false);
       this.progress.set(null);
@@ -340,14 +340,4 @@ export class PdfTools implements OnDestroy {
   private fail(summary: string, detail: string): void {
     this.messages.add({ severity: 'error', summary, detail, life: 5000 });
   }
-}
-
-/** pdf-lib's texts for the failures users meet, in words they can act on. */
-function writeErrorText(error: unknown): string {
-  const text = errorText(error);
-  const glyph = /WinAnsi cannot encode "(.*)" \((0x[0-9a-f]+)\)/i.exec(text);
-  if (glyph) {
-    return `the text holds "${glyph[1]}", which the Courier font cannot show`;
-  }
-  return text;
 }
