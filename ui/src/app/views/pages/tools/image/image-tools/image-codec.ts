@@ -104,6 +104,21 @@ class CanvasCodec implements ImageCodec {
   }
 }
 
+// The web view's surface writes PNG and JPEG but not WebP; a WebAssembly build of the reference WebP
+// encoder does, fetched from the application's own files the first time it is needed.
+let webpEncoder: Promise<typeof import('@jsquash/webp/encode')> | undefined;
+
+function loadWebpEncoder() {
+  webpEncoder ??= import('@jsquash/webp/encode').then(async (codec) => {
+    await codec.init({ locateFile: (file: string) => `/wasm/${file}` });
+    return codec;
+  });
+  webpEncoder.catch(() => (webpEncoder = undefined));
+  return webpEncoder;
+}
+
 async function encodeWebp(pixels: ImageData, quality: number): Promise<Blob> {
-  throw new Error('WebP encoding is not available');
+  const codec = await loadWebpEncoder();
+  const bytes = await codec.default(pixels, { quality: Math.round(quality * 100) });
+  return new Blob([bytes], { type: 'image/webp' });
 }
