@@ -86,7 +86,8 @@ describe('the image and PDF tools', () => {
     return textOf(id);
   }
 
-  const statusText = () => waitForText('pdf-status', (text) => !text.endsWith('...'));
+  // Waits until the status strip says `expected` (it keeps the last run's words until a new run ends).
+  const waitForStatus = (expected) => waitForText('pdf-status', (text) => text === expected);
 
   it('resizes, converts and compresses on the drawing surface; each file is what its name says', async () => {
     const { browser } = app;
@@ -142,7 +143,7 @@ describe('the image and PDF tools', () => {
       area.dispatchEvent(new Event('input'));
     }, Array.from({ length: 60 }, (_, i) => `Line ${i + 1}`).join('\n'));
     await click('pdf-btn-generate-text');
-    assert.equal(await statusText(), 'PDF generated successfully!');
+    await waitForStatus('PDF generated successfully!');
     const notes = await savedFile('E2E_notes.pdf');
     const info = execFileSync('pdfinfo', [path.join(saved, 'E2E_notes.pdf')], { encoding: 'utf8' });
     assert.match(info, /^Title:\s+E2E notes$/m);
@@ -161,7 +162,7 @@ describe('the image and PDF tools', () => {
     await browser.waitUntil(async () => (await browser.$$('#pdf-image-list li')).length === 2);
     await screenshot(browser, 'pdf-tools-images');
     await click('pdf-btn-generate-images');
-    assert.equal(await statusText(), 'PDF generated successfully!');
+    await waitForStatus('PDF generated successfully!');
     const images = await savedFile('images-output.pdf');
     assert.match(execFileSync('pdfinfo', [path.join(saved, 'images-output.pdf')], { encoding: 'utf8' }), /^Pages:\s+2$/m);
 
@@ -173,7 +174,7 @@ describe('the image and PDF tools', () => {
     await browser.waitUntil(async () => (await browser.$$('#pdf-merge-list li')).length === 2);
     await click('pdf-merge-up-1');
     await click('pdf-btn-merge');
-    assert.equal(await statusText(), 'Merged 4 pages');
+    await waitForStatus('Merged 4 pages');
     const merged = await savedFile('merged.pdf');
     // The image pages come first now: page 1 has no text, page 3 starts the notes.
     const mergedPath = path.join(saved, 'merged.pdf');
@@ -188,7 +189,7 @@ describe('the image and PDF tools', () => {
     assert.equal(await byId(browser, 'pdf-split-problem').getText(), '"7" goes past the last page; the document has 4 pages');
     await byId(browser, 'pdf-split-ranges').setValue('3-4,1');
     await click('pdf-btn-split');
-    assert.equal(await statusText(), 'Split into 2 files');
+    await waitForStatus('Split into 2 files');
     await savedFile('merged-pages.zip');
     const listing = execFileSync('python3', ['-c', 'import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); assert z.testzip() is None; print(*z.namelist())', path.join(saved, 'merged-pages.zip')], { encoding: 'utf8' });
     assert.equal(listing.trim(), 'merged-3-4.pdf merged-1.pdf');
@@ -211,7 +212,8 @@ describe('the image and PDF tools', () => {
       await click('pdf-mode-merge-pdf');
       await click('pdf-btn-merge');
       await browser.$('.p-toast*=Could Not Save File').waitForDisplayed({ timeout: 20000 });
-      assert.match(await browser.$('.p-toast').getText(), /merged\.pdf/);
+      const toast = await browser.execute(() => document.querySelector('.p-toast-message').textContent);
+      assert.match(toast, /Could not save .*merged\.pdf: /);
     } finally {
       chmodSync(saved, 0o755);
     }

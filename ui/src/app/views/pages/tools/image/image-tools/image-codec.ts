@@ -75,7 +75,10 @@ class CanvasCodec implements ImageCodec {
           : `${file.name} has no size to draw`,
       );
     }
-    return { name: file.name, width, height, size: file.size, type: file.type, url, source: image };
+    // Drawn from decoded pixels kept aside: an image element may drop its decoded data and decode the
+    // file again on every draw, which for a 12-megapixel photo costs more than the encoding.
+    const source = await createImageBitmap(image).catch(() => image);
+    return { name: file.name, width, height, size: file.size, type: file.type, url, source };
   }
 
   async encode(image: LoadedImage, { width, height, type, quality }: EncodeRequest): Promise<Blob> {
@@ -89,8 +92,10 @@ class CanvasCodec implements ImageCodec {
       context.fillStyle = '#ffffff';
       context.fillRect(0, 0, width, height);
     }
-    context.imageSmoothingEnabled = true;
-    context.imageSmoothingQuality = 'high';
+    if (width !== image.width || height !== image.height) {
+      context.imageSmoothingEnabled = true;
+      context.imageSmoothingQuality = 'high';
+    }
     context.drawImage(image.source, 0, 0, width, height);
     const blob = await new Promise<Blob | null>((resolve) => canvas.toBlob(resolve, type, quality));
     if (blob && blob.type === type) return blob;
@@ -101,6 +106,7 @@ class CanvasCodec implements ImageCodec {
 
   release(image: LoadedImage): void {
     URL.revokeObjectURL(image.url);
+    if (image.source instanceof ImageBitmap) image.source.close();
   }
 }
 
