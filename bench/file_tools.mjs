@@ -121,10 +121,10 @@ async function timedClick(id, readySelector) {
       }
     });
     timing.observer.observe(document.body, { attributes: true, childList: true, subtree: true });
+    button.click();
   }, id, readySelector ?? null);
-  await browser.$(`#${id}`).click();
   await browser.waitUntil(() => browser.execute(() => window.__timing.done), { timeout: 60000, interval: 100 }).catch(async (e) => {
-    throw new Error(`${id}: ${e.message}; ${JSON.stringify(await browser.execute((s) => [!!document.querySelector(s), window.__timing.done, document.getElementById('pdf-status')?.textContent], readySelector ?? 'body'))}`);
+    throw new Error(`${id}: ${e.message}; ${JSON.stringify(await browser.execute((s, id) => [!!document.querySelector(s), window.__timing.done, [...document.querySelectorAll('.p-toast-message')].map((m) => m.textContent), document.getElementById(id)?.disabled, document.getElementById(id)?.className], readySelector ?? 'body', id))}`);
   });
   return browser.execute(() => ({ ms: window.__timing.ms, longestFrameGap: window.__timing.longestFrameGap }));
 }
@@ -137,12 +137,16 @@ try {
   await choose('image-file-input', [photo]);
   await browser.$('#image-preview').waitForDisplayed({ timeout: 30000 });
   await browser.$('#image-tab-compress').click();
+  const source = await browser.execute(() =>
+    [...document.querySelectorAll('#image-info dd')].map((e) => e.textContent.trim()).join(', '),
+  );
   const compress = [];
   for (let run = 0; run < RUNS; run++) {
     // Loading the photo again drops the result, so the next one shows as new.
-    await choose('image-file-input', [{ ...photo, again: true }]);
-    await browser.$('#image-result').waitForExist({ reverse: true, timeout: 30000 });
-    await browser.$('#image-preview').waitForDisplayed({ timeout: 30000 });
+    if (run > 0) {
+      await choose('image-file-input', [{ ...photo, again: true }]);
+      await browser.$('#image-result').waitForExist({ reverse: true, timeout: 30000 });
+    }
     compress.push(await timedClick('image-btn-process', '#image-result'));
   }
   const ours = await browser.execute(() => document.getElementById('image-result-info').textContent.trim());

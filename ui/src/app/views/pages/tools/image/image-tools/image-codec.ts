@@ -97,11 +97,20 @@ class CanvasCodec implements ImageCodec {
       context.imageSmoothingQuality = 'high';
     }
     context.drawImage(image.source, 0, 0, width, height);
-    const blob = await new Promise<Blob | null>((resolve) => canvas.toBlob(resolve, type, quality));
-    if (blob && blob.type === type) return blob;
-    if (type === 'image/webp')
-      return encodeWebp(context.getImageData(0, 0, width, height), quality);
-    throw new Error(`The drawing surface could not encode ${type}`);
+    try {
+      const blob = await new Promise<Blob | null>((resolve) =>
+        canvas.toBlob(resolve, type, quality),
+      );
+      if (blob && blob.type === type) return blob;
+      if (type === 'image/webp')
+        return await encodeWebp(context.getImageData(0, 0, width, height), quality);
+      throw new Error(`The drawing surface could not encode ${type}`);
+    } finally {
+      // The web view caps the memory of all surfaces together, and an unreferenced surface keeps its
+      // pixels until it is collected: a few 12-megapixel runs in a row would be refused without this.
+      canvas.width = 0;
+      canvas.height = 0;
+    }
   }
 
   release(image: LoadedImage): void {

@@ -167,7 +167,7 @@ export class ImageTools implements OnDestroy {
 
   async process(): Promise<void> {
     const image = this.image();
-    if (!image || this.processing() || this.sizeProblem()) return;
+    if (!image || this.processing() || this.loading() || this.sizeProblem()) return;
     const request = this.request(image);
     this.processing.set(true);
     try {
