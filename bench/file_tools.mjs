@@ -123,9 +123,14 @@ async function timedClick(id, readySelector) {
     timing.observer.observe(document.body, { attributes: true, childList: true, subtree: true });
     button.click();
   }, id, readySelector ?? null);
-  await browser.waitUntil(() => browser.execute(() => window.__timing.done), { timeout: 60000, interval: 100 }).catch(async (e) => {
-    throw new Error(`${id}: ${e.message}; ${JSON.stringify(await browser.execute((s, id) => [!!document.querySelector(s), window.__timing.done, [...document.querySelectorAll('.p-toast-message')].map((m) => m.textContent), document.getElementById(id)?.disabled, document.getElementById(id)?.className], readySelector ?? 'body', id))}`);
-  });
+  await browser
+    .waitUntil(() => browser.execute(() => window.__timing.done), { timeout: 60000, interval: 100 })
+    .catch(async (e) => {
+      const toasts = await browser.execute(() =>
+        [...document.querySelectorAll('.p-toast-message')].map((m) => m.textContent.trim()),
+      );
+      throw new Error(`#${id}: the work did not end (${e.message}); toasts shown: ${JSON.stringify(toasts)}`);
+    });
   return browser.execute(() => ({ ms: window.__timing.ms, longestFrameGap: window.__timing.longestFrameGap }));
 }
 
@@ -167,7 +172,8 @@ try {
     done({ ms: times.sort((a, b) => a - b)[2], size });
   });
   console.log(`compress at quality 80 (${source})`);
-  console.log(`  Pellora, click to result: median ${median(compress.map((r) => r.ms)).toFixed(0)} ms over ${RUNS} runs; result ${ours}`);
+  console.log(`  Pellora, click to result: median ${median(compress.map((r) => r.ms)).toFixed(0)} ms over ${RUNS} runs; result ${ours}; ` +
+      `longest frame gap meanwhile ${Math.max(...compress.map((r) => r.longestFrameGap)).toFixed(0)} ms`);
   console.log(`  floor, surface draw + JPEG 0.8: median ${floor.ms.toFixed(0)} ms; ${(floor.size / 1024).toFixed(1)} KB`);
 
   // 2. Merge two 100-page PDFs.
