@@ -42,6 +42,15 @@ bool is_app_address(std::string_view address, bool development)
     return false;
 }
 
+bool is_app_blob_address(std::string_view address, bool development)
+{
+    constexpr std::string_view blob = "blob:";
+    if (!starts_with_ignoring_case(address, blob))
+        return false;
+    auto inner = address.substr(blob.size());
+    return inner != "about:blank" && is_app_address(inner, development);
+}
+
 bool is_external_address(std::string_view address)
 {
     return starts_with_ignoring_case(address, "http:") || starts_with_ignoring_case(address, "https:")

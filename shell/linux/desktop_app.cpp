@@ -12,10 +12,11 @@
 #include "core/log.h"
 #include "platform/app_dirs.h"
 #include "shell/common/app_identity.h"
-#include "shell/common/stats_config.h"
 #include "shell/common/navigation_rules.h"
+#include "shell/common/stats_config.h"
 #include "shell/linux/bridge.h"
 #include "shell/linux/dark_preference.h"
+#include "shell/linux/downloads.h"
 #include "shell/linux/gobject_ptr.h"
 #include "shell/linux/scheme_handler.h"
 #include "shell/linux/shell_services.h"
@@ -37,6 +38,7 @@ struct Application {
     std::unique_ptr<ServedPages> pages;
     std::unique_ptr<ShellServices> services;
     std::unique_ptr<Bridge> bridge;
+    std::unique_ptr<Downloads> downloads;
     Owned<WebKitWebContext> context;
     WebKitWebView* view = nullptr; // owned by the window
     GtkWidget* window = nullptr;
@@ -56,6 +58,11 @@ gboolean decide_policy(
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION
         && is_app_address(address, app.options.development)) {
         webkit_policy_decision_use(decision);
+        return TRUE;
+    }
+    // A file the page made and hands to the user: saved, never shown in place of the page.
+    if (is_app_blob_address(address, app.options.development)) {
+        webkit_policy_decision_download(decision);
         return TRUE;
     }
     // The window only ever shows the application's own pages; a link the user follows to the web, a
@@ -108,6 +115,7 @@ WebKitWebView* create_view(Application& app)
     // Braces: clang 14 (the sanitizer build) has no parenthesized aggregate initialisation.
     app.pages.reset(new ServedPages { app.assets, app_content_policy(app.stats) });
     register_app_scheme(app.context.get(), *app.pages);
+    app.downloads->attach(app.context.get());
     if (app.options.automation) {
         webkit_web_context_set_automation_allowed(app.context.get(), TRUE);
         g_signal_connect(app.context.get(), "automation-started", G_CALLBACK(automation_started), &app);
@@ -145,6 +153,7 @@ void activate(GtkApplication* gtk_app, gpointer data)
 
     app.services = std::make_unique<ShellServices>(GTK_WINDOW(app.window), app.options.automation, app.stats);
     app.bridge = std::make_unique<Bridge>(*app.dispatcher, *app.services, app.options.development);
+    app.downloads = std::make_unique<Downloads>(GTK_WINDOW(app.window), app.options.automation);
     app.view = create_view(app);
     gtk_container_add(GTK_CONTAINER(app.window), GTK_WIDGET(app.view));
     gtk_widget_show_all(app.window);
@@ -161,7 +170,8 @@ int run_desktop_app(DesktopOptions const& options)
 {
     Application app;
     app.options = options;
-    app.stats = stats_config(built_stats_config(), options.automation, [](char const* name) { return std::getenv(name); });
+    app.stats = stats_config(
+        built_stats_config(), options.automation, [](char const* name) { return std::getenv(name); });
     // The source store is loaded before the shell exists; a missing or broken file starts empty.
     app.state = load_app_state();
     app.dispatcher = std::make_unique<Dispatcher>(native_context(*app.state));

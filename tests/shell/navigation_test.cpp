@@ -33,6 +33,16 @@ TEST(NavigationRules, OnlyTheAppsOwnPagesAreShown)
     }
 }
 
+TEST(NavigationRules, OnlyBlobsOfTheAppsOwnPagesAreDownloads)
+{
+    EXPECT_TRUE(is_app_blob_address("blob:pellora://app/8e1c4b5a-1d7f-4c1e-9f0e-2b1d3c4e5f60", false));
+    EXPECT_TRUE(is_app_blob_address("BLOB:pellora://app/x", false));
+    EXPECT_TRUE(is_app_blob_address("blob:http://localhost:4230/x", true));
+    for (auto address : { "blob:http://localhost:4230/x", "blob:pellora://apple/x",
+             "blob:https://example.org/x", "blob:about:blank", "pellora://app/x", "blob:", "" })
+        EXPECT_FALSE(is_app_blob_address(address, false)) << address;
+}
+
 TEST(NavigationRules, WebMailAndTelephoneAddressesGoToTheSystem)
 {
     for (auto address : { "https://corvana.app", "http://x", "mailto:a@b.c", "tel:+123", "HTTPS://X" })

@@ -103,7 +103,9 @@ describe('App shell', () => {
       );
 
       window.dispatchEvent(
-        new CustomEvent('pellora-open-failed', { detail: 'No application is registered for https' }),
+        new CustomEvent('pellora-open-failed', {
+          detail: 'No application is registered for https',
+        }),
       );
       await fixture.whenStable();
 
@@ -116,6 +118,22 @@ describe('App shell', () => {
         },
       ]);
     });
+  });
+
+  it('shows the reason when the shell could not save a downloaded file', async () => {
+    const { fixture } = await startApp('/', new FakeBridge());
+    const toasts: ToastMessageOptions[] = [];
+    TestBed.inject(MessageService).messageObserver.subscribe((m) =>
+      toasts.push(m as ToastMessageOptions),
+    );
+
+    const reason = 'Could not save /media/usb/merged.pdf: No space left on device';
+    window.dispatchEvent(new CustomEvent('pellora-download-failed', { detail: reason }));
+    await fixture.whenStable();
+
+    expect(toasts).toEqual([
+      { severity: 'error', summary: 'Could Not Save File', detail: reason, life: 6000 },
+    ]);
   });
 
   describe('shared notifications and confirmations', () => {

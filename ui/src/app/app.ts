@@ -32,6 +32,8 @@ import { Sidebar } from './layout/sidebar/sidebar';
     class: 'block h-full',
     // The shell opens web links in the system's browser and tells the page when it could not.
     '(window:pellora-open-failed)': 'onOpenFailed($event)',
+    // Files the tools hand over are saved by the shell; it tells the page when a save failed.
+    '(window:pellora-download-failed)': 'onDownloadFailed($event)',
   },
 })
 export class App {
@@ -40,6 +42,16 @@ export class App {
   constructor() {
     // Created here, before any view, so the theme class is on <html> before the first view shows.
     inject(ThemeService);
+  }
+
+  protected onDownloadFailed(event: Event): void {
+    const detail = (event as CustomEvent<unknown>).detail;
+    this.messages.add({
+      severity: 'error',
+      summary: 'Could Not Save File',
+      detail: typeof detail === 'string' ? detail : 'The file could not be saved',
+      life: 6000,
+    });
   }
 
   protected onOpenFailed(event: Event): void {

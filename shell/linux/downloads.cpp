@@ -1,0 +1,121 @@
+#include "shell/linux/downloads.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/log.h"
+#include "shell/common/download_name.h"
+#include "shell/linux/gobject_ptr.h"
+
+namespace pellora::gtk {
+
+namespace {
+
+constexpr char kTestDownloadFolderVariable[] = "PELLORA_TEST_DOWNLOAD_DIR";
+
+// The page learns of a failed save through an event, shown as a notification by its root component.
+constexpr char kNotifyPage[]
+    = "window.dispatchEvent(new CustomEvent('pellora-download-failed', { detail }));";
+
+struct SaveDialog {
+    GtkFileChooserNative* chooser;
+    Owned<WebKitDownload> download;
+};
+
+void notify_page(WebKitDownload* download, std::string const& text)
+{
+    auto* view = webkit_download_get_web_view(download);
+    if (!view)
+        return;
+    GVariantDict arguments;
+    g_variant_dict_init(&arguments, nullptr);
+    g_variant_dict_insert(&arguments, "detail", "s", text.c_str());
+    webkit_web_view_call_async_javascript_function(
+        view, kNotifyPage, -1, g_variant_dict_end(&arguments), nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+std::string downloads_folder()
+{
+    if (char const* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD))
+        return folder;
+    return g_get_home_dir();
+}
+
+} // namespace
+
+Downloads::Downloads(GtkWindow* window, bool automation)
+    : m_window(window)
+    , m_automation(automation)
+{
+}
+
+void Downloads::attach(WebKitWebContext* context)
+{
+    g_signal_connect(context, "download-started", G_CALLBACK(started), this);
+}
+
+void Downloads::started(WebKitWebContext*, WebKitDownload* download, gpointer self)
+{
+    g_signal_connect(download, "decide-destination", G_CALLBACK(decide_destination), self);
+    g_signal_connect(download, "failed", G_CALLBACK(failed), self);
+}
+
+gboolean Downloads::decide_destination(WebKitDownload* download, gchar* suggested, gpointer data)
+{
+    auto& self = *static_cast<Downloads*>(data);
+    auto const name = download_file_name(suggested ? suggested : "");
+    if (char const* folder = std::getenv(kTestDownloadFolderVariable);
+        self.m_automation && folder && *folder) {
+        auto const path = (std::filesystem::path(folder) / name).string();
+        webkit_download_set_allow_overwrite(download, TRUE);
+        webkit_download_set_destination(download, path.c_str());
+        return TRUE;
+    }
+    // Answered later: the download waits until the dialog sets a destination or cancels it.
+    self.ask_for_destination(download, name.c_str());
+    return TRUE;
+}
+
+void Downloads::ask_for_destination(WebKitDownload* download, char const* name)
+{
+    auto* chooser = gtk_file_chooser_native_new(
+        "Save File", m_window, GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
+    gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(chooser), TRUE);
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), downloads_folder().c_str());
+    gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), name);
+    auto* dialog = new SaveDialog { chooser, retain(download) };
+    g_signal_connect(chooser, "response", G_CALLBACK(+[](GtkNativeDialog*, gint response, gpointer data) {
+        std::unique_ptr<SaveDialog> dialog(static_cast<SaveDialog*>(data));
+        OwnedString path(response == GTK_RESPONSE_ACCEPT
+                ? gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog->chooser))
+                : nullptr);
+        g_object_unref(dialog->chooser);
+        if (path) {
+            // The dialog has asked about replacing an existing file already.
+            webkit_download_set_allow_overwrite(dialog->download.get(), TRUE);
+            webkit_download_set_destination(dialog->download.get(), path.get());
+        } else {
+            webkit_download_cancel(dialog->download.get());
+        }
+    }),
+        dialog);
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
+}
+
+void Downloads::failed(WebKitDownload* download, GError* error, gpointer)
+{
+    // A dialog the user cancelled ends the download this way; that is no failure to report.
+    if (g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER))
+        return;
+    char const* destination = webkit_download_get_destination(download);
+    std::string text
+        = destination ? "Could not save " + std::string(destination) : std::string("Could not save the file");
+    text += std::string(": ") + (error ? error->message : "unknown error");
+    log::get("shell")->warn("[DOWNLOAD] {}", text);
+    notify_page(download, text);
+}
+
+} // namespace pellora::gtk

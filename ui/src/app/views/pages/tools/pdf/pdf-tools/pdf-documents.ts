@@ -1,0 +1,178 @@
+// Writing and reading PDF documents with pdf-lib: images and text to PDF, page counts, merging and
+// splitting. Long work yields to the event loop between pages, so the window keeps answering.
+import { PDFDocument, PDFFont, StandardFonts, rgb } from 'pdf-lib';
+
+import {
+  FONT_SIZE,
+  MARGIN,
+  PAGE_HEIGHT,
+  PAGE_WIDTH,
+  PageRange,
+  baselineOf,
+  countPagesByPattern,
+  imagePlacement,
+  paginate,
+  wrapText,
+} from './pdf-layout';
+
+export interface PdfImage {
+  bytes: Uint8Array;
+  type: 'image/png' | 'image/jpeg';
+}
+
+/** A PDF file read for info, merging or splitting. */
+export interface OpenedPdf {
+  name: string;
+  size: number;
+  pages: number;
+  /** Null when pdf-lib could not parse the file and the pages were counted by pattern. */
+  document: PDFDocument | null;
+}
+
+export type Progress = (done: number, total: number) => void;
+
+/** Pages copied between two yields to the event loop. */
+const PAGES_PER_STEP = 10;
+const OBJECTS_PER_TICK = 200;
+
+const nextTick = () => new Promise<void>((resolve) => setTimeout(resolve));
+
+/** One A4 page per image, each scaled to touch two sides of its page and centred. */
+export async function imagesToPdf(images: PdfImage[]): Promise<Uint8Array> {
+  const document = await PDFDocument.create();
+  for (const image of images) {
+    const embedded =
+      image.type === 'image/png'
+        ? await document.embedPng(image.bytes)
+        : await document.embedJpg(image.bytes);
+    const page = document.addPage([PAGE_WIDTH, PAGE_HEIGHT]);
+    page.drawImage(embedded, imagePlacement(embedded.width, embedded.height));
+  }
+  return document.save();
+}
+
+/** Text set in Courier 12 on A4 pages; the title becomes the document's title entry. */
+export async function textToPdf(title: string, content: string): Promise<Uint8Array> {
+  const document = await PDFDocument.create();
+  document.setTitle(title);
+  const font = await document.embedFont(StandardFonts.Courier);
+  const unshown = firstUnshown(content, font);
+  if (unshown) throw new Error(unshown);
+  for (const lines of paginate(wrapText(content))) {
+    const page = document.addPage([PAGE_WIDTH, PAGE_HEIGHT]);
+    lines.forEach((line, k) => {
+      if (line)
+        page.drawText(line, {
+          x: MARGIN,
+          y: baselineOf(k),
+          size: FONT_SIZE,
+          font,
+          color: rgb(0, 0, 0),
+        });
+    });
+  }
+  if (document.getPageCount() === 0) document.addPage([PAGE_WIDTH, PAGE_HEIGHT]);
+  return document.save();
+}
+
+/** Names the first character (whole, not half a surrogate pair) the font's encoding cannot show. */
+function firstUnshown(content: string, font: PDFFont): string {
+  const known = new Map<string, boolean>();
+  let line = 1;
+  for (const c of content) {
+    if (c === '\n') {
+      line++;
+      continue;
+    }
+    let shown = known.get(c);
+    if (shown === undefined) {
+      try {
+        font.encodeText(c);
+        shown = true;
+      } catch {
+        shown = false;
+      }
+      known.set(c, shown);
+    }
+    if (!shown) return `line ${line} holds "${c}", which the Courier font cannot show`;
+  }
+  return '';
+}
+
+/**
+ * Reads a PDF file. Rejects with a text for the user when it is not a PDF, is encrypted, or neither
+ * pdf-lib nor the page pattern finds a page in it. A file pdf-lib cannot parse is counted by pattern.
+ */
+export async function openPdf(name: string, bytes: Uint8Array): Promise<OpenedPdf> {
+  const head = new TextDecoder('latin1').decode(bytes.subarray(0, 1024));
+  if (!head.includes('%PDF-')) throw new Error(`${name} is not a PDF file`);
+  try {
+    const document = await PDFDocument.load(bytes, { updateMetadata: false });
+    const pages = document.getPageCount();
+    if (pages > 0) return { name, size: bytes.length, pages, document };
+  } catch (e) {
+    // pdf-lib's own error class does not survive bundling as one class; its text does.
+    if (/is encrypted/.test(String(e)))
+      throw new Error(
+        `${name} is encrypted; open it with its password and save an unprotected copy first`,
+      );
+  }
+  const pages = countPagesByPattern(bytes);
+  if (pages > 0) return { name, size: bytes.length, pages, document: null };
+  throw new Error(`${name} is damaged or incomplete: no pages could be read`);
+}
+
+function readable(pdf: OpenedPdf): PDFDocument {
+  if (!pdf.document) throw new Error(`${pdf.name} is damaged: its pages cannot be copied`);
+  return pdf.document;
+}
+
+async function copyPages(
+  target: PDFDocument,
+  source: PDFDocument,
+  indices: number[],
+  step: () => Promise<void>,
+) {
+  for (let i = 0; i < indices.length; i += PAGES_PER_STEP) {
+    const pages = await target.copyPages(source, indices.slice(i, i + PAGES_PER_STEP));
+    for (const page of pages) target.addPage(page);
+    await step();
+  }
+}
+
+/** All pages of `files`, in their order, in one document. */
+export async function mergePdfs(files: OpenedPdf[], progress: Progress): Promise<Uint8Array> {
+  const total = files.reduce((sum, f) => sum + f.pages, 0);
+  const merged = await PDFDocument.create();
+  let done = 0;
+  for (const file of files) {
+    const source = readable(file);
+    await copyPages(merged, source, source.getPageIndices(), async () => {
+      done = merged.getPageCount();
+      progress(done, total);
+      await nextTick();
+    });
+  }
+  return merged.save({ objectsPerTick: OBJECTS_PER_TICK });
+}
+
+/** One document per range, in the order given. */
+export async function splitPdf(
+  file: OpenedPdf,
+  ranges: PageRange[],
+  progress: Progress,
+): Promise<Uint8Array[]> {
+  const source = readable(file);
+  const parts: Uint8Array[] = [];
+  for (const [n, range] of ranges.entries()) {
+    const part = await PDFDocument.create();
+    const indices = Array.from(
+      { length: range.last - range.first + 1 },
+      (_, i) => range.first - 1 + i,
+    );
+    await copyPages(part, source, indices, nextTick);
+    parts.push(await part.save({ objectsPerTick: OBJECTS_PER_TICK }));
+    progress(n + 1, ranges.length);
+  }
+  return parts;
+}
