@@ -7,7 +7,7 @@ import { after, describe, it } from 'node:test';
 
 import { Key } from 'webdriverio';
 
-import { byId, makeHome, screenshot, startApp } from '../support/app.mjs';
+import { byId, makeHome, screenshot, startApp, waitForStoredKey } from '../support/app.mjs';
 
 const owners = new Set();
 
@@ -116,6 +116,10 @@ describe('the colour picker, quick notes and clipboard history', () => {
       await browser.$('.clip-text*=copied elsewhere').waitForExist({ timeout: 90_000, timeoutMsg: 'the poll recorded nothing' });
       assert.equal((await browser.$('app-clipboard-history app-tool-header p').getProperty('textContent')).trim(), '1 items');
       await shoot(browser, 'clipboard-history');
+      // The window writes its storage to disk a moment after the page does: wait for all three before
+      // stopping it.
+      for (const stored of ['pellora-saved-colors', 'the release', 'copied elsewhere'])
+        await waitForStoredKey(browser, home, stored);
     } finally {
       await app.stop();
     }
