@@ -36,9 +36,16 @@ async function install(browser, id) {
   await byId(browser, 'nav-store').click();
   await byId(browser, `store-install-${id}`).click();
   await byId(browser, `nav-tool-${id}`).waitForExist();
-  // The "Installed" toast sits over the top right of the view; close it as a user would.
-  for (const button of await browser.$$('.p-toast-close-button')) await button.click().catch(() => {});
-  await browser.$('.p-toast-message').waitForExist({ reverse: true });
+  // The "Installed" toast sits over the top right of the view; close it as a user would (a click can
+  // land while it is still sliding in, so until it is gone).
+  await browser.$('.p-toast-message*=Installed').waitForExist();
+  await browser.waitUntil(
+    async () => {
+      for (const button of await browser.$$('.p-toast-close-button')) await button.click().catch(() => {});
+      return !(await browser.$('.p-toast-message').isExisting());
+    },
+    { timeout: 20000, timeoutMsg: 'the "Installed" toast did not close' },
+  );
 }
 
 async function open(browser, id, element) {
