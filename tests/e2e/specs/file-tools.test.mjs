@@ -8,6 +8,7 @@ import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
 import { byId, makeHome, screenshot, startApp } from '../support/app.mjs';
+import { typeInto } from '../support/window.mjs';
 
 describe('the image and PDF tools', () => {
   let app;
@@ -97,7 +98,7 @@ describe('the image and PDF tools', () => {
     await choose('image-file-input', [{ name: 'photo.png', type: 'image/png', width: 1200, height: 800 }]);
     await byId(browser, 'image-preview').waitForDisplayed();
 
-    await byId(browser, 'image-resize-width').setValue('600');
+    await typeInto(browser, 'image-resize-width', '600');
     assert.equal(await byId(browser, 'image-resize-height').getValue(), '400');
     await click('image-btn-process');
     await click('image-btn-download');
@@ -135,7 +136,7 @@ describe('the image and PDF tools', () => {
     const { browser } = app;
     await browser.url('pellora://app/tools/pdf');
     await click('pdf-mode-text-to-pdf');
-    await byId(browser, 'pdf-text-title').setValue('E2E notes');
+    await typeInto(browser, 'pdf-text-title', 'E2E notes');
     // Typed keys would turn the line feeds into Enter presses; the text goes in whole, as a paste does.
     await browser.execute((text) => {
       const area = document.getElementById('pdf-text-content');
@@ -185,9 +186,9 @@ describe('the image and PDF tools', () => {
     await click('pdf-mode-split-pdf');
     await choose('pdf-split-input', [{ name: 'merged.pdf', type: 'application/pdf', base64: merged.toString('base64') }]);
     await byId(browser, 'pdf-split-ranges').waitForDisplayed();
-    await byId(browser, 'pdf-split-ranges').setValue('7');
+    await typeInto(browser, 'pdf-split-ranges', '7');
     assert.equal(await byId(browser, 'pdf-split-problem').getText(), '"7" goes past the last page; the document has 4 pages');
-    await byId(browser, 'pdf-split-ranges').setValue('3-4,1');
+    await typeInto(browser, 'pdf-split-ranges', '3-4,1');
     await click('pdf-btn-split');
     await waitForStatus('Split into 2 files');
     await savedFile('merged-pages.zip');

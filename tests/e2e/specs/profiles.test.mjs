@@ -17,6 +17,7 @@ import {
   openView,
   waitForNoModal,
   waitForToast,
+  typeInto,
 } from '../support/window.mjs';
 
 // The text of every row of the table, in display order.
@@ -107,9 +108,7 @@ describe('the Profiles view', () => {
         // The list hands the focus back to the select as it closes; the name is typed after that.
         await chooseOption(browser, location);
       }
-      const field = byId(browser, 'create-profile-name');
-      await field.clearValue();
-      await field.setValue(name);
+      await typeInto(browser, 'create-profile-name', name);
       await clickId(browser, 'create-btn-submit');
       await waitForToast(browser, `"${name}" has been created`);
       await waitForNoModal(browser);

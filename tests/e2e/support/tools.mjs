@@ -1,6 +1,7 @@
 // Helpers the tool views' window tests share: reaching a tool through the store, reading what the
 // eye reads, typing into a field and taking light and dark pictures.
 import { byId, screenshot } from './app.mjs';
+import { waitForGone } from './window.mjs';
 
 // The words of an element as the eye reads them: its text pieces joined by single spaces.
 export const textOf = (browser, selector) =>
@@ -21,7 +22,7 @@ export async function openFromStore(browser, toolId, element) {
   await byId(browser, `nav-tool-${toolId}`).waitForExist();
   await byId(browser, `store-card-${toolId}`).click();
   await browser.$(element).waitForExist();
-  await browser.$('.p-toast-message').waitForExist({ reverse: true, timeout: 15000 });
+  await waitForGone(browser, '.p-toast-message', 'the "Installed" notice stayed');
 }
 
 // Replaces a field's text as typing would, with one input event, however long the text.

@@ -11,9 +11,17 @@ export async function openView(browser, address, selector) {
   await waitForNoModal(browser);
 }
 
+// Waits until nothing in the page matches `selector`. The page is asked directly: an element handle
+// taken while the element is being removed comes back from the driver as a stale-element error.
+export async function waitForGone(browser, selector, timeoutMsg) {
+  await browser.waitUntil(() => browser.execute((selector) => !document.querySelector(selector), selector), {
+    timeoutMsg,
+  });
+}
+
 // Waits until no modal mask (dialog or confirmation) covers the page.
 export async function waitForNoModal(browser) {
-  await browser.$('.p-dialog-mask').waitForExist({ reverse: true, timeoutMsg: 'a dialog stayed open' });
+  await waitForGone(browser, '.p-dialog-mask', 'a dialog stayed open');
 }
 
 // The texts of the toasts shown.
@@ -33,10 +41,10 @@ export async function waitForToast(browser, text) {
 
 // Closes every toast as a user would, and waits until they are gone.
 export async function closeToasts(browser) {
-  for (const button of await browser.$$('.p-toast-close-button')) {
+  for (const button of await browser.$$('.p-toast-close-button').catch(() => [])) {
     await button.click().catch(() => {});
   }
-  await browser.$('.p-toast-message').waitForExist({ reverse: true, timeoutMsg: 'a toast stayed' });
+  await waitForGone(browser, '.p-toast-message', 'a toast stayed');
 }
 
 // Chooses an entry of the open popup menu by its label, and waits until the menu has closed.
@@ -44,7 +52,7 @@ export async function chooseMenuItem(browser, label) {
   const item = browser.$('.p-menu').$(`span=${label}`);
   await item.waitForClickable();
   await item.click();
-  await browser.$('.p-menu').waitForExist({ reverse: true, timeoutMsg: 'the menu stayed open' });
+  await waitForGone(browser, '.p-menu', 'the menu stayed open');
 }
 
 // Chooses an option of the open select list, and waits until the list has closed.
@@ -52,7 +60,7 @@ export async function chooseOption(browser, text) {
   const option = browser.$('.p-select-overlay').$(`li*=${text}`);
   await option.waitForClickable({ timeoutMsg: `the option ${text} could not be chosen` });
   await option.click();
-  await browser.$('.p-select-overlay').waitForExist({ reverse: true, timeoutMsg: 'the list stayed open' });
+  await waitForGone(browser, '.p-select-overlay', 'the list stayed open');
 }
 
 // Answers the open confirmation with the button labelled `label`; returns the question's text.
@@ -63,8 +71,18 @@ export async function answerConfirmation(browser, label) {
   const button = dialog.$(`button*=${label}`);
   await button.waitForClickable();
   await button.click();
-  await dialog.waitForExist({ reverse: true, timeoutMsg: 'the confirmation stayed open' });
+  await waitForGone(browser, '.p-confirmdialog', 'the confirmation stayed open');
   return text;
+}
+
+// Types `text` into the field with this id, replacing what it held, and waits until the field holds all
+// of it: the driver hands the keys to the page one by one, and a click sent meanwhile can come first.
+export async function typeInto(browser, id, text) {
+  const field = byId(browser, id);
+  await field.setValue(text);
+  await browser.waitUntil(async () => (await field.getValue()) === text, {
+    timeoutMsg: `#${id} did not take "${text}"`,
+  });
 }
 
 // Clicks the element with this id once it can take the click.
