@@ -12,6 +12,7 @@ import { errorText } from '../../../../../core/bridge';
 import { saveDownload } from '../../../../../core/download';
 import { formatFileSize } from '../../../../../core/format';
 import { ToolHeader } from '../../../../../shared/tool-header/tool-header';
+import { ToolTabs } from '../../../../../shared/tool-tabs/tool-tabs';
 import { IMAGE_CODEC, LoadedImage, OutputType } from './image-codec';
 import { MAX_IMAGE_SIDE } from './image-header';
 
@@ -40,7 +41,7 @@ export function leadingInteger(text: string): number {
 
 @Component({
   selector: 'app-image-tools',
-  imports: [ButtonDirective, Checkbox, FormsModule, Slider, Tooltip, ToolHeader],
+  imports: [ButtonDirective, Checkbox, FormsModule, Slider, Tooltip, ToolHeader, ToolTabs],
   templateUrl: './image-tools.html',
   host: { class: 'flex min-h-0 flex-1 flex-col' },
 })

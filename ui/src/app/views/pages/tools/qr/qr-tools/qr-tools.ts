@@ -12,6 +12,7 @@ import { copyPng, copyText } from '../../../../../core/clipboard';
 import { logDevError } from '../../../../../core/dev-log';
 import { saveDownload } from '../../../../../core/download';
 import { ToolHeader } from '../../../../../shared/tool-header/tool-header';
+import { ToolTabs } from '../../../../../shared/tool-tabs/tool-tabs';
 import { PayloadTooLong, loadEncoder, makeQrImage } from './qr-image';
 import { EncryptionType, contactPayload, textPayload, wifiPayload } from './qr-payload';
 import { IMAGE_DECODER, readQrCode } from './qr-reader';
@@ -36,7 +37,7 @@ const TABS: readonly { id: QrTab; label: string }[] = [
 
 @Component({
   selector: 'app-qr-tools',
-  imports: [FormsModule, ButtonDirective, InputText, Textarea, Tooltip, ToolHeader],
+  imports: [FormsModule, ButtonDirective, InputText, Textarea, Tooltip, ToolHeader, ToolTabs],
   templateUrl: './qr-tools.html',
   host: { class: 'flex h-full min-h-0 flex-col' },
 })
