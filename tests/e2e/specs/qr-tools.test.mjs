@@ -46,6 +46,10 @@ async function drop(browser, file) {
 
 /** Fills fields as typing would (an input event each), without sending every key over the wire. */
 async function fill(browser, fields) {
+  // A tab's fields appear a moment after its tab is chosen.
+  await browser.waitUntil(() => browser.execute((ids) => ids.every((id) => document.getElementById(id)), Object.keys(fields)), {
+    timeoutMsg: `fields ${Object.keys(fields).join(', ')} did not appear`,
+  });
   await browser.execute((fields) => {
     for (const [id, value] of Object.entries(fields)) {
       const input = document.getElementById(id);

@@ -26,8 +26,9 @@ export async function openFromStore(browser, toolId, element) {
 }
 
 // Replaces a field's text as typing would, with one input event, however long the text.
-export const fill = (browser, id, value) =>
-  browser.execute(
+export async function fill(browser, id, value) {
+  await byId(browser, id).waitForExist({ timeoutMsg: `#${id} did not appear` });
+  await browser.execute(
     (id, value) => {
       const field = document.getElementById(id);
       field.value = value;
@@ -36,6 +37,7 @@ export const fill = (browser, id, value) =>
     id,
     value,
   );
+}
 
 // The value of a field as the page holds it.
 export const valueOf = (browser, id) => browser.execute((id) => document.getElementById(id).value, id);
