@@ -101,6 +101,12 @@ void automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpo
         data);
 }
 
+void load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer)
+{
+    static constexpr char const* names[] = { "started", "redirected", "committed", "finished" };
+    log::get("shell")->trace("[START] page load {}", names[event]);
+}
+
 WebKitWebView* create_view(Application& app)
 {
     auto env = platform::current_environment();
@@ -134,6 +140,7 @@ WebKitWebView* create_view(Application& app)
     app.bridge->attach(content.get(), view);
     g_signal_connect(view, "decide-policy", G_CALLBACK(decide_policy), &app);
     g_signal_connect(view, "permission-request", G_CALLBACK(permission_request), &app);
+    g_signal_connect(view, "load-changed", G_CALLBACK(load_changed), nullptr);
     return view;
 }
 
@@ -144,6 +151,7 @@ void activate(GtkApplication* gtk_app, gpointer data)
         gtk_window_present(GTK_WINDOW(app.window));
         return;
     }
+    log::get("shell")->trace("[START] window");
     apply_desktop_dark_preference();
     app.window = gtk_application_window_new(gtk_app);
     gtk_widget_set_name(app.window, std::string(identity::kWindowLabel).c_str());
@@ -155,19 +163,22 @@ void activate(GtkApplication* gtk_app, gpointer data)
     app.bridge = std::make_unique<Bridge>(*app.dispatcher, *app.services, app.options.development);
     app.downloads = std::make_unique<Downloads>(GTK_WINDOW(app.window), app.options.automation);
     app.view = create_view(app);
-    gtk_container_add(GTK_CONTAINER(app.window), GTK_WIDGET(app.view));
-    gtk_widget_show_all(app.window);
-    gtk_widget_grab_focus(GTK_WIDGET(app.view));
-
+    // The page starts loading before the window is shown: the web process starts while GTK realises and
+    // maps the window.
     std::string const start
         = app.options.development ? std::string(identity::kDevServerUrl) : std::string(kAppOrigin) + "/";
     webkit_web_view_load_uri(app.view, start.c_str());
+    log::get("shell")->trace("[START] page requested");
+    gtk_container_add(GTK_CONTAINER(app.window), GTK_WIDGET(app.view));
+    gtk_widget_show_all(app.window);
+    gtk_widget_grab_focus(GTK_WIDGET(app.view));
 }
 
 } // namespace
 
 int run_desktop_app(DesktopOptions const& options)
 {
+    log::get("shell")->trace("[START] shell");
     Application app;
     app.options = options;
     app.stats = stats_config(

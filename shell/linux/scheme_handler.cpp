@@ -4,6 +4,7 @@
 
 #include <libsoup/soup.h>
 
+#include "core/log.h"
 #include "shell/common/content_policy.h"
 #include "shell/common/injected_script.h"
 #include "shell/common/navigation_rules.h"
@@ -63,6 +64,7 @@ void serve(WebKitURISchemeRequest* request, gpointer data)
     soup_message_headers_append(headers, "Cache-Control", "no-cache");
     webkit_uri_scheme_response_set_http_headers(response.get(), headers); // takes ownership
     webkit_uri_scheme_request_finish_with_response(request, response.get());
+    log::get("shell")->trace("[SCHEME] served {}", uri);
 }
 
 } // namespace

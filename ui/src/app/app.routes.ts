@@ -1,11 +1,15 @@
-// Every view is its own bundle, fetched the first time its route is visited.
+// The Profiles view, the start page, is part of the first bundle: it is what the first paint shows, and
+// fetching it only once the router runs would add a round of fetching and parsing before it. Every other
+// view is its own bundle, fetched the first time its route is visited.
 import { Routes } from '@angular/router';
+
+import { Home } from './views/pages/home/home';
 
 export const routes: Routes = [
   {
     path: '',
     pathMatch: 'full',
-    loadComponent: () => import('./views/pages/home/home').then((m) => m.Home),
+    component: Home,
   },
   {
     path: 'tools/text',

@@ -1,10 +1,13 @@
 // The root component: the shared toast area and confirm dialog, the sidebar and the current view.
+import { DOCUMENT } from '@angular/common';
 import { Component, inject } from '@angular/core';
 import { MessageService } from 'primeng/api';
 import { RouterOutlet } from '@angular/router';
 import { ConfirmDialog } from 'primeng/confirmdialog';
 import { Toast } from 'primeng/toast';
 
+import { BrowserService } from './core/browsers';
+import { ProfileService } from './core/profiles';
 import { ThemeService } from './core/theme';
 import { Sidebar } from './layout/sidebar/sidebar';
 
@@ -42,6 +45,13 @@ export class App {
   constructor() {
     // Created here, before any view, so the theme class is on <html> before the first view shows.
     inject(ThemeService);
+    // On the start page the core lists the profiles while the page is still being drawn; the Profiles
+    // view then finds them loaded or on their way, and reports a failure itself when it asks again.
+    if (inject(DOCUMENT).location.pathname === '/') {
+      const ignore = () => undefined;
+      inject(ProfileService).loadProfiles().catch(ignore);
+      inject(BrowserService).loadAllSourceProfiles().catch(ignore);
+    }
   }
 
   protected onDownloadFailed(event: Event): void {

@@ -48,13 +48,24 @@ export class BrowserService {
   /** The source folders, always as the core last returned them. */
   readonly sources = this.sourceList.asReadonly();
   readonly loading = computed(() => this.running() > 0);
+  // The scan under way, which a second caller that does not force one shares instead of scanning again.
+  private pendingScan: Promise<DetectedProfile[]> | null = null;
 
   /**
    * Scans the browsers' folders and the sources unless the last scan is still current (or `force`).
    * A failure empties the list, forgets the scan time and is passed on with the core's error text.
    */
-  async loadAllSourceProfiles(force = false): Promise<DetectedProfile[]> {
-    if (this.detectedLoaded() && !force) return this.detected();
+  loadAllSourceProfiles(force = false): Promise<DetectedProfile[]> {
+    if (this.detectedLoaded() && !force) return Promise.resolve(this.detected());
+    if (this.pendingScan && !force) return this.pendingScan;
+    const scan = this.scanSourceProfiles().finally(() => {
+      if (this.pendingScan === scan) this.pendingScan = null;
+    });
+    this.pendingScan = scan;
+    return scan;
+  }
+
+  private async scanSourceProfiles(): Promise<DetectedProfile[]> {
     this.running.update((n) => n + 1);
     const started = performance.now();
     try {
@@ -132,6 +143,8 @@ export class BrowserService {
   private applySources(result: string[]): void {
     this.sourceList.set(Array.isArray(result) ? result : []);
     this.detectedLoaded.set(false);
+    // A scan that started before the change does not answer for the new sources.
+    this.pendingScan = null;
   }
 }
 

@@ -30,13 +30,24 @@ export class ProfileService {
   /** Whether the list is current; false until the first load succeeds and after a failed one. */
   readonly profilesLoaded = this.loaded.asReadonly();
   readonly loading = computed(() => this.running() > 0);
+  // The load under way, which a second caller that does not force one shares instead of asking again.
+  private pending: Promise<void> | null = null;
 
   /**
-   * Lists the library unless it is already loaded (or `force`). A failure empties the list, marks it
-   * for loading again and is passed on with the core's error text.
+   * Lists the library unless it is already loaded or being loaded (or `force`). A failure empties the
+   * list, marks it for loading again and is passed on with the core's error text.
    */
-  async loadProfiles(force = false): Promise<void> {
-    if (this.loaded() && !force) return;
+  loadProfiles(force = false): Promise<void> {
+    if (this.loaded() && !force) return Promise.resolve();
+    if (this.pending && !force) return this.pending;
+    const load = this.fetchProfiles().finally(() => {
+      if (this.pending === load) this.pending = null;
+    });
+    this.pending = load;
+    return load;
+  }
+
+  private async fetchProfiles(): Promise<void> {
     this.running.update((n) => n + 1);
     try {
       const result = await this.bridge.invoke<Profile[]>('list_profiles');
