@@ -123,13 +123,13 @@ RemoveResult remove_tree(fs::path const& folder)
     }
     if (!folder.is_absolute() || components.empty())
         return failed(EINVAL);
-    UniqueFd at(platform::open_folder_for_lookup(AT_FDCWD, "/"));
+    auto at = platform::open_folder_for_lookup(AT_FDCWD, "/");
     if (!at.valid())
         return failed(errno);
     fs::path reached = "/";
     for (std::size_t i = 0; i + 1 < components.size(); ++i) {
         reached /= components[i];
-        UniqueFd next(platform::open_folder_for_lookup(at.get(), components[i].c_str()));
+        auto next = platform::open_folder_for_lookup(at.get(), components[i].c_str());
         if (!next.valid()) {
             if (errno == ELOOP || errno == ENOTDIR)
                 return changed(reached);
