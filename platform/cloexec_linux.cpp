@@ -1,17 +1,12 @@
 #include "platform/cloexec.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/system_error.h"
+
 namespace pellora::platform {
-
-namespace {
-
-std::error_code last_error() { return { errno, std::system_category() }; }
-
-} // namespace
 
 tl::expected<PipeEnds, std::error_code> open_pipe()
 {

@@ -1,15 +1,14 @@
 #include "platform/cloexec.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/system_error.h"
+
 namespace pellora::platform {
 
 namespace {
-
-std::error_code last_error() { return { errno, std::system_category() }; }
 
 bool close_on_exec(UniqueFd const& fd) { return ::fcntl(fd.get(), F_SETFD, FD_CLOEXEC) == 0; }
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/cloexec.h"
+#include "platform/system_error.h"
 
 extern char** environ;
 
@@ -22,7 +23,7 @@ tl::expected<PipeEnds, std::error_code> open_output_pipe()
 {
     auto pipe = open_pipe();
     if (pipe && ::fcntl(pipe->read.get(), F_SETFL, ::fcntl(pipe->read.get(), F_GETFL) | O_NONBLOCK) != 0)
-        return tl::unexpected(std::error_code(errno, std::system_category()));
+        return tl::unexpected(last_error());
     return pipe;
 }
 
@@ -112,7 +113,7 @@ tl::expected<ToolOutput, std::error_code> run_tool(
         return tl::unexpected(err.error());
     auto const spawned = spawn(program, args, *out, *err);
     if (!spawned)
-        return tl::unexpected(std::error_code(spawned.error(), std::system_category()));
+        return tl::unexpected(system_error(spawned.error()));
     pid_t const pid = *spawned;
     out->write.close();
     err->write.close();

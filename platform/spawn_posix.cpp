@@ -7,14 +7,13 @@
 #include <unistd.h>
 
 #include "platform/cloexec.h"
+#include "platform/system_error.h"
 
 extern char** environ;
 
 namespace pellora::platform {
 
 namespace {
-
-std::error_code system_error(int error) { return { error, std::system_category() }; }
 
 // Only async-signal-safe calls from here on: the process may have other threads.
 [[noreturn]] void report_and_exit(int fd, int error)
