@@ -33,6 +33,11 @@ struct FileIdentity {
 // none with errno set.
 [[nodiscard]] std::optional<FileIdentity> identify_at(int at, char const* name);
 
+// Opens the folder `name` of the open folder `at` (an absolute name ignores `at`, AT_FDCWD stands for the
+// current folder) for reading its entries. A link is never followed: it fails with ELOOP or ENOTDIR.
+// Answers the new descriptor (closed on exec), or none (not valid) with errno set.
+[[nodiscard]] UniqueFd open_folder(int at, char const* name);
+
 // Opens the folder `name` of the open folder `at` (an absolute name ignores `at`) for looking names up
 // in it, which needs no read permission on it. A link is never followed: it fails with ELOOP or ENOTDIR.
 // Answers the new descriptor (closed on exec), or none (not valid) with errno set.
