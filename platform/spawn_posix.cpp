@@ -93,18 +93,12 @@ std::error_code spawn_detached(
     if (!report)
         return report.error();
 
-    pid_t middle;
-    int fork_error;
-    {
-        auto const starts = hold_program_start();
-        middle = ::fork();
-        fork_error = errno;
-    }
-    if (middle < 0)
-        return system_error(fork_error);
+    auto starts = hold_program_start();
+    pid_t const middle = ::fork();
     if (middle == 0) {
         // The go-between: starts the program and ends at once, so the program is handed to the
-        // system's reaper instead of staying our child.
+        // system's reaper instead of staying our child. It leaves by _exit, never through the lock's
+        // release or any other destructor.
         pid_t const program_pid = ::fork();
         if (program_pid < 0)
             report_and_exit(report->write.get(), errno);
@@ -112,6 +106,10 @@ std::error_code spawn_detached(
             become_program(program_text.c_str(), argv.data(), report->write.get(), null_fd.get());
         ::_exit(0);
     }
+    int const fork_error = errno;
+    starts.unlock();
+    if (middle < 0)
+        return system_error(fork_error);
 
     report->write.close();
     null_fd.close();
