@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <netinet/in.h>
 #include <string>
@@ -32,7 +33,7 @@ constexpr int kUdpPerProcess = 1;
 // A socket on 127.0.0.1 at a port the system picks; TCP ones listen.
 bool open_socket(int type)
 {
-    int const fd = socket(AF_INET, type, 0);
+    int const fd = socket(AF_INET, type | SOCK_CLOEXEC, 0);
     sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -47,7 +48,7 @@ std::vector<pid_t> start_holders()
     std::vector<pid_t> holders;
     for (int i = 0; i < kProcesses; ++i) {
         int fds[2];
-        if (pipe(fds) != 0)
+        if (pipe2(fds, O_CLOEXEC) != 0)
             break;
         pid_t const pid = fork();
         if (pid == 0) {

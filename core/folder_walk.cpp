@@ -21,8 +21,6 @@ using platform::UniqueFd;
 
 namespace {
 
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
 struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
@@ -54,7 +52,7 @@ unsigned type_of(unsigned char d_type)
 Result<std::vector<FolderEntry>> list_folder(int folder)
 {
     // A descriptor of its own: the stream's reading position is not shared with `folder`.
-    UniqueFd own(::openat(folder, ".", kFolderFlags));
+    auto own = platform::open_folder(folder, ".");
     if (!own.valid())
         return fail(errno_text(errno));
     std::unique_ptr<DIR, DirCloser> dir(::fdopendir(own.get()));
@@ -107,7 +105,7 @@ struct Level {
 
 Result<void> walk_folder(int top, fs::path const& shown, FolderVisitor const& visitor)
 {
-    UniqueFd current(::openat(top, ".", kFolderFlags));
+    auto current = platform::open_folder(top, ".");
     if (!current.valid())
         return fail(errno_text(errno));
     auto const top_identity = platform::identify(current.get());
@@ -145,7 +143,7 @@ Result<void> walk_folder(int top, fs::path const& shown, FolderVisitor const& vi
             std::string const name = std::move(levels.back().subfolders.back());
             levels.back().subfolders.pop_back();
             auto const child_shown = levels.back().shown / name;
-            UniqueFd child(::openat(current.get(), name.c_str(), kFolderFlags));
+            auto child = platform::open_folder(current.get(), name.c_str());
             if (!child.valid() && errno == ENOENT)
                 continue; // gone since it was listed
             if (!child.valid() && (errno == ELOOP || errno == ENOTDIR))
@@ -169,7 +167,7 @@ Result<void> walk_folder(int top, fs::path const& shown, FolderVisitor const& vi
         }
         if (levels.size() == 1)
             return {};
-        UniqueFd parent(::openat(current.get(), "..", kFolderFlags));
+        auto parent = platform::open_folder(current.get(), "..");
         if (!parent.valid())
             return fail(errno_text(errno));
         auto parent_identity = platform::identify(parent.get());

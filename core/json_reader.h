@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -27,6 +29,23 @@ using JsonKeyCheck = std::function<std::optional<std::string>(std::size_t depth,
 // reader would take it for the end of the text) or the key check's text.
 [[nodiscard]] Result<nlohmann::ordered_json> parse_json(
     std::string_view text, JsonKeyCheck const& check = {});
+
+// The value as an `Integer` when it is a JSON integer within that type's range; none for any other value,
+// 1.0 and 1e3 included (the reader takes those for floating-point numbers).
+template <class Integer>
+[[nodiscard]] std::optional<Integer> json_integer(nlohmann::ordered_json const& value)
+{
+    if (value.is_number_unsigned()) {
+        auto const v = value.get<std::uint64_t>();
+        if (std::in_range<Integer>(v))
+            return static_cast<Integer>(v);
+    } else if (value.is_number_integer()) {
+        auto const v = value.get<std::int64_t>();
+        if (std::in_range<Integer>(v))
+            return static_cast<Integer>(v);
+    }
+    return std::nullopt;
+}
 
 // The library's message without its "[json.exception.parse_error.101] " tag.
 [[nodiscard]] std::string json_error_text(std::exception const& error);

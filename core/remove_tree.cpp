@@ -19,8 +19,6 @@ using platform::UniqueFd;
 
 namespace {
 
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
 tl::unexpected<RemoveFailure> failed(int error)
 {
     return tl::unexpected(RemoveFailure { false, errno_text(error) });
@@ -88,7 +86,7 @@ RemoveResult walk(int top, FileIdentity const& top_identity, fs::path const& sho
 
 RemoveResult remove_tree_at(int parent, std::string const& name, fs::path const& shown)
 {
-    UniqueFd top(::openat(parent, name.c_str(), kFolderFlags));
+    auto top = platform::open_folder(parent, name.c_str());
     if (!top.valid()) {
         if (errno == ELOOP || errno == ENOTDIR)
             return changed(shown);
@@ -123,13 +121,13 @@ RemoveResult remove_tree(fs::path const& folder)
     }
     if (!folder.is_absolute() || components.empty())
         return failed(EINVAL);
-    UniqueFd at(platform::open_folder_for_lookup(AT_FDCWD, "/"));
+    auto at = platform::open_folder_for_lookup(AT_FDCWD, "/");
     if (!at.valid())
         return failed(errno);
     fs::path reached = "/";
     for (std::size_t i = 0; i + 1 < components.size(); ++i) {
         reached /= components[i];
-        UniqueFd next(platform::open_folder_for_lookup(at.get(), components[i].c_str()));
+        auto next = platform::open_folder_for_lookup(at.get(), components[i].c_str());
         if (!next.valid()) {
             if (errno == ELOOP || errno == ENOTDIR)
                 return changed(reached);

@@ -5,63 +5,49 @@
 
 namespace pellora {
 
-namespace {
-
-// Length of the well-formed UTF-8 sequence at the start of the bytes, or 0 when it is ill-formed; `invalid`
-// then tells how many bytes form the maximal ill-formed prefix that one U+FFFD replaces.
-std::size_t sequence_length(std::string_view bytes, std::size_t& invalid)
+Utf8Char decode_utf8(std::string_view bytes)
 {
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     unsigned char const lead = byte(0);
-    invalid = 1;
     if (lead < 0x80)
-        return 1;
+        return { lead, 1, true };
+    // Well-formed sequences as Unicode's table 3-7 lists them: the second byte's range depends on the lead,
+    // which rules out overlong forms, surrogates and values past U+10FFFF.
     std::size_t need;
+    char32_t code;
     unsigned char low = 0x80, high = 0xBF;
     if (lead >= 0xC2 && lead <= 0xDF) {
         need = 1;
+        code = lead & 0x1F;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         need = 2;
+        code = lead & 0x0F;
         if (lead == 0xE0)
             low = 0xA0;
         if (lead == 0xED)
             high = 0x9F;
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         need = 3;
+        code = lead & 0x07;
         if (lead == 0xF0)
             low = 0x90;
         if (lead == 0xF4)
             high = 0x8F;
     } else {
-        return 0;
+        return { lead, 1, false };
     }
     for (std::size_t i = 1; i <= need; ++i) {
         if (i >= bytes.size())
-            return invalid = i, 0;
+            return { lead, i, false };
         unsigned char const c = byte(i);
-        unsigned char const lo = i == 1 ? low : 0x80;
-        unsigned char const hi = i == 1 ? high : 0xBF;
-        if (c < lo || c > hi)
-            return invalid = i, 0;
+        if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xBF))
+            return { lead, i, false };
+        code = (code << 6) | (c & 0x3F);
     }
-    return need + 1;
+    return { code, need + 1, true };
 }
 
-// Decodes one well-formed sequence of the given length.
-char32_t decode(std::string_view bytes, std::size_t length)
-{
-    auto b = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(bytes[i])); };
-    switch (length) {
-    case 1:
-        return b(0);
-    case 2:
-        return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-    case 3:
-        return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-    default:
-        return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
-    }
-}
+namespace {
 
 bool is_white_space(char32_t c)
 {
@@ -70,21 +56,14 @@ bool is_white_space(char32_t c)
         || c == 0x3000;
 }
 
-// Calls `visit(offset, length, is_space)` for every character of the text; ill-formed bytes count as
-// one non-space character each.
+// Calls `visit(offset, length, is_space)` for every character of the text; ill-formed bytes are never
+// space.
 template <class Visit> void for_each_char(std::string_view text, Visit&& visit)
 {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t invalid;
-        auto length = sequence_length(text.substr(i), invalid);
-        if (length == 0) {
-            visit(i, std::size_t { 1 }, false);
-            i += 1;
-            continue;
-        }
-        visit(i, length, is_white_space(decode(text.substr(i), length)));
-        i += length;
+    for (std::size_t i = 0; i < text.size();) {
+        auto const c = decode_utf8(text.substr(i));
+        visit(i, c.length, c.valid && is_white_space(c.code));
+        i += c.length;
     }
 }
 
@@ -92,13 +71,11 @@ template <class Visit> void for_each_char(std::string_view text, Visit&& visit)
 
 bool is_valid_utf8(std::string_view bytes)
 {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        std::size_t invalid;
-        auto length = sequence_length(bytes.substr(i), invalid);
-        if (length == 0)
+    for (std::size_t i = 0; i < bytes.size();) {
+        auto const c = decode_utf8(bytes.substr(i));
+        if (!c.valid)
             return false;
-        i += length;
+        i += c.length;
     }
     return true;
 }
@@ -107,17 +84,13 @@ std::string lossy_utf8(std::string_view bytes)
 {
     std::string out;
     out.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        std::size_t invalid;
-        auto length = sequence_length(bytes.substr(i), invalid);
-        if (length == 0) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        auto const c = decode_utf8(bytes.substr(i));
+        if (c.valid)
+            out.append(bytes.substr(i, c.length));
+        else
             out += "\xEF\xBF\xBD";
-            i += invalid;
-        } else {
-            out.append(bytes.substr(i, length));
-            i += length;
-        }
+        i += c.length;
     }
     return out;
 }

@@ -10,6 +10,16 @@
 
 namespace pellora {
 
+// The first character of UTF-8 bytes (not empty). A well-formed sequence gives its code point and length;
+// an ill-formed one gives `valid` false, its lead byte as `code` and as `length` the bytes of its maximal
+// ill-formed prefix, which one U+FFFD stands for (at least 1; it never takes in the next character's lead).
+struct Utf8Char {
+    char32_t code = 0;
+    std::size_t length = 1;
+    bool valid = false;
+};
+[[nodiscard]] Utf8Char decode_utf8(std::string_view bytes);
+
 // True when the bytes are well-formed UTF-8.
 [[nodiscard]] bool is_valid_utf8(std::string_view bytes);
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/unique_fd.h"
+
 namespace pellora::platform {
 
 // Which file an open handle refers to, and through which mount it was reached.
@@ -31,9 +33,14 @@ struct FileIdentity {
 // none with errno set.
 [[nodiscard]] std::optional<FileIdentity> identify_at(int at, char const* name);
 
+// Opens the folder `name` of the open folder `at` (an absolute name ignores `at`, AT_FDCWD stands for the
+// current folder) for reading its entries. A link is never followed: it fails with ELOOP or ENOTDIR.
+// Answers the new descriptor (closed on exec), or none (not valid) with errno set.
+[[nodiscard]] UniqueFd open_folder(int at, char const* name);
+
 // Opens the folder `name` of the open folder `at` (an absolute name ignores `at`) for looking names up
 // in it, which needs no read permission on it. A link is never followed: it fails with ELOOP or ENOTDIR.
-// Answers the new descriptor (closed on exec), or -1 with errno set.
-[[nodiscard]] int open_folder_for_lookup(int at, char const* name);
+// Answers the new descriptor (closed on exec), or none (not valid) with errno set.
+[[nodiscard]] UniqueFd open_folder_for_lookup(int at, char const* name);
 
 } // namespace pellora::platform

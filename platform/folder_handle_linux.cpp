@@ -32,9 +32,9 @@ std::optional<FileIdentity> identify(int fd) { return statx_identity(fd, "", AT_
 
 std::optional<FileIdentity> identify_at(int at, char const* name) { return statx_identity(at, name, 0); }
 
-int open_folder_for_lookup(int at, char const* name)
+UniqueFd open_folder_for_lookup(int at, char const* name)
 {
-    return ::openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return UniqueFd(::openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
 } // namespace pellora::platform

@@ -38,9 +38,9 @@ std::optional<FileIdentity> identify_at(int at, char const* name)
     return identity_of(info);
 }
 
-int open_folder_for_lookup(int at, char const* name)
+UniqueFd open_folder_for_lookup(int at, char const* name)
 {
-    return ::openat(at, name, kLookupMode | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return UniqueFd(::openat(at, name, kLookupMode | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
 } // namespace pellora::platform

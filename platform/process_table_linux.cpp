@@ -4,7 +4,10 @@
 #include <charconv>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
+
+#include "platform/unique_fd.h"
 
 namespace pellora::platform {
 
@@ -13,20 +16,19 @@ namespace {
 // The whole content of a small /proc file; none when it cannot be opened.
 std::optional<std::string> read_proc_file(std::string const& path)
 {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    UniqueFd const fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid())
         return std::nullopt;
     std::string data;
     char buffer[4096];
     for (;;) {
-        auto n = read(fd, buffer, sizeof buffer);
+        auto n = read(fd.get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         data.append(buffer, static_cast<std::size_t>(n));
     }
-    close(fd);
     return data;
 }
 
@@ -111,10 +113,10 @@ std::optional<ProcessInfo> find_process(std::uint32_t pid)
 std::vector<ProcessInfo> list_processes()
 {
     std::vector<ProcessInfo> processes;
-    DIR* proc = opendir("/proc");
+    std::unique_ptr<DIR, int (*)(DIR*)> proc(opendir("/proc"), closedir);
     if (!proc)
         return processes;
-    while (auto* entry = readdir(proc)) {
+    while (auto* entry = readdir(proc.get())) {
         std::uint32_t pid = 0;
         std::string_view name = entry->d_name;
         auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
@@ -123,7 +125,6 @@ std::vector<ProcessInfo> list_processes()
         if (auto info = find_process(pid))
             processes.push_back(std::move(*info));
     }
-    closedir(proc);
     return processes;
 }
 

@@ -4,11 +4,13 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <mutex>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "platform/cloexec.h"
+#include "platform/system_error.h"
 
 extern char** environ;
 
@@ -16,54 +18,18 @@ namespace pellora::platform {
 
 namespace {
 
-// The two ends of a pipe, closed when it goes.
-struct Pipe {
-    int read = -1;
-    int write = -1;
-    ~Pipe()
-    {
-        close_read();
-        close_write();
-    }
-    void close_read()
-    {
-        if (read >= 0)
-            ::close(read);
-        read = -1;
-    }
-    void close_write()
-    {
-        if (write >= 0)
-            ::close(write);
-        write = -1;
-    }
-};
-
-// Serialises pipe creation and spawning within this process: both ends are marked close-on-exec before
-// any other tool starts, so no other child inherits a write end and holds our reader open.
-std::mutex& spawn_mutex()
+// A pipe for one of the tool's outputs: the read end does not block, so both can be drained in turn.
+tl::expected<PipeEnds, std::error_code> open_output_pipe()
 {
-    static std::mutex mutex;
-    return mutex;
-}
-
-int open_pipe(Pipe& pipe)
-{
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return errno;
-    pipe.read = fds[0];
-    pipe.write = fds[1];
-    for (int fd : fds) {
-        if (fcntl(fd, F_SETFD, FD_CLOEXEC) != 0)
-            return errno;
-    }
-    return fcntl(pipe.read, F_SETFL, fcntl(pipe.read, F_GETFL) | O_NONBLOCK) != 0 ? errno : 0;
+    auto pipe = open_pipe();
+    if (pipe && ::fcntl(pipe->read.get(), F_SETFL, ::fcntl(pipe->read.get(), F_GETFL) | O_NONBLOCK) != 0)
+        return tl::unexpected(last_error());
+    return pipe;
 }
 
 // Starts the program with its output going into the pipes; the pid, or the error number.
-tl::expected<pid_t, int> spawn(
-    std::filesystem::path const& program, std::vector<std::string> const& args, Pipe& out, Pipe& err)
+tl::expected<pid_t, int> spawn(std::filesystem::path const& program, std::vector<std::string> const& args,
+    PipeEnds const& out, PipeEnds const& err)
 {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -74,8 +40,8 @@ tl::expected<pid_t, int> spawn(
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out.write, 1);
-    posix_spawn_file_actions_adddup2(&actions, err.write, 2);
+    posix_spawn_file_actions_adddup2(&actions, out.write.get(), 1);
+    posix_spawn_file_actions_adddup2(&actions, err.write.get(), 2);
 
     // The tool starts with no blocked signals and the default SIGPIPE, whatever this thread has.
     posix_spawnattr_t attributes;
@@ -90,7 +56,10 @@ tl::expected<pid_t, int> spawn(
 
     pid_t pid = -1;
     // posix_spawn reports a program that cannot be executed (missing, not executable) as its result.
-    int const error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    int const error = [&] {
+        auto const starts = hold_program_start();
+        return posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    }();
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)
@@ -136,25 +105,21 @@ bool reap(pid_t pid, int& status, int options)
 tl::expected<ToolOutput, std::error_code> run_tool(
     std::filesystem::path const& program, std::vector<std::string> const& args)
 {
-    Pipe out, err;
-    pid_t pid = -1;
-    {
-        std::lock_guard lock(spawn_mutex());
-        int error = open_pipe(out);
-        if (error == 0)
-            error = open_pipe(err);
-        if (error != 0)
-            return tl::unexpected(std::error_code(error, std::system_category()));
-        auto spawned = spawn(program, args, out, err);
-        if (!spawned)
-            return tl::unexpected(std::error_code(spawned.error(), std::system_category()));
-        pid = *spawned;
-    }
-    out.close_write();
-    err.close_write();
+    auto out = open_output_pipe();
+    if (!out)
+        return tl::unexpected(out.error());
+    auto err = open_output_pipe();
+    if (!err)
+        return tl::unexpected(err.error());
+    auto const spawned = spawn(program, args, *out, *err);
+    if (!spawned)
+        return tl::unexpected(system_error(spawned.error()));
+    pid_t const pid = *spawned;
+    out->write.close();
+    err->write.close();
 
     ToolOutput result;
-    std::array<pollfd, 2> fds { { { out.read, POLLIN, 0 }, { err.read, POLLIN, 0 } } };
+    std::array<pollfd, 2> fds { { { out->read.get(), POLLIN, 0 }, { err->read.get(), POLLIN, 0 } } };
     std::array<std::string*, 2> sinks { &result.out, &result.err };
     int status = 0;
     bool reaped = false;
@@ -186,8 +151,8 @@ tl::expected<ToolOutput, std::error_code> run_tool(
         }
     }
     // Closing our ends first means a tool still writing gets a broken pipe instead of blocking forever.
-    out.close_read();
-    err.close_read();
+    out->read.close();
+    err->read.close();
     if (!reaped)
         reap(pid, status, 0);
     result.status = status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -19,6 +19,8 @@
 #include <unistd.h>
 #include <unordered_map>
 
+#include "platform/cloexec.h"
+#include "platform/system_error.h"
 #include "platform/unique_fd.h"
 
 namespace pellora::platform {
@@ -35,8 +37,6 @@ struct KernelSocket {
     std::uint16_t port;
     std::uint64_t inode;
 };
-
-std::error_code last_error() { return { errno, std::system_category() }; }
 
 // One dump of the sock_diag table: the sockets of a family and protocol in the given states.
 std::error_code dump_sockets(int netlink, std::uint8_t family, SocketProtocol protocol, std::uint32_t states,
@@ -74,7 +74,7 @@ std::error_code dump_sockets(int netlink, std::uint8_t family, SocketProtocol pr
                 return {};
             if (header->nlmsg_type == NLMSG_ERROR) {
                 auto const* error = static_cast<nlmsgerr const*>(NLMSG_DATA(header));
-                return { error->error < 0 ? -error->error : EIO, std::system_category() };
+                return system_error(error->error < 0 ? -error->error : EIO);
             }
             if (header->nlmsg_type != SOCK_DIAG_BY_FAMILY
                 || header->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
@@ -91,9 +91,10 @@ std::error_code dump_sockets(int netlink, std::uint8_t family, SocketProtocol pr
 
 std::error_code kernel_sockets(std::vector<KernelSocket>& out)
 {
-    UniqueFd netlink(socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG));
-    if (!netlink.valid())
-        return last_error();
+    auto const opened = open_socket(AF_NETLINK, SOCK_DGRAM, NETLINK_SOCK_DIAG);
+    if (!opened)
+        return opened.error();
+    UniqueFd const& netlink = *opened;
     struct Query {
         std::uint8_t family;
         SocketProtocol protocol;

@@ -11,11 +11,11 @@
 #include <sys/proc_info.h>
 #include <unordered_map>
 
+#include "platform/system_error.h"
+
 namespace pellora::platform {
 
 namespace {
-
-std::error_code last_error() { return { errno, std::system_category() }; }
 
 std::string user_name(uid_t uid)
 {

@@ -3,9 +3,8 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
-
-#include "core/result.h"
 
 namespace pellora::platform {
 
@@ -16,10 +15,10 @@ enum class Streams { Inherit, Null };
 // Starts `program` (argument zero is the program's path, then `args`, each one argument: no shell, no
 // quoting) as a process of its own session with the given standard streams that inherits this process's
 // current folder and environment, with default signal handling. The caller does not wait for it and never has
-// to: it is not this process's child, so it leaves no zombie and outlives this process. Returns once the
-// program runs, or fails with the system's error text when it could not be started (for example
-// "Permission denied" for a file that cannot be executed).
-[[nodiscard]] Result<void> spawn_detached(std::filesystem::path const& program,
+// to: it is not this process's child, so it leaves no zombie and outlives this process. Answers once the
+// program runs: no error, or the system's error when it could not be started (for example EACCES for a file
+// that cannot be executed).
+[[nodiscard]] std::error_code spawn_detached(std::filesystem::path const& program,
     std::vector<std::string> const& args, Streams streams = Streams::Inherit);
 
 } // namespace pellora::platform

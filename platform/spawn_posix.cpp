@@ -4,18 +4,16 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
-#include <system_error>
 #include <unistd.h>
 
-#include "platform/cloexec_pipe.h"
+#include "platform/cloexec.h"
+#include "platform/system_error.h"
 
 extern char** environ;
 
 namespace pellora::platform {
 
 namespace {
-
-std::string error_text(int error) { return std::system_category().message(error); }
 
 // Only async-signal-safe calls from here on: the process may have other threads.
 [[noreturn]] void report_and_exit(int fd, int error)
@@ -52,9 +50,26 @@ std::string error_text(int error) { return std::system_category().message(error)
     report_and_exit(report_fd, errno);
 }
 
+// The error number the program's start reported through the pipe, or 0 when the pipe closed without a
+// word (exec succeeded and closed it).
+int read_report(int fd)
+{
+    int error = 0;
+    std::size_t received = 0;
+    while (received < sizeof error) {
+        auto const n = ::read(fd, reinterpret_cast<char*>(&error) + received, sizeof error - received);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        received += static_cast<std::size_t>(n);
+    }
+    return received == sizeof error ? error : 0;
+}
+
 } // namespace
 
-Result<void> spawn_detached(
+std::error_code spawn_detached(
     std::filesystem::path const& program, std::vector<std::string> const& args, Streams streams)
 {
     // Everything the children need is made before fork: after it they may not allocate.
@@ -66,60 +81,41 @@ Result<void> spawn_detached(
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
 
+    UniqueFd null_fd;
+    if (streams == Streams::Null) {
+        null_fd = UniqueFd(::open("/dev/null", O_RDWR | O_CLOEXEC));
+        if (!null_fd.valid())
+            return system_error(errno);
+    }
     // The program's start is reported through this pipe: it closes without a word when exec succeeds
     // (close-on-exec), and carries the error number when it fails.
-    int null_fd = -1;
-    if (streams == Streams::Null) {
-        null_fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-        if (null_fd < 0)
-            return fail(error_text(errno));
-    }
-    int report[2];
-    if (cloexec_pipe(report) != 0) {
-        int const error = errno;
-        if (null_fd >= 0)
-            ::close(null_fd);
-        return fail(error_text(error));
-    }
+    auto report = open_pipe();
+    if (!report)
+        return report.error();
 
+    auto starts = hold_program_start();
     pid_t const middle = ::fork();
-    if (middle < 0) {
-        int const error = errno;
-        ::close(report[0]);
-        ::close(report[1]);
-        if (null_fd >= 0)
-            ::close(null_fd);
-        return fail(error_text(error));
-    }
     if (middle == 0) {
         // The go-between: starts the program and ends at once, so the program is handed to the
-        // system's reaper instead of staying our child.
-        ::close(report[0]);
+        // system's reaper instead of staying our child. It leaves by _exit, never through the lock's
+        // release or any other destructor.
         pid_t const program_pid = ::fork();
         if (program_pid < 0)
-            report_and_exit(report[1], errno);
+            report_and_exit(report->write.get(), errno);
         if (program_pid == 0)
-            become_program(program_text.c_str(), argv.data(), report[1], null_fd);
+            become_program(program_text.c_str(), argv.data(), report->write.get(), null_fd.get());
         ::_exit(0);
     }
+    int const fork_error = errno;
+    starts.unlock();
+    if (middle < 0)
+        return system_error(fork_error);
 
-    ::close(report[1]);
-    if (null_fd >= 0)
-        ::close(null_fd);
+    report->write.close();
+    null_fd.close();
     while (::waitpid(middle, nullptr, 0) < 0 && errno == EINTR) { }
-    int error = 0;
-    std::size_t received = 0;
-    while (received < sizeof error) {
-        auto const n = ::read(report[0], reinterpret_cast<char*>(&error) + received, sizeof error - received);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        received += static_cast<std::size_t>(n);
-    }
-    ::close(report[0]);
-    if (received == sizeof error)
-        return fail(error_text(error));
+    if (int const error = read_report(report->read.get()); error != 0)
+        return system_error(error);
     return {};
 }
 

@@ -1,7 +1,8 @@
 #include "core/bridge/args.h"
 
-#include <limits>
 #include <stdexcept>
+
+#include "core/json_reader.h"
 
 namespace pellora {
 
@@ -26,23 +27,6 @@ std::string_view expected_text(ArgType type)
         return "a profile metadata object";
     }
     return "a value";
-}
-
-template <class Unsigned> std::optional<Unsigned> unsigned_value(json const& value)
-{
-    // Only JSON integers count: 1.0 and 1e3 are numbers of another kind, as are negative values here.
-    if (value.is_number_unsigned()) {
-        auto v = value.get<std::uint64_t>();
-        if (v <= std::numeric_limits<Unsigned>::max())
-            return static_cast<Unsigned>(v);
-        return std::nullopt;
-    }
-    if (value.is_number_integer()) {
-        auto v = value.get<std::int64_t>();
-        if (v >= 0 && static_cast<std::uint64_t>(v) <= std::numeric_limits<Unsigned>::max())
-            return static_cast<Unsigned>(v);
-    }
-    return std::nullopt;
 }
 
 std::optional<Args::Value> decode_value(ArgType type, json const* value)
@@ -71,12 +55,12 @@ std::optional<Args::Value> decode_value(ArgType type, json const* value)
         return Args::Value { std::move(list) };
     }
     case ArgType::U32:
-        if (auto v = present ? unsigned_value<std::uint32_t>(*value) : std::nullopt)
+        if (auto v = present ? json_integer<std::uint32_t>(*value) : std::nullopt)
             return Args::Value { *v };
         return std::nullopt;
     case ArgType::Port:
         // Port 0 asks the system for any free port: it names no port of its own.
-        if (auto v = present ? unsigned_value<std::uint16_t>(*value) : std::nullopt; v && *v != 0)
+        if (auto v = present ? json_integer<std::uint16_t>(*value) : std::nullopt; v && *v != 0)
             return Args::Value { *v };
         return std::nullopt;
     case ArgType::Object:

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/text.h"
+
 namespace pellora {
 
 namespace {
@@ -55,45 +57,15 @@ bool is_case_ignorable(char32_t c)
 }
 
 struct Decoded {
-    char32_t code;
-    bool valid;
+    Utf8Char ch;
     std::size_t offset;
-    std::size_t length;
 };
 
 std::vector<Decoded> decode_all(std::string_view text)
 {
     std::vector<Decoded> out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto const lead = static_cast<unsigned char>(text[i]);
-        std::size_t need = lead < 0x80     ? 0
-            : lead >= 0xC2 && lead <= 0xDF ? 1
-            : lead >= 0xE0 && lead <= 0xEF ? 2
-            : lead >= 0xF0 && lead <= 0xF4 ? 3
-                                           : 4;
-        char32_t code = need == 0 ? lead : need == 1 ? lead & 0x1F : need == 2 ? lead & 0x0F : lead & 0x07;
-        bool valid = need < 4 && i + need < text.size();
-        for (std::size_t k = 1; valid && k <= need; ++k) {
-            auto const byte = static_cast<unsigned char>(text[i + k]);
-            if ((byte & 0xC0) != 0x80)
-                valid = false;
-            else
-                code = (code << 6) | (byte & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not characters.
-        if (valid
-            && ((need == 2 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF)))
-                || (need == 3 && (code < 0x10000 || code > 0x10FFFF))))
-            valid = false;
-        if (!valid) {
-            out.push_back({ lead, false, i, 1 });
-            i += 1;
-        } else {
-            out.push_back({ code, true, i, need + 1 });
-            i += need + 1;
-        }
-    }
+    for (std::size_t i = 0; i < text.size(); i += out.back().ch.length)
+        out.push_back({ decode_utf8(text.substr(i)), i });
     return out;
 }
 
@@ -121,11 +93,12 @@ void append_utf8(std::string& out, char32_t c)
 bool ends_word(std::vector<Decoded> const& chars, std::size_t at)
 {
     auto cased_at = [&](std::size_t i, int& verdict) {
-        if (!chars[i].valid)
+        auto const& ch = chars[i].ch;
+        if (!ch.valid)
             return verdict = 0, true;
-        if (is_case_ignorable(chars[i].code))
+        if (is_case_ignorable(ch.code))
             return false;
-        verdict = is_cased(chars[i].code) ? 1 : 0;
+        verdict = is_cased(ch.code) ? 1 : 0;
         return true;
     };
     int before = 0;
@@ -157,9 +130,9 @@ std::string to_lower_unicode(std::string_view text)
     }
     auto const chars = decode_all(text);
     for (std::size_t i = 0; i < chars.size(); ++i) {
-        auto const& ch = chars[i];
+        auto const& ch = chars[i].ch;
         if (!ch.valid) {
-            out += text[ch.offset];
+            out.append(text.substr(chars[i].offset, ch.length));
         } else if (ch.code == 0x0130) {
             out += "i\xCC\x87";
         } else if (ch.code == 0x03A3) {

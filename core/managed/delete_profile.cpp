@@ -10,22 +10,17 @@ namespace fs = std::filesystem;
 
 Result<void> delete_profile(std::string const& id, std::vector<fs::path> const& volume_roots)
 {
-    if (!is_acceptable_profile_id(id))
-        return fail("Invalid profile ID");
-    auto const base = profiles_base_dir();
-    auto const folder = base / id;
-    std::error_code ec;
-    auto status = fs::status(folder, ec);
-    if (ec || status.type() == fs::file_type::not_found)
+    auto const found = find_library_folder(profiles_base_dir(), id);
+    if (!found)
+        return fail(found.error());
+    if (!*found)
         return {};
     // Only folders are profiles: a file that happens to lie in the library is left alone.
-    if (!fs::is_directory(status))
+    if (!(*found)->is_folder)
         return fail("Invalid profile path");
-    auto canonical = resolve_library_folder(base, folder);
-    if (!canonical)
-        return fail(canonical.error());
+    auto const& canonical = (*found)->canonical;
     auto const scope = current_deletion_scope(volume_roots);
-    switch (deletion_refusal(*canonical, scope)) {
+    switch (deletion_refusal(canonical, scope)) {
     case Refusal::HomeNotAUserFolder:
         return fail("Failed to delete profile: " + home_refusal_text(scope.home));
     case Refusal::OutsideSafeFolders:
@@ -33,7 +28,7 @@ Result<void> delete_profile(std::string const& id, std::vector<fs::path> const& 
     case Refusal::None:
         break;
     }
-    if (auto removed = remove_tree(*canonical); !removed)
+    if (auto removed = remove_tree(canonical); !removed)
         return fail("Failed to delete profile: " + removed.error().text);
     return {};
 }

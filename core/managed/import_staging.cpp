@@ -19,7 +19,6 @@ using platform::UniqueFd;
 namespace {
 
 constexpr char kStagingPrefix[] = ".import-";
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 void remove_staging(int base, std::string const& name, fs::path const& shown)
 {
@@ -42,7 +41,7 @@ Result<ImportStaging> ImportStaging::create(fs::path const& base, std::string co
     if (::mkdirat(staging.m_base.get(), staging.m_name.c_str(), 0777) != 0)
         return fail(errno_text(errno));
     staging.m_staged = true;
-    UniqueFd folder(::openat(staging.m_base.get(), staging.m_name.c_str(), kFolderFlags));
+    auto folder = platform::open_folder(staging.m_base.get(), staging.m_name.c_str());
     if (!folder.valid())
         return fail(errno_text(errno));
     auto lock = FileLock::wait_for(std::move(folder));
@@ -85,7 +84,7 @@ void sweep_stale_imports(fs::path const& base)
             names.push_back(entry.name);
     }
     for (auto const& name : names) {
-        UniqueFd staged(::openat(folder.get(), name.c_str(), kFolderFlags));
+        auto staged = platform::open_folder(folder.get(), name.c_str());
         // The lock is held for as long as the sweep removes the folder, so no import can start in it.
         if (try_lock(staged.get()))
             remove_staging(folder.get(), name, base / name);

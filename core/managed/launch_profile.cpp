@@ -8,24 +8,17 @@
 
 namespace pellora {
 
-namespace fs = std::filesystem;
-
 Result<void> launch_profile(
     platform::BrowserTable const& browsers, std::string const& id, platform::Streams streams)
 {
-    if (!is_acceptable_profile_id(id))
-        return fail("Invalid profile ID");
-    auto const base = profiles_base_dir();
-    auto const folder = base / id;
-    std::error_code ec;
-    auto status = fs::status(folder, ec);
-    if (ec || status.type() == fs::file_type::not_found)
+    auto const found = find_library_folder(profiles_base_dir(), id);
+    if (!found)
+        return fail(found.error());
+    if (!*found)
         return fail("Profile not found: " + id);
-    if (auto inside = resolve_library_folder(base, folder); !inside)
-        return fail(inside.error());
 
     // The folder as joined, not resolved: it is also the cooldown's key.
-    auto const path = path_text(folder);
+    auto const path = path_text((*found)->joined);
     auto metadata = get_profile_metadata(path);
     if (!metadata)
         return fail(metadata.error());

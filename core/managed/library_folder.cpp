@@ -27,4 +27,19 @@ Result<fs::path> resolve_library_folder(fs::path const& base, fs::path const& fo
     return canonical_folder;
 }
 
+Result<std::optional<LibraryFolder>> find_library_folder(fs::path const& base, std::string const& id)
+{
+    if (!is_acceptable_profile_id(id))
+        return fail("Invalid profile ID");
+    auto folder = base / id;
+    std::error_code ec;
+    auto const status = fs::status(folder, ec);
+    if (ec || status.type() == fs::file_type::not_found)
+        return std::optional<LibraryFolder> {};
+    auto canonical = resolve_library_folder(base, folder);
+    if (!canonical)
+        return fail(canonical.error());
+    return LibraryFolder { std::move(folder), std::move(*canonical), fs::is_directory(status) };
+}
+
 } // namespace pellora

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/result.h"
@@ -16,5 +18,18 @@ namespace pellora {
 // path: <system text>" or "Invalid profile path".
 [[nodiscard]] Result<std::filesystem::path> resolve_library_folder(
     std::filesystem::path const& base, std::filesystem::path const& folder);
+
+// A profile's folder in the library: as joined from the base and the id (the path its metadata and launch
+// cooldown go by) and resolved.
+struct LibraryFolder {
+    std::filesystem::path joined;
+    std::filesystem::path canonical;
+    bool is_folder = false;
+};
+
+// The folder of the profile `id` in the library `base`; none when nothing is there. Fails with "Invalid
+// profile ID" for an id that is_acceptable_profile_id refuses, and as resolve_library_folder fails.
+[[nodiscard]] Result<std::optional<LibraryFolder>> find_library_folder(
+    std::filesystem::path const& base, std::string const& id);
 
 } // namespace pellora

@@ -41,9 +41,8 @@ Result<void> spawn_browser(platform::BrowserTable const& browsers, std::string c
     if (!executable)
         return fail("Browser '" + family + "' not found on system");
 
-    if (auto started = platform::spawn_detached(*executable, browser_arguments(family, path), streams);
-        !started)
-        return fail("Failed to launch " + family + ": " + started.error());
+    if (auto error = platform::spawn_detached(*executable, browser_arguments(family, path), streams))
+        return fail("Failed to launch " + family + ": " + error_text(error));
     return {};
 }
 

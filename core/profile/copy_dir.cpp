@@ -20,8 +20,6 @@ using platform::UniqueFd;
 
 namespace {
 
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
 Result<void> copy_one_file(int from_folder, std::string const& name, int to_folder)
 {
     // No link is followed on either side, and a FIFO is opened without waiting for a writer, so a
@@ -55,7 +53,7 @@ class CopyTarget {
 public:
     [[nodiscard]] Result<void> start(fs::path const& destination)
     {
-        m_current = UniqueFd(::open(destination.c_str(), kFolderFlags));
+        m_current = platform::open_folder(AT_FDCWD, destination.c_str());
         return remember();
     }
 
@@ -66,14 +64,14 @@ public:
         // An existing folder of the same name is copied into, as an existing file is overwritten.
         if (::mkdirat(m_current.get(), name.c_str(), 0777) != 0 && errno != EEXIST)
             return fail(errno_text(errno));
-        m_current = UniqueFd(::openat(m_current.get(), name.c_str(), kFolderFlags));
+        m_current = platform::open_folder(m_current.get(), name.c_str());
         return remember();
     }
 
     [[nodiscard]] Result<void> leave()
     {
         m_levels.pop_back();
-        UniqueFd parent(::openat(m_current.get(), "..", kFolderFlags));
+        auto parent = platform::open_folder(m_current.get(), "..");
         if (!parent.valid())
             return fail(errno_text(errno));
         auto identity = platform::identify(parent.get());

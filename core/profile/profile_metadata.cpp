@@ -2,31 +2,16 @@
 
 #include <array>
 #include <cmath>
-#include <limits>
 #include <string_view>
 #include <unordered_map>
+
+#include "core/json_reader.h"
 
 namespace pellora {
 
 namespace {
 
 using json = nlohmann::ordered_json;
-
-template <class Integer> std::optional<Integer> integer_value(json const& value)
-{
-    // Only JSON integers count: 1.5 and 1e3 are read as floating-point numbers and refused.
-    if (value.is_number_unsigned()) {
-        auto v = value.get<std::uint64_t>();
-        if (v <= static_cast<std::uint64_t>(std::numeric_limits<Integer>::max()))
-            return static_cast<Integer>(v);
-    } else if (value.is_number_integer()) {
-        auto v = value.get<std::int64_t>();
-        if (v >= static_cast<std::int64_t>(std::numeric_limits<Integer>::min())
-            && v <= static_cast<std::int64_t>(std::numeric_limits<Integer>::max()))
-            return static_cast<Integer>(v);
-    }
-    return std::nullopt;
-}
 
 // Reading and writing of one kind of member. `read` answers none for a value of the wrong type.
 template <class Kind> struct Member;
@@ -73,19 +58,19 @@ template <> struct Member<metadata_kind::Bool> {
 
 template <> struct Member<metadata_kind::U8> {
     static constexpr char const* expected = "an integer from 0 to 255";
-    static std::optional<std::uint8_t> read(json const& v) { return integer_value<std::uint8_t>(v); }
+    static std::optional<std::uint8_t> read(json const& v) { return json_integer<std::uint8_t>(v); }
     static json write(std::uint8_t v) { return static_cast<unsigned>(v); }
 };
 
 template <> struct Member<metadata_kind::U32> {
     static constexpr char const* expected = "an integer from 0 to 4294967295";
-    static std::optional<std::uint32_t> read(json const& v) { return integer_value<std::uint32_t>(v); }
+    static std::optional<std::uint32_t> read(json const& v) { return json_integer<std::uint32_t>(v); }
     static json write(std::uint32_t v) { return v; }
 };
 
 template <> struct Member<metadata_kind::I32> {
     static constexpr char const* expected = "an integer from -2147483648 to 2147483647";
-    static std::optional<std::int32_t> read(json const& v) { return integer_value<std::int32_t>(v); }
+    static std::optional<std::int32_t> read(json const& v) { return json_integer<std::int32_t>(v); }
     static json write(std::int32_t v) { return v; }
 };
 

@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "platform/unique_fd.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
@@ -122,11 +123,11 @@ TEST(SweepStaleTemporaries, RemovesOnlyOurOwnTemporariesWhoseWriterIsGone)
             dir.write(name, "not ours");
     }
     // A writer in another process holds the lock of its temporary until it is renamed.
-    int writer = open(held.c_str(), O_RDONLY);
-    ASSERT_EQ(flock(writer, LOCK_EX), 0);
+    platform::UniqueFd writer(open(held.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(flock(writer.get(), LOCK_EX), 0);
 
     sweep_stale_temporaries(dir.path(), { "data.json", ".hidden" });
-    close(writer);
+    writer.close();
     auto names = names_in(dir.path());
     std::sort(names.begin(), names.end());
     auto expected = others;

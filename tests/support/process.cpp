@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/cloexec.h"
 #include "platform/process_table.h"
 
 namespace pellora::test {
@@ -30,25 +31,24 @@ namespace {
 ProcessResult run_program(std::vector<std::string> const& argv, std::chrono::milliseconds limit)
 {
     auto const deadline = std::chrono::steady_clock::now() + limit;
-    int out_pipe[2], err_pipe[2];
-    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0)
+    auto out_pipe = platform::open_pipe();
+    auto err_pipe = platform::open_pipe();
+    if (!out_pipe || !err_pipe)
         throw std::runtime_error("pipe failed");
     pid_t pid = fork();
     if (pid < 0)
         throw std::runtime_error("fork failed");
     if (pid == 0) {
-        dup2(out_pipe[1], 1);
-        dup2(err_pipe[1], 2);
-        close(out_pipe[0]);
-        close(err_pipe[0]);
-        close(out_pipe[1]);
-        close(err_pipe[1]);
+        // The pipes' own descriptors close on exec; the copies made here do not.
+        dup2(out_pipe->write.get(), 1);
+        dup2(err_pipe->write.get(), 2);
         exec_program(argv);
     }
-    close(out_pipe[1]);
-    close(err_pipe[1]);
+    out_pipe->write.close();
+    err_pipe->write.close();
     ProcessResult result;
-    pollfd fds[2] = { { out_pipe[0], POLLIN, 0 }, { err_pipe[0], POLLIN, 0 } };
+    pollfd fds[2] = { { out_pipe->read.get(), POLLIN, 0 }, { err_pipe->read.get(), POLLIN, 0 } };
+    platform::UniqueFd* owners[2] = { &out_pipe->read, &err_pipe->read };
     std::string* sinks[2] = { &result.out, &result.err };
     int open_count = 2;
     while (open_count > 0) {
@@ -72,7 +72,7 @@ ProcessResult run_program(std::vector<std::string> const& argv, std::chrono::mil
             if (n > 0) {
                 sinks[i]->append(buffer, static_cast<std::size_t>(n));
             } else {
-                close(fds[i].fd);
+                owners[i]->close();
                 fds[i].fd = -1;
                 --open_count;
             }
@@ -90,7 +90,7 @@ int start_program(std::vector<std::string> const& argv)
     if (pid < 0)
         throw std::runtime_error("fork failed");
     if (pid == 0) {
-        int null = open("/dev/null", O_RDWR);
+        int null = open("/dev/null", O_RDWR | O_CLOEXEC);
         dup2(null, 1);
         dup2(null, 2);
         exec_program(argv);

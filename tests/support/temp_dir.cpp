@@ -10,10 +10,12 @@
 #include <unistd.h>
 
 #include "core/remove_tree.h"
+#include "platform/unique_fd.h"
 
 namespace pellora::test {
 
 namespace fs = std::filesystem;
+using platform::UniqueFd;
 
 TempDir::TempDir()
 {
@@ -73,34 +75,30 @@ std::string read_file(fs::path const& path)
 
 bool make_deep_tree(fs::path const& top, int depth, fs::path const& outside)
 {
-    int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (int i = 0; fd >= 0 && i < depth; ++i) {
-        int file = ::openat(fd, "file", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        if (file < 0 || ::write(file, "x", 1) != 1) {
-            ::close(file);
-            ::close(fd);
+    UniqueFd folder(::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (int i = 0; folder.valid() && i < depth; ++i) {
+        UniqueFd file(::openat(folder.get(), "file", O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+        if (!file.valid() || ::write(file.get(), "x", 1) != 1 || file.close() != 0)
             return false;
-        }
-        ::close(file);
-        (void)::symlinkat(outside.c_str(), fd, "link");
-        (void)::mkdirat(fd, "d", 0755);
-        int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ::close(fd);
-        fd = next;
+        (void)::symlinkat(outside.c_str(), folder.get(), "link");
+        (void)::mkdirat(folder.get(), "d", 0755);
+        UniqueFd next(::openat(folder.get(), "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        folder.close();
+        folder = std::move(next);
     }
-    return fd >= 0 && ::close(fd) == 0;
+    return folder.valid() && folder.close() == 0;
 }
 
 int deep_tree_depth(fs::path const& top)
 {
     int depth = 0;
-    int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    UniqueFd folder(::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     for (;;) {
-        int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        ::close(fd);
-        if (next < 0)
+        UniqueFd next(::openat(folder.get(), "d", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        folder.close();
+        if (!next.valid())
             return depth;
-        fd = next;
+        folder = std::move(next);
         ++depth;
     }
 }

@@ -6,36 +6,37 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/cloexec.h"
+
 namespace pellora::test {
 
 std::string run_unprivileged(std::function<std::string()> const& body)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
+    auto pipe = platform::open_pipe();
+    if (!pipe)
         return "child failed";
     pid_t pid = fork();
     if (pid == 0) {
-        close(fds[0]);
         if (geteuid() == 0) {
             if (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedUid) != 0 || setuid(kUnprivilegedUid) != 0)
                 _exit(3);
         }
         auto answer = body();
-        auto written = write(fds[1], answer.data(), answer.size());
+        auto written = write(pipe->write.get(), answer.data(), answer.size());
         _exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 4);
     }
-    close(fds[1]);
+    pipe->write.close();
     std::string answer;
     char buffer[1024];
     for (;;) {
-        auto n = read(fds[0], buffer, sizeof buffer);
+        auto n = read(pipe->read.get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         answer.append(buffer, static_cast<std::size_t>(n));
     }
-    close(fds[0]);
+    pipe->read.close();
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)

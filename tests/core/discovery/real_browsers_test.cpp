@@ -424,7 +424,7 @@ void RealBrowsers::starting_a_discovered_chromium_profile_opens_its_own_data()
     auto const profile = s_chromium_work / "Profile 1";
     // Through the real command line, as a script would: the output must end while the browser runs.
     int out[2];
-    ASSERT_EQ(pipe(out), 0);
+    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
     auto const arguments = nlohmann::json { { "path", profile.string() }, { "browser", "chromium" } }.dump();
     pid_t const invoke = fork();
     if (invoke == 0) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "core/managed/profile_library.h"
+#include "platform/cloexec.h"
 #include "tests/support/environment.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
@@ -142,9 +143,8 @@ TEST_F(ProfileLibrary, ImportAcceptsFiveGibibytesAndRefusesOneByteMore)
 {
     test::TempDir source;
     auto sparse = [&](std::uint64_t size) {
-        int fd = open((source / "big").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ASSERT_EQ(ftruncate(fd, static_cast<off_t>(size)), 0);
-        close(fd);
+        platform::UniqueFd fd(open((source / "big").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        ASSERT_EQ(ftruncate(fd.get(), static_cast<off_t>(size)), 0);
     };
     sparse((5ull << 30) + 1);
     EXPECT_EQ(error("import_profile",
@@ -168,16 +168,17 @@ TEST_F(ProfileLibrary, AFailedImportRemovesWhatItCopied)
     source.write("a/Preferences", "{}");
     source.write("b/data", std::string(1 << 20, 'd'));
     // A socket cannot be copied as a file, whoever runs the copy.
-    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    auto fd = platform::open_socket(AF_UNIX, SOCK_STREAM);
+    ASSERT_TRUE(fd);
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
     auto const socket_path = (source / "b/socket").string();
     std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(bind(fd->get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     EXPECT_EQ(error("import_profile",
                   { { "sourcePath", source.path().string() }, { "browser", "chrome" }, { "name", "X" } }),
         "Failed to copy profile: No such device or address");
-    close(fd);
+    fd->close();
     EXPECT_TRUE(profile_folders().empty());
 
     // A refused name is refused before anything is copied.
@@ -264,11 +265,11 @@ TEST_F(ProfileLibrary, AnImportStillRunningInAnotherProcessIsNotSwept)
     auto const staging = home.mkdir(".local/share/pellora/profiles/.import-1234");
     home.write(".local/share/pellora/profiles/.import-1234/Default/Preferences", "{}");
     // The importing process holds the staging folder's lock until it has renamed it.
-    int held = open(staging.c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    platform::UniqueFd held(open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_EQ(flock(held.get(), LOCK_EX), 0);
     EXPECT_EQ(ok("list_profiles"), json::array());
     EXPECT_TRUE(fs::exists(staging / "Default/Preferences"));
-    close(held);
+    held.close();
     EXPECT_EQ(ok("list_profiles"), json::array());
     EXPECT_FALSE(fs::exists(staging));
 }

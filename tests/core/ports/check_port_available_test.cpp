@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/cloexec.h"
 #include "tests/core/ports/listener_child.h"
 
 namespace pellora {
@@ -13,14 +14,15 @@ namespace {
 // A port that was free a moment ago: bound by the system's choice, then released.
 std::uint16_t free_port()
 {
-    int const fd = socket(AF_INET, SOCK_STREAM, 0);
+    auto const socket = platform::open_socket(AF_INET, SOCK_STREAM);
+    if (!socket)
+        return 0;
     sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
+    bind(socket->get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(socket->get(), reinterpret_cast<sockaddr*>(&address), &length);
     return ntohs(address.sin_port);
 }
 

@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/cloexec.h"
+
 namespace pellora::test {
 
 namespace {
@@ -19,8 +21,8 @@ namespace {
 std::uint16_t open_socket(SocketSpec const& spec, std::uint16_t port)
 {
     bool const v6 = spec.family == SocketSpec::IPv6Loopback;
-    int const fd
-        = socket(v6 ? AF_INET6 : AF_INET, spec.protocol == SocketSpec::Tcp ? SOCK_STREAM : SOCK_DGRAM, 0);
+    int const fd = socket(v6 ? AF_INET6 : AF_INET,
+        (spec.protocol == SocketSpec::Tcp ? SOCK_STREAM : SOCK_DGRAM) | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return 0;
     int const on = 1;
@@ -87,20 +89,19 @@ std::uint16_t open_socket(SocketSpec const& spec, std::uint16_t port)
 
 ListenerChild::ListenerChild(std::initializer_list<SocketSpec> sockets, bool ignore_terminate)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
+    auto pipe = platform::open_pipe();
+    if (!pipe)
         return;
     m_pid = fork();
     if (m_pid == 0) {
-        close(fds[0]);
-        run_child(sockets, ignore_terminate, fds[1]);
+        pipe->read.close();
+        run_child(sockets, ignore_terminate, pipe->write.release());
     }
-    close(fds[1]);
+    pipe->write.close();
     std::string line;
     char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n')
+    while (read(pipe->read.get(), &c, 1) == 1 && c != '\n')
         line += c;
-    close(fds[0]);
     if (line == "failed")
         return;
     std::istringstream in(line);

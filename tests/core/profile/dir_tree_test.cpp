@@ -10,6 +10,7 @@
 
 #include "core/profile/copy_dir.h"
 #include "core/profile/dir_size.h"
+#include "platform/cloexec.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
@@ -20,15 +21,14 @@ namespace fs = std::filesystem;
 
 void make_sparse(fs::path const& file, std::uint64_t size, std::string_view data_at_end = {})
 {
-    int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(ftruncate(fd, static_cast<off_t>(size)), 0);
+    platform::UniqueFd fd(open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    ASSERT_TRUE(fd.valid());
+    ASSERT_EQ(ftruncate(fd.get(), static_cast<off_t>(size)), 0);
     if (!data_at_end.empty()) {
-        ASSERT_EQ(
-            pwrite(fd, data_at_end.data(), data_at_end.size(), static_cast<off_t>(size - data_at_end.size())),
+        ASSERT_EQ(pwrite(fd.get(), data_at_end.data(), data_at_end.size(),
+                      static_cast<off_t>(size - data_at_end.size())),
             static_cast<ssize_t>(data_at_end.size()));
     }
-    close(fd);
 }
 
 std::uint64_t allocated_bytes(fs::path const& file)
@@ -88,10 +88,9 @@ TEST(CopyDirRecursive, OverwritesExistingFilesAndKeepsHolesOfSparseFiles)
     EXPECT_EQ(test::read_file(target / "short"), "new");
     EXPECT_EQ(fs::file_size(target / "sparse"), 1ull << 30);
     EXPECT_LT(allocated_bytes(target / "sparse"), 1u << 20);
-    int fd = open((target / "sparse").c_str(), O_RDONLY);
+    platform::UniqueFd fd(open((target / "sparse").c_str(), O_RDONLY | O_CLOEXEC));
     char tail[4] = {};
-    EXPECT_EQ(pread(fd, tail, 4, (1ll << 30) - 4), 4);
-    close(fd);
+    EXPECT_EQ(pread(fd.get(), tail, 4, (1ll << 30) - 4), 4);
     EXPECT_EQ(std::string(tail, 4), "tail");
 }
 
@@ -102,14 +101,15 @@ TEST(CopyDirRecursive, AFifoDoesNotStallTheCopyAndASocketFailsIt)
     ASSERT_TRUE(copy_dir_recursive(source.path(), target / "a"));
     EXPECT_EQ(fs::file_size(target / "a/pipe"), 0u);
 
-    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    auto fd = platform::open_socket(AF_UNIX, SOCK_STREAM);
+    ASSERT_TRUE(fd);
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
     auto const socket_path = (source / "socket").string();
     std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(bind(fd->get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     auto copied = copy_dir_recursive(source.path(), target / "b");
-    close(fd);
+    fd->close();
     ASSERT_FALSE(copied);
     EXPECT_EQ(copied.error(), "No such device or address");
 }
@@ -147,10 +147,9 @@ TEST(CopyDirRecursive, CopiesAndSizesATreeFarDeeperThanTheDescriptorsAtHand)
     });
     // One byte per level; the links are neither counted nor copied.
     EXPECT_EQ(answer, "2100 bytes, 2100 levels");
-    int fd = open(copy.c_str(), O_RDONLY | O_DIRECTORY);
+    platform::UniqueFd fd(open(copy.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat info { };
-    EXPECT_NE(fstatat(fd, "link", &info, AT_SYMLINK_NOFOLLOW), 0);
-    close(fd);
+    EXPECT_NE(fstatat(fd.get(), "link", &info, AT_SYMLINK_NOFOLLOW), 0);
 }
 
 TEST(CopyDirRecursive, AMissingSourceFailsWithTheSystemText)

@@ -1,4 +1,4 @@
-import { loadJson, saveJson } from './storage';
+import { loadJson, loadText, saveJson, saveText } from './storage';
 
 describe('loadJson', () => {
   it.each([
@@ -42,6 +42,24 @@ describe('saveJson', () => {
       throw new DOMException('full', 'QuotaExceededError');
     });
     expect(saveJson('k', { big: true })).toBe(false);
+    vi.restoreAllMocks();
+  });
+});
+
+describe('saveText', () => {
+  it('stores the text as it is and removes the key for null', () => {
+    expect(saveText('lang', 'vi')).toBe(true);
+    expect(loadText('lang')).toBe('vi');
+    expect(saveText('lang', null)).toBe(true);
+    expect(localStorage.getItem('lang')).toBeNull();
+    expect(loadText('lang')).toBeNull();
+  });
+
+  it('answers false when storage refuses a removal', () => {
+    vi.spyOn(Storage.prototype, 'removeItem').mockImplementation(() => {
+      throw new DOMException('denied', 'SecurityError');
+    });
+    expect(saveText('k', null)).toBe(false);
     vi.restoreAllMocks();
   });
 });

@@ -2,6 +2,8 @@
 // that switches both the component kit and the views' own dark styles.
 import { DOCUMENT, Injectable, effect, inject, signal } from '@angular/core';
 
+import { loadText, saveText } from './storage';
+
 export type ThemeValue = 'light' | 'dark' | 'system';
 
 /** Local-storage key: "true" for dark, "false" for light, absent when following the system. */
@@ -23,7 +25,7 @@ export class ThemeService {
   readonly isDark = this.dark.asReadonly();
 
   constructor() {
-    const stored = this.readStored();
+    const stored = loadText(THEME_STORAGE_KEY);
     if (stored === null) {
       this.value.set('system');
       this.dark.set(this.systemPrefersDark());
@@ -40,17 +42,18 @@ export class ThemeService {
   }
 
   /**
-   * Applies and remembers a choice. "system" reads the system appearance at this moment; it is not
-   * followed afterwards until the user chooses again or restarts.
+   * Applies and remembers a choice (for this run only when storage is unavailable). "system" reads the
+   * system appearance at this moment; it is not followed afterwards until the user chooses again or
+   * restarts.
    */
   setTheme(value: ThemeValue): void {
     this.value.set(value);
     if (value === 'system') {
       this.dark.set(this.systemPrefersDark());
-      this.writeStored(null);
+      saveText(THEME_STORAGE_KEY, null);
     } else {
       this.dark.set(value === 'dark');
-      this.writeStored(value === 'dark' ? 'true' : 'false');
+      saveText(THEME_STORAGE_KEY, value === 'dark' ? 'true' : 'false');
     }
   }
 
@@ -71,22 +74,5 @@ export class ThemeService {
     root.classList.toggle('dark', dark);
     this.document.defaultView?.getComputedStyle(root).color;
     setTimeout(() => root.classList.remove(THEME_SWITCHING_CLASS));
-  }
-
-  private readStored(): string | null {
-    try {
-      return localStorage.getItem(THEME_STORAGE_KEY);
-    } catch {
-      return null;
-    }
-  }
-
-  private writeStored(text: string | null): void {
-    try {
-      if (text === null) localStorage.removeItem(THEME_STORAGE_KEY);
-      else localStorage.setItem(THEME_STORAGE_KEY, text);
-    } catch {
-      // Storage unavailable: the choice holds for this run only.
-    }
   }
 }

@@ -6,6 +6,7 @@ import { SelectButton } from 'primeng/selectbutton';
 
 import { environment } from '../../../../environments/environment';
 import { Bridge } from '../../../core/bridge';
+import { loadText, saveText } from '../../../core/storage';
 import { ThemeService, ThemeValue } from '../../../core/theme';
 
 /** Local-storage key of the display language, stored as plain text ("en" or "vi"). */
@@ -57,11 +58,8 @@ export class Settings {
 
   protected onLanguageChange(value: string): void {
     this.language.set(value);
-    try {
-      localStorage.setItem(LANGUAGE_STORAGE_KEY, value);
-    } catch {
-      // Storage unavailable: the choice holds until the view is left.
-    }
+    // Storage unavailable: the choice holds until the view is left.
+    saveText(LANGUAGE_STORAGE_KEY, value);
   }
 
   private async loadAppInfo(): Promise<void> {
@@ -77,11 +75,7 @@ export class Settings {
 }
 
 function readStoredLanguage(): string | null {
-  try {
-    return nonEmpty(localStorage.getItem(LANGUAGE_STORAGE_KEY));
-  } catch {
-    return null;
-  }
+  return nonEmpty(loadText(LANGUAGE_STORAGE_KEY));
 }
 
 function nonEmpty(value: unknown): string | null {

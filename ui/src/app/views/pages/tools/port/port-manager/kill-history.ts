@@ -1,4 +1,5 @@
 // The record of kill attempts, kept in local storage across visits and runs: newest first, at most 50.
+import { loadJson, saveJson, saveText } from '../../../../../core/storage';
 
 export interface KillHistoryEntry {
   action: 'kill' | 'force_kill';
@@ -16,13 +17,8 @@ export const PORT_HISTORY_LIMIT = 50;
 
 /** The stored history, or an empty one when it is missing, unreadable or not a list. */
 export function readKillHistory(): KillHistoryEntry[] {
-  try {
-    const text = localStorage.getItem(PORT_HISTORY_STORAGE_KEY);
-    const value: unknown = text ? JSON.parse(text) : [];
-    return Array.isArray(value) ? value.filter(isRecord) : [];
-  } catch {
-    return [];
-  }
+  const value = loadJson<unknown>(PORT_HISTORY_STORAGE_KEY, []);
+  return Array.isArray(value) ? value.filter(isRecord) : [];
 }
 
 /** `entry` in front of `history`, cut to the limit. */
@@ -39,12 +35,8 @@ export function withKillEntry(
  * could act on.
  */
 export function writeKillHistory(history: readonly KillHistoryEntry[]): void {
-  try {
-    if (history.length === 0) localStorage.removeItem(PORT_HISTORY_STORAGE_KEY);
-    else localStorage.setItem(PORT_HISTORY_STORAGE_KEY, JSON.stringify(history));
-  } catch {
-    // See above: the in-memory list stays in force.
-  }
+  if (history.length === 0) saveText(PORT_HISTORY_STORAGE_KEY, null);
+  else saveJson(PORT_HISTORY_STORAGE_KEY, history);
 }
 
 function isRecord(value: unknown): value is KillHistoryEntry {

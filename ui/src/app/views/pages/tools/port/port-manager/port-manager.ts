@@ -10,6 +10,7 @@ import {
   inject,
   signal,
 } from '@angular/core';
+import { NgTemplateOutlet } from '@angular/common';
 import { FormsModule } from '@angular/forms';
 import { ConfirmationService, MessageService } from 'primeng/api';
 import { ButtonDirective } from 'primeng/button';
@@ -47,6 +48,39 @@ interface PortRow {
   searchable: string[];
 }
 
+/** One kind of a row's kill buttons: its element id's start, its label and icon, and the signal it sends. */
+interface KillButton {
+  idPrefix: string;
+  label: string;
+  icon: string;
+  severityClass: string;
+  force: boolean;
+}
+
+const KILL_BUTTONS = {
+  kill: {
+    idPrefix: 'port-kill-',
+    label: 'Kill (SIGTERM)',
+    icon: 'pi pi-times',
+    severityClass: 'p-button-warn',
+    force: false,
+  },
+  forceKill: {
+    idPrefix: 'port-force-kill-',
+    label: 'Force Kill (SIGKILL)',
+    icon: 'pi pi-bolt',
+    severityClass: 'p-button-danger',
+    force: true,
+  },
+  devKill: {
+    idPrefix: 'port-dev-kill-',
+    label: 'Kill process',
+    icon: 'pi pi-times',
+    severityClass: 'p-button-warn',
+    force: false,
+  },
+} as const satisfies Record<string, KillButton>;
+
 interface HistoryRow {
   entry: KillHistoryEntry;
   when: string;
@@ -61,6 +95,7 @@ const CONFIRM_KEY = 'portManager';
 @Component({
   selector: 'app-port-manager',
   imports: [
+    NgTemplateOutlet,
     FormsModule,
     ButtonDirective,
     ConfirmDialog,
@@ -84,6 +119,7 @@ export class PortManager {
   private readonly pendingTasks = inject(PendingTasks);
 
   protected readonly confirmKey = CONFIRM_KEY;
+  protected readonly killButtons = KILL_BUTTONS;
   protected readonly activeTab = signal<PortTab>('active');
   protected readonly ports = signal<PortEntry[]>([]);
   protected readonly searchQuery = signal('');

@@ -1,0 +1,105 @@
+#include "platform/spawn.h"
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/process_table.h"
+#include "platform/run_tool.h"
+
+namespace pellora::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The descriptors of a process as numbers, from /proc/<pid>/fd.
+std::set<int> open_descriptors(std::string const& pid)
+{
+    std::set<int> fds;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator("/proc/" + pid + "/fd", ec); !ec && it != fs::directory_iterator();
+         it.increment(ec))
+        fds.insert(std::stoi(it->path().filename().string()));
+    return fds;
+}
+
+// The descriptors this process would hand to a program it starts: those not closed on exec.
+std::set<int> inheritable_descriptors()
+{
+    std::set<int> fds;
+    for (int fd : open_descriptors("self")) {
+        int const flags = fcntl(fd, F_GETFD);
+        if (flags >= 0 && !(flags & FD_CLOEXEC))
+            fds.insert(fd);
+    }
+    return fds;
+}
+
+// Sleepers started by one test, found by an argument only they have and ended by their process ids.
+struct Sleepers {
+    std::vector<std::string> args { "60", "0." + std::to_string(getpid()) };
+
+    std::vector<std::uint32_t> find() const
+    {
+        std::vector<std::uint32_t> pids;
+        for (auto const& process : list_processes()) {
+            if (process.args.size() == 3 && process.args[0] == "/bin/sleep"
+                && std::equal(args.begin(), args.end(), process.args.begin() + 1))
+                pids.push_back(process.pid);
+        }
+        return pids;
+    }
+    ~Sleepers()
+    {
+        for (auto pid : find())
+            kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+};
+
+// A browser started while the port scan captures a tool's output on a worker thread must not keep that
+// capture's pipe ends: it would hold them, and whatever they point at, for as long as it runs.
+TEST(SpawnDetached, AProgramStartedWhileAToolRunsInheritsNoneOfItsPipes)
+{
+    Sleepers sleepers;
+    std::atomic<bool> stop { false };
+    std::atomic<int> captures { 0 };
+    // A tool that cannot start makes and drops its pipes quickest, so the programs started meanwhile
+    // meet as many captures as possible.
+    std::thread capture([&] {
+        while (!stop) {
+            (void)run_tool("/nonexistent/tool", {});
+            ++captures;
+        }
+    });
+    int started = 0;
+    for (int i = 0; i < 300; ++i) {
+        if (!spawn_detached("/bin/sleep", sleepers.args, Streams::Null))
+            ++started;
+    }
+    stop = true;
+    capture.join();
+    ASSERT_EQ(started, 300);
+    ASSERT_GT(captures, 0);
+
+    // Each sleeper holds its three streams and what this process lets every program inherit, no more.
+    auto expected = inheritable_descriptors();
+    expected.insert({ 0, 1, 2 });
+    auto const pids = sleepers.find();
+    ASSERT_EQ(pids.size(), 300u);
+    int leaking = 0;
+    for (auto pid : pids) {
+        auto const held = open_descriptors(std::to_string(pid));
+        if (!std::includes(expected.begin(), expected.end(), held.begin(), held.end()))
+            ++leaking;
+    }
+    EXPECT_EQ(leaking, 0) << "of " << pids.size() << " programs started during " << captures << " captures";
+}
+
+} // namespace
+} // namespace pellora::platform
