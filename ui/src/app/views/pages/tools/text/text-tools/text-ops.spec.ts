@@ -1,5 +1,5 @@
-import { runRegexJob } from './regex-job';
-import { CountRun, countText, readingTime } from './text-count';
+import { countDoc, readingTime } from './text-count';
+import { runTextJob } from './text-job';
 import {
   beautifyMarkup,
   buildPattern,
@@ -13,10 +13,11 @@ import {
   toSentenceCase,
   toTitleCase,
 } from './text-ops';
+import { docOf } from './working-text';
 
 describe('counting', () => {
   const figures = (text: string) => {
-    const c = countText(text);
+    const c = countDoc(docOf(text))!;
     return [c.words, c.chars, c.noSpace, c.lines, readingTime(c)];
   };
 
@@ -31,11 +32,29 @@ describe('counting', () => {
     expect(figures(text)).toEqual(expected);
   });
 
-  it('gives the same figures when the text is counted a few units at a time', () => {
-    const text = ' ab  c\nd\u00a0e\n\n fgh ';
-    const run = new CountRun(text);
-    while (!run.done) run.step(3);
-    expect(run.result()).toEqual(countText(text));
+  // A text of many chunks of lines, with words, blank lines and white space of all kinds.
+  const long = Array.from({ length: 3000 }, (_, i) => `w${i} \u00a0 x\t${i % 7 ? 'y z' : ''}`).join('\n');
+
+  it('gives the same figures when a text is counted a budget at a time', () => {
+    const doc = docOf(long);
+    let counts;
+    let calls = 0;
+    while (!(counts = countDoc(doc, 2000))) calls++;
+    expect(calls).toBeGreaterThan(10);
+    expect(counts).toEqual(countDoc(docOf(long)));
+  });
+
+  it.each([
+    ['a word typed inside a line', 20_000, 20_000, ' new'],
+    ['lines joined', 30_000, 30_010, ''],
+    ['a line broken in a word', 40_003, 40_003, '\n'],
+    ['everything replaced', 0, long.length, 'one two'],
+    ['blank lines pasted at the start', 0, 0, '\n\n  \n'],
+  ])('counts the edited text as a fresh one after %s', (_, from, to, insert) => {
+    const before = docOf(long);
+    countDoc(before);
+    const after = before.replace(from, to, docOf(insert));
+    expect(countDoc(after)).toEqual(countDoc(docOf(long.slice(0, from) + insert + long.slice(to))));
   });
 });
 
@@ -186,7 +205,7 @@ describe('find and replace', () => {
   });
 
   const replace = (search: string, regex: boolean, replacement: string, text: string, all = true) =>
-    runRegexJob({
+    runTextJob({
       kind: 'replace',
       options: { search, regex, caseSensitive: false },
       text,
@@ -204,7 +223,7 @@ describe('find and replace', () => {
     '%j (regex %s) with %j turns %j into %j',
     (search, regex, replacement, text, all, expected) => {
       expect(replace(search, regex, replacement, text, all)).toEqual({
-        kind: 'replace',
+        kind: 'text',
         text: expected,
       });
     },

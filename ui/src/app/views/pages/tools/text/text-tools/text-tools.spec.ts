@@ -85,10 +85,11 @@ describe('TextTools', () => {
         expect(figures()).toBe(expected);
       });
 
-    await type('text-count-input', 'ab '.repeat(900_000));
-    await shown('900000 Words 2700000 Chars 1800000 No Space 1 Lines 4500 min Read');
+    // Long lines: the test's page lays out every line it is given.
+    await type('text-count-input', `${'ab cd '.repeat(100)}\n`.repeat(1000));
+    await shown('200000 Words 601000 Chars 400000 No Space 1001 Lines 1000 min Read');
 
-    await type('text-count-input', 'cd\n'.repeat(800_000));
+    await type('text-count-input', `${'ef '.repeat(300)}\n`.repeat(1000));
     await type('text-count-input', 'one word');
     await shown('2 Words 8 Chars 7 No Space 1 Lines 1 min Read');
     // Let any slice of the overtaken count that is still queued run.
@@ -115,7 +116,7 @@ describe('TextTools', () => {
     await click('text-btn-clear');
 
     expect(field('text-format-input').value).toBe('');
-    expect(field('text-format-input').placeholder).toBe('Paste your XML here...');
+    expect(field('text-format-input').getAttribute('aria-placeholder')).toBe('Paste your XML here...');
     await click('text-tab-replace');
     expect([field('text-replace-search').value, field('text-replace-with').value]).toEqual([
       '',
