@@ -1,8 +1,9 @@
 // The editor of the text tools' working text. It lays out only the lines in sight, so typing at the
 // end of megabytes or replacing them all at once costs about what a short text does.
 import { Component, DestroyRef, ElementRef, effect, inject, input, model, untracked } from '@angular/core';
-import { Annotation, Compartment, EditorState } from '@codemirror/state';
-import { EditorView } from '@codemirror/view';
+import { insertNewline, isolateHistory } from '@codemirror/commands';
+import { Annotation, Compartment, EditorState, Prec } from '@codemirror/state';
+import { EditorView, keymap } from '@codemirror/view';
 
 import {
   plainTextEditing,
@@ -84,7 +85,7 @@ export class TextEditor {
     this.view.dispatch({
       changes: { from: 0, to: state.doc.length, insert: doc },
       selection: { anchor: Math.min(state.selection.main.head, doc.length) },
-      annotations: fromOutside.of(true),
+      annotations: [fromOutside.of(true), isolateHistory.of('full')],
     });
   }
 
@@ -104,7 +105,12 @@ export class TextEditor {
     });
     const view = new EditorView({
       parent: this.host,
-      state: EditorState.create({ doc, extensions: [editing, this.labels.of(labels)] }),
+      state: EditorState.create({
+        doc,
+        // Enter breaks the line and nothing more, as in a text area: no indentation copied, no
+        // white space taken away, so the figures count what was typed.
+        extensions: [Prec.high(keymap.of([{ key: 'Enter', run: insertNewline }])), editing, this.labels.of(labels)],
+      }),
     });
     // Scripts (the window tests among them) read and set the text as they would a text area's.
     Object.defineProperty(view.contentDOM as Editable, 'value', {

@@ -1,4 +1,6 @@
 import { TestBed } from '@angular/core/testing';
+import { undo } from '@codemirror/commands';
+import { EditorView } from '@codemirror/view';
 
 import { visibleText } from '../../../../../../testing/kit-overlays';
 import { TextTools } from './text-tools';
@@ -101,6 +103,28 @@ describe('TextTools', () => {
       });
     }
     await shown('2 Words 8 Chars 7 No Space 1 Lines 1 min Read');
+  });
+
+  it('converts in one step that undo takes back, and keeps an edit made while a sort runs', async () => {
+    const { click, type, field, settle, page } = await openTextTools();
+    await click('text-tab-case');
+    await type('text-case-input', 'one Two\nthree');
+    await click('text-case-upper');
+    expect(field('text-case-input').value).toBe('ONE TWO\nTHREE');
+    undo(EditorView.findFromDOM(field('text-case-input'))!);
+    await settle();
+    expect(field('text-case-input').value).toBe('one Two\nthree');
+
+    await click('text-tab-sort');
+    field('text-sort-input').value = 'b\na';
+    // The sort is handed over with the text as it was at the click; the edit after it wins.
+    page.querySelector<HTMLElement>('#text-sort-asc')!.click();
+    field('text-sort-input').value = 'typed meanwhile';
+    await settle();
+    expect(field('text-sort-input').value).toBe('typed meanwhile');
+    await type('text-sort-input', 'b\na');
+    await click('text-sort-asc');
+    expect(field('text-sort-input').value).toBe('a\nb');
   });
 
   it('clears the texts and the format error, keeping the tab, mode and toggles', async () => {
