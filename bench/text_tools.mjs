@@ -9,8 +9,6 @@
 //   clipboard hands it over), beside the same text put into the bare text area at once: the longest
 //   the window went without a frame, and the time to the painted figures.
 // Run it through text_tools.sh.
-import { Key } from 'webdriverio';
-
 import { makeHome, startApp } from '../tests/e2e/support/app.mjs';
 
 const KEYS = 10;
@@ -77,7 +75,8 @@ try {
         f.setSelectionRange(f.value.length, f.value.length);
       }, id);
     } else {
-      await browser.keys([Key.Ctrl, Key.End]);
+      // Ctrl+End: the caret to the end of the text.
+      await browser.keys(['\uE009', '\uE010']);
     }
     for (let i = 0; i < KEYS; i++) {
       const before = await browser.execute(() => window.__times.length);

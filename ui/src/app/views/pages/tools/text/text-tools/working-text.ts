@@ -6,5 +6,6 @@ export { Text };
 
 /** `text` as a document, split at line breaks as the editor splits pasted text. */
 export function docOf(text: string): Text {
-  return Text.of(text.split(/\r\n?|\n/));
+  // Splitting at a plain line feed is several times faster than at a pattern, and most texts have no other.
+  return Text.of(text.includes('\r') ? text.split(/\r\n?|\n/) : text.split('\n'));
 }
