@@ -9,6 +9,7 @@ import {
   plainTextEditing,
   plainTextLabels,
 } from '../../../../../shared/plain-text-editor/plain-text-editor';
+import { largePaste } from './large-paste';
 import { Text, docOf } from './working-text';
 
 // Marks the transactions that show a text set from outside, so they are not reported back as edits.
@@ -109,7 +110,12 @@ export class TextEditor {
         doc,
         // Enter breaks the line and nothing more, as in a text area: no indentation copied, no
         // white space taken away, so the figures count what was typed.
-        extensions: [Prec.high(keymap.of([{ key: 'Enter', run: insertNewline }])), editing, this.labels.of(labels)],
+        extensions: [
+          Prec.high(keymap.of([{ key: 'Enter', run: insertNewline }])),
+          largePaste,
+          editing,
+          this.labels.of(labels),
+        ],
       }),
     });
     // Scripts (the window tests among them) read and set the text as they would a text area's.

@@ -1,3 +1,6 @@
+import { Text } from '@codemirror/state';
+
+import { buildDoc } from './large-paste';
 import { countDoc, readingTime } from './text-count';
 import { runTextJob } from './text-job';
 import {
@@ -231,5 +234,26 @@ describe('find and replace', () => {
 
   it('changes nothing for an invalid expression', () => {
     expect(replace('[', true, 'x', 'a[b')).toEqual({ kind: 'invalid', error: expect.any(String) });
+  });
+});
+
+describe('a large paste read a slice at a time', () => {
+  it.each([
+    ['lines', 'ab\ncd\nef\ngh\n'],
+    ['carriage returns and line feeds across slices', 'ab\r\ncd\r\n\r\nef\rgh\r\n'],
+    ['one long line', 'abcdefghijklmnop'],
+    ['breaks only', '\n\n\n\n\n'],
+  ])('gives the document a paste at once would, for %s', async (_, text) => {
+    const doc = await new Promise<Text>((resolve) => buildDoc(text, resolve, () => false, 3));
+    expect(doc.toString()).toBe(text.replace(/\r\n?/g, '\n'));
+    expect(doc.lines).toBe(docOf(text).lines);
+  });
+
+  it('stops when told to between slices', async () => {
+    let slices = 0;
+    const done = vi.fn();
+    buildDoc('a\n'.repeat(20), done, () => ++slices > 2, 4);
+    await vi.waitFor(() => expect(slices).toBe(3));
+    expect(done).not.toHaveBeenCalled();
   });
 });
