@@ -32,7 +32,11 @@ export interface PlainTextEditing {
 }
 
 /** Undo, the usual keys, wrapped lines and the page's colours, and the hooks the owner listens on. */
-export function plainTextEditing({ onChange, onBlur, padding = '0.75rem' }: PlainTextEditing): Extension {
+export function plainTextEditing({
+  onChange,
+  onBlur,
+  padding = '0.75rem',
+}: PlainTextEditing): Extension {
   return [
     history(),
     keymap.of([...defaultKeymap, ...historyKeymap]),

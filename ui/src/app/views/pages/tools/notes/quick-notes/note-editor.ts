@@ -2,7 +2,10 @@
 import { EditorState, Extension } from '@codemirror/state';
 import { EditorView } from '@codemirror/view';
 
-import { plainTextEditing, plainTextLabels } from '../../../../../shared/plain-text-editor/plain-text-editor';
+import {
+  plainTextEditing,
+  plainTextLabels,
+} from '../../../../../shared/plain-text-editor/plain-text-editor';
 
 /** What the editor is set up with besides its text: the same for every note. */
 function setup(onChange: () => void, onBlur: () => void): Extension {
@@ -25,7 +28,11 @@ export interface NoteEditor {
  * An editor in `parent`. `onChange` runs after every change of the text (not after `load`), `onBlur`
  * when it loses the keyboard focus.
  */
-export function createNoteEditor(parent: HTMLElement, onChange: () => void, onBlur: () => void): NoteEditor {
+export function createNoteEditor(
+  parent: HTMLElement,
+  onChange: () => void,
+  onBlur: () => void,
+): NoteEditor {
   const extensions = setup(onChange, onBlur);
   const view = new EditorView({ parent, state: EditorState.create({ extensions }) });
   return {

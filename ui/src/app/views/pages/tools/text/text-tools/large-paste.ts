@@ -4,20 +4,12 @@
 import { Text } from '@codemirror/state';
 import { EditorView } from '@codemirror/view';
 
+import { nextTask } from './next-task';
+
 /** Pastes shorter than this (in code units) go the editor's own way, at once. */
 export const LARGE_PASTE = 1_000_000;
 // Code units read into lines per slice: a few milliseconds' work.
-const SLICE = 1_000_000;
-
-/** Runs `task` in a task of its own, after what is queued now (painting included). */
-function nextTask(task: () => void): void {
-  const channel = new MessageChannel();
-  channel.port1.onmessage = () => {
-    channel.port1.close();
-    task();
-  };
-  channel.port2.postMessage(null);
-}
+const SLICE = 500_000;
 
 /**
  * `text` as a document, built `slice` code units of lines at a time; `done` gets it, unless `stop` says
@@ -58,7 +50,11 @@ export const largePaste = EditorView.domEventHandlers({
     const original = view.state.doc;
     buildDoc(
       text,
-      (doc) => view.dispatch(view.state.replaceSelection(doc), { userEvent: 'input.paste', scrollIntoView: true }),
+      (doc) =>
+        view.dispatch(view.state.replaceSelection(doc), {
+          userEvent: 'input.paste',
+          scrollIntoView: true,
+        }),
       // A closed editor, or a text changed while the paste was read, drops it, as a newer edit wins.
       () => !view.dom.isConnected || view.state.doc !== original,
     );

@@ -1,6 +1,15 @@
 // The editor of the text tools' working text. It lays out only the lines in sight, so typing at the
 // end of megabytes or replacing them all at once costs about what a short text does.
-import { Component, DestroyRef, ElementRef, effect, inject, input, model, untracked } from '@angular/core';
+import {
+  Component,
+  DestroyRef,
+  ElementRef,
+  effect,
+  inject,
+  input,
+  model,
+  untracked,
+} from '@angular/core';
 import { insertNewline, isolateHistory } from '@codemirror/commands';
 import { Annotation, Compartment, EditorState, Prec } from '@codemirror/state';
 import { EditorView, keymap } from '@codemirror/view';

@@ -37,7 +37,9 @@ export function runTextJob(job: TextJob): TextJobResult {
       return { kind: 'text', text: sortLines(job.text, job.order) };
     case 'format': {
       const result = formatText(job.text, job.mode, job.pretty);
-      return 'error' in result ? { kind: 'error', error: result.error } : { kind: 'text', text: result.text };
+      return 'error' in result
+        ? { kind: 'error', error: result.error }
+        : { kind: 'text', text: result.text };
     }
   }
   const built = buildPattern(job.options, job.kind === 'count' || job.all);

@@ -36,7 +36,9 @@ describe('counting', () => {
   });
 
   // A text of many chunks of lines, with words, blank lines and white space of all kinds.
-  const long = Array.from({ length: 3000 }, (_, i) => `w${i} \u00a0 x\t${i % 7 ? 'y z' : ''}`).join('\n');
+  const long = Array.from({ length: 3000 }, (_, i) => `w${i} \u00a0 x\t${i % 7 ? 'y z' : ''}`).join(
+    '\n',
+  );
 
   it('gives the same figures when a text is counted a budget at a time', () => {
     const doc = docOf(long);

@@ -140,7 +140,9 @@ describe('TextTools', () => {
     await click('text-btn-clear');
 
     expect(field('text-format-input').value).toBe('');
-    expect(field('text-format-input').getAttribute('aria-placeholder')).toBe('Paste your XML here...');
+    expect(field('text-format-input').getAttribute('aria-placeholder')).toBe(
+      'Paste your XML here...',
+    );
     await click('text-tab-replace');
     expect([field('text-replace-search').value, field('text-replace-with').value]).toEqual([
       '',

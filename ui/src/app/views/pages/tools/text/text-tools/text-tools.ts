@@ -21,6 +21,7 @@ import { copyText } from '../../../../../core/clipboard';
 import { TextValue } from '../../../../../shared/text-value/text-value';
 import { ToolHeader } from '../../../../../shared/tool-header/tool-header';
 import { ToolTabs } from '../../../../../shared/tool-tabs/tool-tabs';
+import { nextTask } from './next-task';
 import { TextEditor } from './text-editor';
 import { TextJob } from './text-job';
 import { TextJobRunner } from './text-job-runner';
@@ -80,15 +81,6 @@ export const STOPPED_WARNING = 'Pattern took too long — nothing was replaced';
 // slices.
 const COUNT_SLICE = 500_000;
 
-/** Runs `task` in a task of its own, after what is queued now, without the delay nested timers get. */
-function nextTask(task: () => void): void {
-  const channel = new MessageChannel();
-  channel.port1.onmessage = () => {
-    channel.port1.close();
-    task();
-  };
-  channel.port2.postMessage(null);
-}
 // Rows of the comparison grid drawn at first, and added by "Show more".
 const DIFF_PAGE = 500;
 
