@@ -196,12 +196,11 @@ try {
   for (const megabytes of [5, 50]) {
     // Both fields start small, so each paste measures its own text alone.
     await browser.execute(() => ['text-count-input', 'bench-bare'].forEach((id) => window.__fill(id, 10)));
-    const pasted = await paste('text-count-input', megabytes);
-    await browser.execute(() => window.__fill('text-count-input', 10));
-    const pastedBare = await paste('bench-bare', megabytes);
+    // Each figure is printed as soon as it is measured: the bare text area takes minutes over 50 MB.
     console.log(`a ${megabytes} MB text pasted at once:`);
-    console.log(line('Count tab editor', pasted));
-    console.log(line('bare text area (the floor)', pastedBare));
+    console.log(line('Count tab editor', await paste('text-count-input', megabytes)));
+    await browser.execute(() => window.__fill('text-count-input', 10));
+    console.log(line('bare text area (the floor)', await paste('bench-bare', megabytes)));
   }
 } finally {
   await app.stop();

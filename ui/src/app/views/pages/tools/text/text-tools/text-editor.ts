@@ -30,24 +30,25 @@ type Editable = HTMLElement & { value: string };
 @Component({
   selector: 'app-text-editor',
   template: '',
-  // Drawn as the kit's text areas are, so it sits beside them unnoticed.
+  // Drawn as the kit's text areas are, from the form-field colours the page always has (a text
+  // area's own are there only once one has been shown).
   styles: `
     :host {
       display: block;
       min-height: 0;
       overflow: hidden;
-      border: 1px solid var(--p-textarea-border-color);
-      border-radius: var(--p-textarea-border-radius);
-      background: var(--p-textarea-background);
-      color: var(--p-textarea-color);
-      box-shadow: var(--p-textarea-shadow);
-      transition: border-color var(--p-textarea-transition-duration);
+      border: 1px solid var(--p-form-field-border-color);
+      border-radius: var(--p-form-field-border-radius);
+      background: var(--p-form-field-background);
+      color: var(--p-form-field-color);
+      box-shadow: var(--p-form-field-shadow);
+      transition: border-color var(--p-form-field-transition-duration);
     }
     :host(:hover) {
-      border-color: var(--p-textarea-hover-border-color);
+      border-color: var(--p-form-field-hover-border-color);
     }
     :host(:focus-within) {
-      border-color: var(--p-textarea-focus-border-color);
+      border-color: var(--p-form-field-focus-border-color);
     }
   `,
 })
@@ -106,7 +107,7 @@ export class TextEditor {
       placeholder: this.placeholder(),
     });
     const editing = plainTextEditing({
-      padding: 'var(--p-textarea-padding-y) var(--p-textarea-padding-x)',
+      padding: 'var(--p-form-field-padding-y) var(--p-form-field-padding-x)',
       onChange: (update) => {
         if (update.transactions.every((tr) => tr.annotation(fromOutside))) return;
         this.shown = update.state.doc;
