@@ -162,7 +162,6 @@ try {
           requestAnimationFrame(frame);
           setTimeout(() => {
             const figures = () => document.querySelector('#text-count-figures').textContent;
-            const before = figures();
             const start = performance.now();
             window.__fill(id, bytes);
             const handled = performance.now() - start;
@@ -170,7 +169,10 @@ try {
               running = false;
               window.__paste = { handled, total: performance.now() - start, longest: Math.max(0, ...gaps), frames: gaps.length };
             };
-            const wait = () => (id === 'bench-bare' || figures() !== before ? window.__frameAfter().then(finish) : setTimeout(wait, 5));
+            // Done once the figures count the whole pasted text (the editor is emptied first, which
+            // changes them too).
+            const counted = new RegExp(`\\b${bytes}\\s*Chars`, 'i');
+            const wait = () => (id === 'bench-bare' || counted.test(figures()) ? window.__frameAfter().then(finish) : setTimeout(wait, 5));
             setTimeout(wait);
           });
         });
