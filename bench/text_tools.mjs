@@ -3,13 +3,15 @@
 // - a keystroke at the end of a 5 MB text on the Count tab, from the key's arrival to the first frame
 //   painted with the new figures, beside the same keystroke in a bare text area outside the
 //   application (the key's arrival to the frame after its input event) as the floor;
-// - each case button on the same 5 MB text, from the click to the first frame with the converted text;
-// - a 5 MB and a 50 MB text put into the Count tab's text area at once (as a paste does), beside the same in the
-//   bare text area: the longest the window went without a frame, and the time to the painted figures.
+// - each case button on the same 5 MB text, from the click to the first frame with the converted text,
+//   beside upper-casing the bare text area's 5 MB;
+// - a 5 MB and a 50 MB text pasted into the Count tab's editor (a paste event carrying the text, as the
+//   clipboard hands it over), beside the same text put into the bare text area at once: the longest
+//   the window went without a frame, and the time to the painted figures.
 // Run it through text_tools.sh.
 import { makeHome, startApp } from '../tests/e2e/support/app.mjs';
 
-const KEYS = 5;
+const KEYS = 10;
 const CASE_RUNS = 3;
 const MB = 1024 * 1024;
 
@@ -19,7 +21,7 @@ try {
   await browser.setTimeout({ script: 600000 });
   await browser.url('pellora://app/tools/text');
   await browser.$('#text-count-input').waitForExist();
-  await browser.execute((MB) => {
+  await browser.execute(() => {
     // Prose with words, spaces and line breaks, as pasted text would have.
     const line = 'The quick brown fox jumps over the lazy dog, and then it rests a while.\n';
     window.__textOf = (bytes) => line.repeat(Math.ceil(bytes / line.length)).slice(0, bytes);
@@ -36,18 +38,28 @@ try {
       const target = event.target;
       if (target.id === 'bench-bare') {
         target.addEventListener('input', () => window.__frameAfter().then(() => window.__times.push(['bare', performance.now() - start])), { once: true });
-      } else {
+      } else if (event.key.length === 1) {
         const before = figures();
         const wait = () => (figures() !== before ? window.__frameAfter().then(() => window.__times.push(['count', performance.now() - start])) : requestAnimationFrame(wait));
         requestAnimationFrame(wait);
       }
     }, true);
+    // The bare text area takes its text at once; the editor as a paste hands it over.
     window.__fill = (id, bytes) => {
       const field = document.getElementById(id);
-      field.value = window.__textOf(bytes);
-      field.dispatchEvent(new Event('input', { bubbles: true }));
+      const text = window.__textOf(bytes);
+      if (field.tagName === 'TEXTAREA') {
+        field.value = text;
+        field.dispatchEvent(new Event('input', { bubbles: true }));
+        return;
+      }
+      field.value = '';
+      field.focus();
+      const data = new DataTransfer();
+      data.setData('text/plain', text);
+      field.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
     };
-  }, MB);
+  });
 
   const summary = (list) => {
     const sorted = [...list].sort((a, b) => a - b);
@@ -56,15 +68,20 @@ try {
   };
   const typeInto = async (id, kind) => {
     const field = await browser.$(`#${id}`);
-    await browser.execute((id) => {
-      const f = document.getElementById(id);
-      f.focus();
-      f.setSelectionRange(f.value.length, f.value.length);
-    }, id);
+    await field.click();
+    if (kind === 'bare') {
+      await browser.execute((id) => {
+        const f = document.getElementById(id);
+        f.setSelectionRange(f.value.length, f.value.length);
+      }, id);
+    } else {
+      // Ctrl+End: the caret to the end of the text.
+      await browser.keys(['\uE009', '\uE010']);
+    }
     for (let i = 0; i < KEYS; i++) {
       const before = await browser.execute(() => window.__times.length);
       await field.addValue('x');
-      await browser.waitUntil(() => browser.execute((n) => window.__times.length > n, before), { timeout: 30000 });
+      await browser.waitUntil(() => browser.execute((n) => window.__times.length > n, before), { timeout: 60000 });
     }
     return browser.execute((kind) => window.__times.filter(([k]) => k === kind).map(([, ms]) => ms), kind);
   };
@@ -74,7 +91,7 @@ try {
     window.__fill('bench-bare', 5 * MB);
   }, MB);
   await browser.waitUntil(() => browser.execute(() => document.querySelector('#text-count-figures').textContent.includes('73,')
-    || !document.querySelector('#text-count-figures').textContent.startsWith(' 0')));
+    || !document.querySelector('#text-count-figures').textContent.trim().startsWith('0')), { timeout: 120000 });
   const count = await typeInto('text-count-input', 'count');
   const bare = await typeInto('bench-bare', 'bare');
   console.log(`keystroke at the end of a 5 MB text to the painted result, ${KEYS} keys each:`);
@@ -91,11 +108,12 @@ try {
       if (button !== 'lower') await browser.$('#text-case-lower').click();
       await browser.execute(() => window.__frameAfter());
       const ms = await browser.executeAsync((button, done) => {
-        const area = document.getElementById('text-case-input');
-        const before = area.value;
+        // The lines in sight show the change; reading the whole text would cost more than the change.
+        const shown = () => document.querySelector('#text-case-input').textContent;
+        const before = shown();
         const start = performance.now();
         document.getElementById(`text-case-${button}`).click();
-        const wait = () => (area.value !== before ? window.__frameAfter().then(() => done(performance.now() - start)) : requestAnimationFrame(wait));
+        const wait = () => (shown() !== before ? window.__frameAfter().then(() => done(performance.now() - start)) : requestAnimationFrame(wait));
         requestAnimationFrame(wait);
         if (button === 'lower') done(-1);
       }, button);
@@ -123,35 +141,40 @@ try {
 
   await browser.$('#text-tab-count').click();
   await browser.$('#text-count-input').waitForExist();
-  // The paste starts in a task of its own and leaves its figures on the page; WebDriver asks for them
-  // until they are there. Its requests wait while the page is busy, and may time out: ask again.
+  // The frames are watched from before the paste, which starts in a task of its own, to the painted
+  // figures; the result is left on the page, and WebDriver asks for it until it is there. Its requests
+  // wait while the page is busy, and may time out: ask again.
   const paste = async (id, megabytes) => {
     await browser.execute(
       (id, bytes) => {
         window.__paste = undefined;
-        setTimeout(() => {
-          const gaps = [];
-          let running = true;
-          const figures = () => document.querySelector('#text-count-figures').textContent;
-          const before = figures();
-          const start = performance.now();
-          window.__fill(id, bytes);
-          const assigned = performance.now() - start;
-          let last = performance.now();
-          const frame = () => {
-            const now = performance.now();
-            gaps.push(now - last);
-            last = now;
-            if (running) requestAnimationFrame(frame);
-          };
+        const gaps = [];
+        let running = true;
+        let last = performance.now();
+        const frame = () => {
+          const now = performance.now();
+          gaps.push(now - last);
+          last = now;
+          if (running) requestAnimationFrame(frame);
+        };
+        requestAnimationFrame(() => {
+          last = performance.now();
           requestAnimationFrame(frame);
-          const finish = () => {
-            running = false;
-            // The first gap is the text area laying out the new text, with or without the view.
-            window.__paste = { assigned, total: performance.now() - start, layout: gaps[0] ?? 0, longest: Math.max(0, ...gaps.slice(1)) };
-          };
-          const wait = () => (id === 'bench-bare' || figures() !== before ? window.__frameAfter().then(finish) : setTimeout(wait, 5));
-          setTimeout(wait);
+          setTimeout(() => {
+            const figures = () => document.querySelector('#text-count-figures').textContent;
+            const start = performance.now();
+            window.__fill(id, bytes);
+            const handled = performance.now() - start;
+            const finish = () => {
+              running = false;
+              window.__paste = { handled, total: performance.now() - start, longest: Math.max(0, ...gaps), frames: gaps.length };
+            };
+            // Done once the figures count the whole pasted text (the editor is emptied first, which
+            // changes them too).
+            const counted = new RegExp(`\\b${bytes}\\s*Chars`, 'i');
+            const wait = () => (id === 'bench-bare' || counted.test(figures()) ? window.__frameAfter().then(finish) : setTimeout(wait, 5));
+            setTimeout(wait);
+          });
         });
       },
       id,
@@ -170,17 +193,16 @@ try {
     throw new Error(`the ${megabytes} MB paste did not finish in 30 minutes`);
   };
   const line = (name, p) =>
-    `  ${name}: value set in ${p.assigned.toFixed(0)} ms, first frame (layout) ${p.layout.toFixed(0)} ms, ` +
-    `longest frame gap after it ${p.longest.toFixed(0)} ms, done and painted after ${p.total.toFixed(0)} ms`;
+    `  ${name}: handled in ${p.handled.toFixed(0)} ms, longest frame gap ${p.longest.toFixed(0)} ms, ` +
+    `done and painted after ${p.total.toFixed(0)} ms (${p.frames} frames)`;
   for (const megabytes of [5, 50]) {
-    // Both text areas start small, so each paste measures its own text alone.
+    // Both fields start small, so each paste measures its own text alone.
     await browser.execute(() => ['text-count-input', 'bench-bare'].forEach((id) => window.__fill(id, 10)));
-    const pasted = await paste('text-count-input', megabytes);
+    // Each figure is printed as soon as it is measured: the bare text area takes minutes over 50 MB.
+    console.log(`a ${megabytes} MB text pasted at once:`);
+    console.log(line('Count tab editor', await paste('text-count-input', megabytes)));
     await browser.execute(() => window.__fill('text-count-input', 10));
-    const pastedBare = await paste('bench-bare', megabytes);
-    console.log(`a ${megabytes} MB text put into the text area at once:`);
-    console.log(line('Count tab', pasted));
-    console.log(line('bare text area (the floor)', pastedBare));
+    console.log(line('bare text area (the floor)', await paste('bench-bare', megabytes)));
   }
 } finally {
   await app.stop();

@@ -19,7 +19,7 @@ describe('the text tools', () => {
     await openFromStore(browser, 'text-tools', 'app-text-tools');
     assert.equal(await browser.getUrl(), 'pellora://app/tools/text');
 
-    await byId(browser, 'text-count-input').setValue('hello world.  this is it\uE007second line');
+    await byId(browser, 'text-count-input').addValue('hello world.  this is it\uE007second line');
     await browser.waitUntil(
       async () => (await textOf(browser, '#text-count-figures')) === '7 Words 36 Chars 29 No Space 2 Lines 1 min Read',
       { timeoutMsg: 'the figures did not follow the typing' },
@@ -45,12 +45,15 @@ describe('the text tools', () => {
     await byId(browser, 'text-format-mode-xml').click();
     await fill(browser, 'text-format-input', '<r><a/><b>x</b></r>');
     await byId(browser, 'text-format-beautify').click();
-    assert.equal(await valueOf(browser, 'text-format-input'), '<r>\n  <a/>\n  <b>x</b>\n  </r>');
+    const beautified = '<r>\n  <a/>\n  <b>x</b>\n  </r>';
+    await browser.waitUntil(async () => (await valueOf(browser, 'text-format-input')) === beautified, {
+      timeoutMsg: 'the markup was not beautified',
+    });
     await byId(browser, 'text-format-mode-json').click();
     await byId(browser, 'text-format-beautify').click();
     await byId(browser, 'text-format-error').waitForExist();
     assert.match(await textOf(browser, '#text-format-error'), /^Invalid JSON: /);
-    assert.equal(await valueOf(browser, 'text-format-input'), '<r>\n  <a/>\n  <b>x</b>\n  </r>');
+    assert.equal(await valueOf(browser, 'text-format-input'), beautified);
     await lightAndDark(browser, 'text-tools-format-error');
   });
 

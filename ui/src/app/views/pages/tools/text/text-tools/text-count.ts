@@ -1,5 +1,8 @@
-// The figures of the Count tab, worked out in one pass over the text's code units. A long text is
-// counted in slices, each small enough to leave the window free to paint between them.
+// The figures of the Count tab. The working text is a tree of chunks of whole lines that edits share:
+// the figures of each chunk are kept once worked out, so after a keystroke only the chunk that
+// changed is read again. A fresh text is read a budget of code units at a time, each small enough
+// to leave the window free to paint between them.
+import { Text } from '@codemirror/state';
 
 export interface TextCounts {
   words: number;
@@ -31,57 +34,74 @@ function isWhite(c: number): boolean {
   );
 }
 
-/** A count that can stop after any slice and go on later from where it stopped. */
-export class CountRun {
-  private at = 0;
-  private words = 0;
-  private noSpace = 0;
-  private lineFeeds = 0;
-  private inWord = false;
-
-  constructor(readonly text: string) {}
-
-  get done(): boolean {
-    return this.at >= this.text.length;
-  }
-
-  /** Counts up to `units` more code units. */
-  step(units: number): void {
-    const text = this.text;
-    const end = Math.min(text.length, this.at + units);
-    let { words, noSpace, lineFeeds, inWord } = this;
-    for (let i = this.at; i < end; i++) {
-      const c = text.charCodeAt(i);
-      if (isWhite(c)) {
-        if (c === 0x0a) lineFeeds++;
-        inWord = false;
-      } else {
-        noSpace++;
-        if (!inWord) words++;
-        inWord = true;
-      }
-    }
-    Object.assign(this, { at: end, words, noSpace, lineFeeds, inWord });
-  }
-
-  /** The figures, once `done`. A text of white space only counts as nothing at all. */
-  result(): TextCounts {
-    if (this.noSpace === 0) return NO_COUNTS;
-    return {
-      words: this.words,
-      chars: this.text.length,
-      noSpace: this.noSpace,
-      lines: this.lineFeeds + 1,
-      minutes: Math.ceil(this.words / WORDS_PER_MINUTE),
-    };
-  }
+/** What a piece of whole lines adds to the figures; a line break ends every word, so pieces add up. */
+interface Tally {
+  words: number;
+  noSpace: number;
 }
 
-/** The Count tab's figures for `text`, in one go. */
-export function countText(text: string): TextCounts {
-  const run = new CountRun(text);
-  run.step(text.length);
-  return run.result();
+function tallyString(text: string): Tally {
+  let words = 0;
+  let noSpace = 0;
+  let inWord = false;
+  for (let i = 0; i < text.length; i++) {
+    if (isWhite(text.charCodeAt(i))) {
+      inWord = false;
+    } else {
+      noSpace++;
+      if (!inWord) words++;
+      inWord = true;
+    }
+  }
+  return { words, noSpace };
+}
+
+// Chunks are never changed, only replaced, so what is known of one stays true while it lives.
+const tallies = new WeakMap<Text, Tally>();
+
+/** The tally of `piece`, reading at most about `budget.units` code units of chunks not read before. */
+function tallyOf(piece: Text, budget: { units: number }): Tally | undefined {
+  const known = tallies.get(piece);
+  if (known) return known;
+  let tally: Tally;
+  if (piece.children) {
+    tally = { words: 0, noSpace: 0 };
+    let whole = true;
+    for (const child of piece.children) {
+      const part = tallyOf(child, budget);
+      // Only a spent budget leaves a part unknown: the rest waits for the next call.
+      if (!part) {
+        whole = false;
+        break;
+      }
+      tally.words += part.words;
+      tally.noSpace += part.noSpace;
+    }
+    if (!whole) return undefined;
+  } else {
+    if (budget.units <= 0) return undefined;
+    budget.units -= piece.length;
+    tally = tallyString(piece.sliceString(0));
+  }
+  tallies.set(piece, tally);
+  return tally;
+}
+
+/**
+ * The Count tab's figures for `doc`, or undefined when more than `budget` code units would have to be
+ * read first; asking again goes on from there. A text of white space only counts as nothing at all.
+ */
+export function countDoc(doc: Text, budget = Infinity): TextCounts | undefined {
+  const tally = tallyOf(doc, { units: budget });
+  if (!tally) return undefined;
+  if (tally.noSpace === 0) return NO_COUNTS;
+  return {
+    words: tally.words,
+    chars: doc.length,
+    noSpace: tally.noSpace,
+    lines: doc.lines,
+    minutes: Math.ceil(tally.words / WORDS_PER_MINUTE),
+  };
 }
 
 /** The "Read" figure: "0 sec" for nothing to read, else whole minutes. */

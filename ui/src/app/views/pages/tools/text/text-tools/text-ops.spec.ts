@@ -1,5 +1,8 @@
-import { runRegexJob } from './regex-job';
-import { CountRun, countText, readingTime } from './text-count';
+import { Text } from '@codemirror/state';
+
+import { buildDoc } from './large-paste';
+import { countDoc, readingTime } from './text-count';
+import { runTextJob } from './text-job';
 import {
   beautifyMarkup,
   buildPattern,
@@ -13,10 +16,11 @@ import {
   toSentenceCase,
   toTitleCase,
 } from './text-ops';
+import { docOf } from './working-text';
 
 describe('counting', () => {
   const figures = (text: string) => {
-    const c = countText(text);
+    const c = countDoc(docOf(text))!;
     return [c.words, c.chars, c.noSpace, c.lines, readingTime(c)];
   };
 
@@ -31,11 +35,31 @@ describe('counting', () => {
     expect(figures(text)).toEqual(expected);
   });
 
-  it('gives the same figures when the text is counted a few units at a time', () => {
-    const text = ' ab  c\nd\u00a0e\n\n fgh ';
-    const run = new CountRun(text);
-    while (!run.done) run.step(3);
-    expect(run.result()).toEqual(countText(text));
+  // A text of many chunks of lines, with words, blank lines and white space of all kinds.
+  const long = Array.from({ length: 3000 }, (_, i) => `w${i} \u00a0 x\t${i % 7 ? 'y z' : ''}`).join(
+    '\n',
+  );
+
+  it('gives the same figures when a text is counted a budget at a time', () => {
+    const doc = docOf(long);
+    let counts;
+    let calls = 0;
+    while (!(counts = countDoc(doc, 2000))) calls++;
+    expect(calls).toBeGreaterThan(10);
+    expect(counts).toEqual(countDoc(docOf(long)));
+  });
+
+  it.each([
+    ['a word typed inside a line', 20_000, 20_000, ' new'],
+    ['lines joined', 30_000, 30_010, ''],
+    ['a line broken in a word', 40_003, 40_003, '\n'],
+    ['everything replaced', 0, long.length, 'one two'],
+    ['blank lines pasted at the start', 0, 0, '\n\n  \n'],
+  ])('counts the edited text as a fresh one after %s', (_, from, to, insert) => {
+    const before = docOf(long);
+    countDoc(before);
+    const after = before.replace(from, to, docOf(insert));
+    expect(countDoc(after)).toEqual(countDoc(docOf(long.slice(0, from) + insert + long.slice(to))));
   });
 });
 
@@ -186,7 +210,7 @@ describe('find and replace', () => {
   });
 
   const replace = (search: string, regex: boolean, replacement: string, text: string, all = true) =>
-    runRegexJob({
+    runTextJob({
       kind: 'replace',
       options: { search, regex, caseSensitive: false },
       text,
@@ -204,7 +228,7 @@ describe('find and replace', () => {
     '%j (regex %s) with %j turns %j into %j',
     (search, regex, replacement, text, all, expected) => {
       expect(replace(search, regex, replacement, text, all)).toEqual({
-        kind: 'replace',
+        kind: 'text',
         text: expected,
       });
     },
@@ -212,5 +236,26 @@ describe('find and replace', () => {
 
   it('changes nothing for an invalid expression', () => {
     expect(replace('[', true, 'x', 'a[b')).toEqual({ kind: 'invalid', error: expect.any(String) });
+  });
+});
+
+describe('a large paste read a slice at a time', () => {
+  it.each([
+    ['lines', 'ab\ncd\nef\ngh\n'],
+    ['carriage returns and line feeds across slices', 'ab\r\ncd\r\n\r\nef\rgh\r\n'],
+    ['one long line', 'abcdefghijklmnop'],
+    ['breaks only', '\n\n\n\n\n'],
+  ])('gives the document a paste at once would, for %s', async (_, text) => {
+    const doc = await new Promise<Text>((resolve) => buildDoc(text, resolve, () => false, 3));
+    expect(doc.toString()).toBe(text.replace(/\r\n?/g, '\n'));
+    expect(doc.lines).toBe(docOf(text).lines);
+  });
+
+  it('stops when told to between slices', async () => {
+    let slices = 0;
+    const done = vi.fn();
+    buildDoc('a\n'.repeat(20), done, () => ++slices > 2, 4);
+    await vi.waitFor(() => expect(slices).toBe(3));
+    expect(done).not.toHaveBeenCalled();
   });
 });

@@ -60,8 +60,16 @@ export interface DiffRow {
   status: DiffStatus;
 }
 
+/** A text split into lines already, which can hand them out one by one (the editors' documents are). */
+export interface LinedText {
+  readonly length: number;
+  readonly lines: number;
+  iterLines(): Iterator<string>;
+}
+
 /** The number of lines of `text`: one more than its line feeds. */
-export function lineCount(text: string): number {
+export function lineCount(text: string | LinedText): number {
+  if (typeof text !== 'string') return text.lines;
   let lines = 1;
   for (let at = text.indexOf('\n'); at !== -1; at = text.indexOf('\n', at + 1)) lines++;
   return lines;
@@ -72,8 +80,12 @@ export function lineCount(text: string): number {
  * one against line i of the other. Empty when both texts are. Walks the texts only as far as the rows
  * it returns, so a huge text costs no more than its first lines.
  */
-export function diffRows(original: string, modified: string, limit = Infinity): DiffRow[] {
-  if (original === '' && modified === '') return [];
+export function diffRows(
+  original: string | LinedText,
+  modified: string | LinedText,
+  limit = Infinity,
+): DiffRow[] {
+  if (original.length === 0 && modified.length === 0) return [];
   const rows: DiffRow[] = [];
   const left = lineReader(original);
   const right = lineReader(modified);
@@ -89,7 +101,14 @@ export function diffRows(original: string, modified: string, limit = Infinity): 
 }
 
 /** A reader that hands out the lines of `text` one by one, then undefined. */
-function lineReader(text: string): () => string | undefined {
+function lineReader(text: string | LinedText): () => string | undefined {
+  if (typeof text !== 'string') {
+    const lines = text.iterLines();
+    return () => {
+      const next = lines.next();
+      return next.done ? undefined : next.value;
+    };
+  }
   let at = 0;
   return () => {
     if (at > text.length) return undefined;

@@ -1,4 +1,6 @@
 import { TestBed } from '@angular/core/testing';
+import { undo } from '@codemirror/commands';
+import { EditorView } from '@codemirror/view';
 
 import { visibleText } from '../../../../../../testing/kit-overlays';
 import { TextTools } from './text-tools';
@@ -85,10 +87,11 @@ describe('TextTools', () => {
         expect(figures()).toBe(expected);
       });
 
-    await type('text-count-input', 'ab '.repeat(900_000));
-    await shown('900000 Words 2700000 Chars 1800000 No Space 1 Lines 4500 min Read');
+    // Long lines: the test's page lays out every line it is given.
+    await type('text-count-input', `${'ab cd '.repeat(100)}\n`.repeat(1000));
+    await shown('200000 Words 601000 Chars 400000 No Space 1001 Lines 1000 min Read');
 
-    await type('text-count-input', 'cd\n'.repeat(800_000));
+    await type('text-count-input', `${'ef '.repeat(300)}\n`.repeat(1000));
     await type('text-count-input', 'one word');
     await shown('2 Words 8 Chars 7 No Space 1 Lines 1 min Read');
     // Let any slice of the overtaken count that is still queued run.
@@ -100,6 +103,28 @@ describe('TextTools', () => {
       });
     }
     await shown('2 Words 8 Chars 7 No Space 1 Lines 1 min Read');
+  });
+
+  it('converts in one step that undo takes back, and keeps an edit made while a sort runs', async () => {
+    const { click, type, field, settle, page } = await openTextTools();
+    await click('text-tab-case');
+    await type('text-case-input', 'one Two\nthree');
+    await click('text-case-upper');
+    expect(field('text-case-input').value).toBe('ONE TWO\nTHREE');
+    undo(EditorView.findFromDOM(field('text-case-input'))!);
+    await settle();
+    expect(field('text-case-input').value).toBe('one Two\nthree');
+
+    await click('text-tab-sort');
+    field('text-sort-input').value = 'b\na';
+    // The sort is handed over with the text as it was at the click; the edit after it wins.
+    page.querySelector<HTMLElement>('#text-sort-asc')!.click();
+    field('text-sort-input').value = 'typed meanwhile';
+    await settle();
+    expect(field('text-sort-input').value).toBe('typed meanwhile');
+    await type('text-sort-input', 'b\na');
+    await click('text-sort-asc');
+    expect(field('text-sort-input').value).toBe('a\nb');
   });
 
   it('clears the texts and the format error, keeping the tab, mode and toggles', async () => {
@@ -115,7 +140,9 @@ describe('TextTools', () => {
     await click('text-btn-clear');
 
     expect(field('text-format-input').value).toBe('');
-    expect(field('text-format-input').placeholder).toBe('Paste your XML here...');
+    expect(field('text-format-input').getAttribute('aria-placeholder')).toBe(
+      'Paste your XML here...',
+    );
     await click('text-tab-replace');
     expect([field('text-replace-search').value, field('text-replace-with').value]).toEqual([
       '',

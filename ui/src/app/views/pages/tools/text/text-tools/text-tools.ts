@@ -21,21 +21,22 @@ import { copyText } from '../../../../../core/clipboard';
 import { TextValue } from '../../../../../shared/text-value/text-value';
 import { ToolHeader } from '../../../../../shared/tool-header/tool-header';
 import { ToolTabs } from '../../../../../shared/tool-tabs/tool-tabs';
-import { RegexRunner } from './regex-runner';
-import { CountRun, NO_COUNTS, TextCounts, countText, readingTime } from './text-count';
+import { nextTask } from './next-task';
+import { TextEditor } from './text-editor';
+import { TextJob } from './text-job';
+import { TextJobRunner } from './text-job-runner';
+import { NO_COUNTS, TextCounts, countDoc, readingTime } from './text-count';
 import {
   FormatMode,
   SearchOptions,
   SortOrder,
-  dedupLines,
   diffRows,
-  formatText,
   lineCount,
   loremText,
-  sortLines,
   toSentenceCase,
   toTitleCase,
 } from './text-ops';
+import { Text, docOf } from './working-text';
 
 export type TextTab = 'count' | 'case' | 'diff' | 'lorem' | 'dedup' | 'sort' | 'format' | 'replace';
 
@@ -76,18 +77,10 @@ export const SLOW_WARNING = 'Pattern is slow — consider simplifying';
 export const INVALID_WARNING = 'Invalid regex pattern';
 export const STOPPED_WARNING = 'Pattern took too long — nothing was replaced';
 
-// Code units counted at a time: a few milliseconds' work, so the window paints between slices.
-const COUNT_SLICE = 1_000_000;
+// Code units of a new text counted at a time: a few milliseconds' work, so the window paints between
+// slices.
+const COUNT_SLICE = 500_000;
 
-/** Runs `task` in a task of its own, after what is queued now, without the delay nested timers get. */
-function nextTask(task: () => void): void {
-  const channel = new MessageChannel();
-  channel.port1.onmessage = () => {
-    channel.port1.close();
-    task();
-  };
-  channel.port2.postMessage(null);
-}
 // Rows of the comparison grid drawn at first, and added by "Show more".
 const DIFF_PAGE = 500;
 
@@ -98,6 +91,7 @@ const DIFF_PAGE = 500;
     ButtonDirective,
     InputText,
     Textarea,
+    TextEditor,
     Tooltip,
     ToolHeader,
     ToolTabs,
@@ -126,7 +120,8 @@ export class TextTools {
   protected readonly loremChoices = [1, 2, 3, 4, 5];
 
   protected readonly activeTab = signal<TextTab>('count');
-  protected readonly text = signal('');
+  /** The working text; the same object for as long as it is unchanged. */
+  protected readonly text = signal<Text>(Text.empty);
   protected readonly secondText = signal('');
   protected readonly loremCount = signal(3);
   protected readonly formatMode = signal<FormatMode>('json');
@@ -137,6 +132,8 @@ export class TextTools {
   protected readonly caseSensitive = signal(false);
   protected readonly matchCount = signal(0);
   protected readonly matchWarning = signal('');
+  /** The id of the button whose work on the text is under way. */
+  protected readonly working = signal<string | null>(null);
 
   protected readonly counts = signal<TextCounts>(NO_COUNTS);
   protected readonly readTime = computed(() => readingTime(this.counts()));
@@ -147,13 +144,16 @@ export class TextTools {
     if (this.activeTab() !== 'diff') return { rows: [], total: 0 };
     const left = this.text();
     const right = this.secondText();
+    // A huge working text is compared as far as the rows shown, its lines read off the document.
     const rows = diffRows(left, right, this.diffLimit());
     const total =
       rows.length < this.diffLimit() ? rows.length : Math.max(lineCount(left), lineCount(right));
     return { rows, total };
   });
 
-  private readonly runner = new RegexRunner(PATTERN_TIME_LIMIT_MS);
+  private readonly runner = new TextJobRunner(PATTERN_TIME_LIMIT_MS);
+  // Dedup, sorting and formatting run to the end however long they take; the window stays free.
+  private readonly textJobs = new TextJobRunner();
   private countTimer: ReturnType<typeof setTimeout> | undefined;
   private countGeneration = 0;
 
@@ -174,6 +174,7 @@ export class TextTools {
       clearTimeout(this.countTimer);
       this.countGeneration++;
       this.runner.dispose();
+      this.textJobs.dispose();
     });
   }
 
@@ -189,7 +190,7 @@ export class TextTools {
   }
 
   protected clearAll(): void {
-    this.text.set('');
+    this.text.set(Text.empty);
     this.secondText.set('');
     this.searchText.set('');
     this.replaceText.set('');
@@ -197,7 +198,7 @@ export class TextTools {
   }
 
   protected convertCase(conversion: CaseConversion): void {
-    this.text.update(CASE_CONVERSIONS[conversion]);
+    this.text.update((doc) => docOf(CASE_CONVERSIONS[conversion](doc.toString())));
   }
 
   protected showMoreDiff(): void {
@@ -205,68 +206,83 @@ export class TextTools {
   }
 
   protected removeDuplicates(): void {
-    this.text.update(dedupLines);
+    this.runTextJob('text-dedup-remove', (text) => ({ kind: 'dedup', text }));
   }
 
   protected sort(order: SortOrder): void {
-    this.text.update((t) => sortLines(t, order));
+    this.runTextJob(`text-sort-${order}`, (text) => ({ kind: 'sort', text, order }));
   }
 
   protected format(pretty: boolean): void {
     this.formatError.set('');
-    const result = formatText(this.text(), this.formatMode(), pretty);
-    if ('error' in result) this.formatError.set(result.error);
-    else this.text.set(result.text);
+    const mode = this.formatMode();
+    const button = pretty ? 'text-format-beautify' : 'text-format-minify';
+    this.runTextJob(button, (text) => ({ kind: 'format', text, mode, pretty }));
+  }
+
+  /**
+   * Hands the working text to the worker as `job` makes it, and takes the result for the working text,
+   * or the formatter's complaint for the error strip. `button` shows the work under way. A text edited
+   * meanwhile is the user's newer work: it stays, and the result is dropped.
+   */
+  private runTextJob(button: string, job: (text: string) => TextJob): void {
+    const doc = this.text();
+    const text = doc.toString();
+    this.working.set(button);
+    this.pendingTasks.run(async () => {
+      const outcome = await this.textJobs.run(job(text));
+      if (outcome.kind === 'cancelled') return;
+      this.working.set(null);
+      if (this.text() !== doc) return;
+      if (outcome.kind === 'error') this.formatError.set(outcome.error);
+      else if (outcome.kind === 'text' && outcome.text !== text) this.text.set(docOf(outcome.text));
+    });
   }
 
   protected replace(all: boolean): void {
     const options = this.searchOptions();
     if (options.search === '') return;
-    const text = this.text();
+    const doc = this.text();
+    const text = doc.toString();
     const job = { kind: 'replace', options, text, replacement: this.replaceText(), all } as const;
     this.pendingTasks.run(async () => {
       const outcome = await this.runner.run(job);
       // A text edited while the replacement ran is the user's newer work: keep it.
-      if (this.text() !== text) return;
-      if (outcome.kind === 'replace') this.text.set(outcome.text);
+      if (this.text() !== doc) return;
+      if (outcome.kind === 'text' && outcome.text !== text) this.text.set(docOf(outcome.text));
       else if (outcome.kind === 'timeout') this.matchWarning.set(STOPPED_WARNING);
       // The replacement took the worker from a count that may have been under way; count again.
-      if (this.text() === text && outcome.kind !== 'timeout')
-        this.scheduleMatchCount(this.searchOptions(), text);
+      if (this.text() === doc && outcome.kind !== 'timeout')
+        this.scheduleMatchCount(this.searchOptions(), doc);
     });
   }
 
-  protected copy(text: string): void {
-    void copyText(text);
+  protected copy(text: Text | string): void {
+    void copyText(text.toString());
   }
 
-  private countFigures(text: string): void {
+  private countFigures(doc: Text): void {
     const generation = ++this.countGeneration;
-    if (text.length <= COUNT_SLICE) {
-      this.counts.set(countText(text));
-      return;
-    }
-    const run = new CountRun(text);
     const step = () => {
       // A newer text or a closed view makes this count pointless.
       if (generation !== this.countGeneration) return;
-      run.step(COUNT_SLICE);
-      if (run.done) this.counts.set(run.result());
+      const counts = countDoc(doc, COUNT_SLICE);
+      if (counts) this.counts.set(counts);
       else nextTask(step);
     };
     step();
   }
 
-  private scheduleMatchCount(options: SearchOptions, text: string): void {
+  private scheduleMatchCount(options: SearchOptions, doc: Text): void {
     clearTimeout(this.countTimer);
     this.runner.cancel();
-    if (options.search === '' || text === '') {
+    if (options.search === '' || doc.length === 0) {
       this.matchCount.set(0);
       this.matchWarning.set('');
       return;
     }
     this.countTimer = setTimeout(
-      () => this.pendingTasks.run(() => this.countMatches(options, text)),
+      () => this.pendingTasks.run(() => this.countMatches(options, doc.toString())),
       COUNT_DELAY_MS,
     );
   }
