@@ -2,7 +2,6 @@
 
 #include "core/managed/library_folder.h"
 #include "core/managed/profiles_base_dir.h"
-#include "core/managed/spawn_browser.h"
 #include "core/profile/metadata_file.h"
 #include "core/text.h"
 
@@ -10,8 +9,8 @@ namespace pellora {
 
 namespace fs = std::filesystem;
 
-Result<void> launch_profile(
-    platform::BrowserTable const& browsers, std::string const& id, platform::Streams streams)
+Result<void> launch_profile(platform::BrowserTable const& browsers, std::string const& id,
+    RunningCheck const& is_running, platform::Streams streams)
 {
     if (!is_acceptable_profile_id(id))
         return fail("Invalid profile ID");
@@ -29,10 +28,8 @@ Result<void> launch_profile(
     auto metadata = get_profile_metadata(path);
     if (!metadata)
         return fail(metadata.error());
-    if (auto started = spawn_browser(browsers, path, metadata->browser.value_or("chrome"), streams); !started)
-        return started;
-    metadata->last_opened = rfc3339_now();
-    return save_profile_metadata(path, *metadata);
+    return launch_with_record(browsers, path, metadata->browser.value_or("chrome"), is_running,
+        { .streams = streams, .create_record = true });
 }
 
 } // namespace pellora
