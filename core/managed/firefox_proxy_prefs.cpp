@@ -51,7 +51,7 @@ bool is_proxy_pref(std::string_view line)
     return false;
 }
 
-std::string quoted(std::string_view text)
+std::string pref_string(std::string_view text)
 {
     // Hosts and rules hold no quote or backslash (proxy_setting allows neither), but stay safe anyway.
     std::string out = "\"";
@@ -75,13 +75,13 @@ std::string block_text(ProxySetting const& proxy)
     std::string out = std::string(kProxyBlockBegin) + "\n";
     out += pref("network.proxy.type", "1");
     if (proxy.scheme == "http") {
-        out += pref("network.proxy.http", quoted(host));
+        out += pref("network.proxy.http", pref_string(host));
         out += pref("network.proxy.http_port", std::to_string(proxy.port));
-        out += pref("network.proxy.ssl", quoted(host));
+        out += pref("network.proxy.ssl", pref_string(host));
         out += pref("network.proxy.ssl_port", std::to_string(proxy.port));
         out += pref("network.proxy.share_proxy_settings", "true");
     } else {
-        out += pref("network.proxy.socks", quoted(host));
+        out += pref("network.proxy.socks", pref_string(host));
         out += pref("network.proxy.socks_port", std::to_string(proxy.port));
         out += pref("network.proxy.socks_version", proxy.scheme == "socks4" ? "4" : "5");
         out += pref("network.proxy.socks_remote_dns", proxy.scheme == "socks4" ? "false" : "true");
@@ -89,7 +89,7 @@ std::string block_text(ProxySetting const& proxy)
     std::string rules;
     for (auto const& rule : proxy.bypass)
         rules += (rules.empty() ? "" : ", ") + rule;
-    out += pref("network.proxy.no_proxies_on", quoted(rules));
+    out += pref("network.proxy.no_proxies_on", pref_string(rules));
     return out + kProxyBlockEnd + "\n";
 }
 
