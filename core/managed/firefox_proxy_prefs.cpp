@@ -178,6 +178,10 @@ Result<void> apply_firefox_proxy(fs::path const& profile, std::optional<ProxySet
 {
     auto const user_js = profile / "user.js";
     auto current = read_if_present(user_js);
+    // We only ever write a regular file, so one that cannot be read as such (a user's link to their own
+    // settings, say) holds no block of ours, and without a proxy there is nothing to do.
+    if (!current && !proxy)
+        return {};
     if (!current)
         return fail("Failed to set the proxy in user.js: " + current.error());
     std::string const old_text = current->value_or("");

@@ -29,8 +29,9 @@ inline constexpr char kProxyBlockEnd[] = "// Pellora proxy settings: end";
 
 // Brings the profile folder's user.js in line with the proxy (written atomically, and only when it
 // changes); when a block is removed, also takes its preferences out of prefs.js. Only regular files are
-// read or replaced: a link or anything else in their place is refused. Fails with "Failed to set the
-// proxy in user.js: <error>" or "Failed to clear the proxy from prefs.js: <error>".
+// read or replaced: a link or anything else in place of user.js is refused when there is a proxy to set,
+// and left alone when there is none. Fails with "Failed to set the proxy in user.js: <error>" or "Failed
+// to clear the proxy from prefs.js: <error>".
 [[nodiscard]] Result<void> apply_firefox_proxy(
     std::filesystem::path const& profile, std::optional<ProxySetting> const& proxy);
 

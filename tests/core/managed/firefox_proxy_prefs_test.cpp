@@ -85,7 +85,7 @@ TEST(FirefoxProxyPrefs, ApplyingWritesUserJsAndClearingAlsoCleansPrefsJs)
     EXPECT_FALSE(fs::exists(bare / "user.js"));
 }
 
-TEST(FirefoxProxyPrefs, AUserJsThatIsALinkIsRefusedAndItsTargetUntouched)
+TEST(FirefoxProxyPrefs, AUserJsThatIsALinkGetsNoProxyAndItsTargetIsNeverTouched)
 {
     test::TempDir root;
     auto const outside = root.write("outside.js", "keep\n");
@@ -94,6 +94,10 @@ TEST(FirefoxProxyPrefs, AUserJsThatIsALinkIsRefusedAndItsTargetUntouched)
     auto applied = apply_firefox_proxy(profile, parse_proxy("h:81").value());
     ASSERT_FALSE(applied);
     EXPECT_TRUE(applied.error().starts_with("Failed to set the proxy in user.js: ")) << applied.error();
+    EXPECT_EQ(test::read_file(outside), "keep\n");
+    // Without a proxy such a profile still starts: the link is not ours and stays as it is.
+    EXPECT_TRUE(apply_firefox_proxy(profile, std::nullopt));
+    EXPECT_TRUE(fs::is_symlink(profile / "user.js"));
     EXPECT_EQ(test::read_file(outside), "keep\n");
 }
 
