@@ -18,7 +18,8 @@ inline constexpr char kProxyBlockEnd[] = "// Pellora proxy settings: end";
 // The user.js text with our block replaced by the proxy's preferences, added at the end when there was
 // none, or removed when `proxy` is none. Every other line stays as it was, in its place. A begin line
 // without its end takes only our own preference lines after it with it.
-[[nodiscard]] std::string with_proxy_block(std::string_view user_js, std::optional<ProxySetting> const& proxy);
+[[nodiscard]] std::string with_proxy_block(
+    std::string_view user_js, std::optional<ProxySetting> const& proxy);
 
 // Whether the text holds our block.
 [[nodiscard]] bool has_proxy_block(std::string_view user_js);

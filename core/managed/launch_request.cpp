@@ -42,7 +42,8 @@ Result<std::string> checked_web_address(std::string_view text)
             return invalid();
     }
     auto const host_end = text.find_first_of("/?#", prefix);
-    auto const authority = text.substr(prefix, host_end == std::string_view::npos ? text.npos : host_end - prefix);
+    auto const authority
+        = text.substr(prefix, host_end == std::string_view::npos ? text.npos : host_end - prefix);
     // A user part would put a password on a command line, where every local user can read it.
     if (authority.find('@') != std::string_view::npos)
         return fail("Addresses with a user name or password cannot be opened");

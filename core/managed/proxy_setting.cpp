@@ -69,9 +69,8 @@ std::optional<std::uint16_t> parse_port(std::string_view text)
 
 Result<ProxySetting> parse_proxy(std::string_view text)
 {
-    auto const invalid = [&] {
-        return fail("Invalid proxy address: " + lossy_utf8(text) + " (expected host:port)");
-    };
+    auto const invalid
+        = [&] { return fail("Invalid proxy address: " + lossy_utf8(text) + " (expected host:port)"); };
     ProxySetting proxy;
     std::string_view rest = text;
     if (auto const scheme_end = rest.find("://"); scheme_end != std::string_view::npos) {

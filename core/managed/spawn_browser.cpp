@@ -41,7 +41,8 @@ Result<void> spawn_browser(platform::BrowserTable const& browsers, std::string c
     if (!executable)
         return fail("Browser '" + family + "' not found on system");
 
-    if (auto started = platform::spawn_detached(*executable, launch_arguments(family, path, request), streams);
+    if (auto started
+        = platform::spawn_detached(*executable, launch_arguments(family, path, request), streams);
         !started)
         return fail("Failed to launch " + family + ": " + started.error());
     return {};

@@ -11,7 +11,8 @@ namespace pellora {
 
 namespace fs = std::filesystem;
 
-Result<std::optional<std::uint64_t>> measure_folder_size(fs::path const& folder, std::atomic<bool> const& stop)
+Result<std::optional<std::uint64_t>> measure_folder_size(
+    fs::path const& folder, std::atomic<bool> const& stop)
 {
     platform::UniqueFd top(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!top.valid())

@@ -40,7 +40,8 @@ Result<json> launch_source_profile_command(Context& context, Args const& args)
 Result<json> save_launch_settings_command(Context&, Args const& args)
 {
     return null_or_error(save_launch_settings(args.text("profilePath"),
-        { args.optional_text("launchUrl"), args.optional_text("proxy"), args.text_list("proxyBypassRules") }));
+        { args.optional_text("launchUrl"), args.optional_text("proxy"),
+            args.text_list("proxyBypassRules") }));
 }
 
 } // namespace pellora

@@ -43,7 +43,8 @@ TEST(FirefoxProxyPrefs, TheBlockIsAddedReplacedInPlaceAndRemovedLeavingTheUsersL
 
     EXPECT_EQ(with_proxy_block(replaced, std::nullopt), std::string(kUserLines) + "user_pref(\"a.b\", 1);");
     EXPECT_EQ(with_proxy_block(kUserLines, std::nullopt), kUserLines);
-    EXPECT_EQ(with_proxy_block("", http), with_proxy_block(added, http).substr(std::string(kUserLines).size()));
+    EXPECT_EQ(
+        with_proxy_block("", http), with_proxy_block(added, http).substr(std::string(kUserLines).size()));
 }
 
 TEST(FirefoxProxyPrefs, ABrokenBlockTakesOnlyOurOwnLines)
@@ -52,8 +53,9 @@ TEST(FirefoxProxyPrefs, ABrokenBlockTakesOnlyOurOwnLines)
     std::string const broken = std::string(kProxyBlockBegin) + "\nuser_pref(\"network.proxy.type\", 1);\n"
         + "user_pref(\"network.proxy.http\", \"h\");\nuser_pref(\"mine\", 2);\n";
     EXPECT_EQ(with_proxy_block(broken, std::nullopt), "user_pref(\"mine\", 2);\n");
-    EXPECT_EQ(without_proxy_prefs("user_pref(\"network.proxy.type\", 1);\r\nuser_pref(\"network.proxy.typeX\", 1);\n"
-                                  "  user_pref(\"network.proxy.http_port\", 8);\nuser_pref(\"x\", 1);"),
+    EXPECT_EQ(without_proxy_prefs(
+                  "user_pref(\"network.proxy.type\", 1);\r\nuser_pref(\"network.proxy.typeX\", 1);\n"
+                  "  user_pref(\"network.proxy.http_port\", 8);\nuser_pref(\"x\", 1);"),
         "user_pref(\"network.proxy.typeX\", 1);\nuser_pref(\"x\", 1);");
 }
 
@@ -70,8 +72,9 @@ TEST(FirefoxProxyPrefs, ApplyingWritesUserJsAndClearingAlsoCleansPrefsJs)
     EXPECT_EQ(info.st_mode & 0777, 0640u) << "the rewrite keeps the file's permissions";
 
     // The browser copied our preferences into prefs.js while it ran.
-    root.write("ff/prefs.js", "user_pref(\"network.proxy.type\", 1);\nuser_pref(\"network.proxy.http\", \"h\");\n"
-                              "user_pref(\"browser.x\", true);\n");
+    root.write("ff/prefs.js",
+        "user_pref(\"network.proxy.type\", 1);\nuser_pref(\"network.proxy.http\", \"h\");\n"
+        "user_pref(\"browser.x\", true);\n");
     ASSERT_TRUE(apply_firefox_proxy(profile, std::nullopt));
     EXPECT_EQ(test::read_file(profile / "user.js"), kUserLines);
     EXPECT_EQ(test::read_file(profile / "prefs.js"), "user_pref(\"browser.x\", true);\n");

@@ -67,7 +67,8 @@ TEST(ParseProxy, TakesHostAndPortStrictly)
     for (auto const* input : { "proxy", "proxy:", "proxy:0", "proxy:65536", "proxy:+80", "proxy:80/x",
              "user:pw@proxy:80", "-proxy:80", "a..b:80", "[::1:80", "pro xy:80", ":80", "proxy:80 --flag" }) {
         SCOPED_TRACE(input);
-        EXPECT_EQ(parse_proxy(input).error(), std::string("Invalid proxy address: ") + input + " (expected host:port)");
+        EXPECT_EQ(parse_proxy(input).error(),
+            std::string("Invalid proxy address: ") + input + " (expected host:port)");
     }
     EXPECT_EQ(parse_proxy("https://proxy:443").error(), "Unsupported proxy scheme: https");
 }
@@ -87,7 +88,8 @@ TEST(ParseProxy, RecordsProxyAndRulesBecomeChromeArguments)
     ASSERT_TRUE(proxy);
     EXPECT_EQ(chrome_proxy_arguments(*proxy),
         (Args { "--proxy-server=proxy:3128", "--proxy-bypass-list=localhost;*.corp.example;<local>" }));
-    EXPECT_EQ(chrome_proxy_arguments(parse_proxy("socks5://h:1").value()), (Args { "--proxy-server=socks5://h:1" }));
+    EXPECT_EQ(chrome_proxy_arguments(parse_proxy("socks5://h:1").value()),
+        (Args { "--proxy-server=socks5://h:1" }));
 
     for (auto const* rule : { "a;b", "a,b", "a b", "\"x\"" }) {
         SCOPED_TRACE(rule);
@@ -110,10 +112,11 @@ TEST(LaunchArguments, TheAddressComesLastAndARunningBrowserGetsANewWindow)
     Case const cases[] = {
         { "firefox with an address", "firefox", { url, proxy, false }, { "-profile", p, "-no-remote", url } },
         { "running firefox", "firefox", { url, proxy, true }, { "-profile", p, "--new-window", url } },
-        { "running firefox without an address", "firefox", { {}, {}, true }, { "-profile", p, "--new-window" } },
+        { "running firefox without an address", "firefox", { {}, {}, true },
+            { "-profile", p, "--new-window" } },
         { "chrome with proxy and address", "chrome", { url, proxy, false },
-            { "--user-data-dir=" + p, "--no-first-run", "--no-default-browser-check", "--proxy-server=proxy:8080",
-                url } },
+            { "--user-data-dir=" + p, "--no-first-run", "--no-default-browser-check",
+                "--proxy-server=proxy:8080", url } },
         { "running chrome", "chromium", { {}, {}, true },
             { "--user-data-dir=" + p, "--no-first-run", "--no-default-browser-check", "--new-window" } },
     };

@@ -307,8 +307,12 @@ TEST_F(LaunchCommands, TheRecordsStartPageAndProxyGoOnTheCommandLineAndTheStartI
     };
     Case const cases[] = {
         { "chrome: proxy options, then the address", "chrome",
-            { .launch_url = url, .launch_count = 4, .proxy = "proxy.example:3128", .proxy_username = "me",
-                .proxy_password = "secret", .proxy_bypass_rules = std::vector<std::string> { "localhost", "*.lan" } },
+            { .launch_url = url,
+                .launch_count = 4,
+                .proxy = "proxy.example:3128",
+                .proxy_username = "me",
+                .proxy_password = "secret",
+                .proxy_bypass_rules = std::vector<std::string> { "localhost", "*.lan" } },
             [](std::string const& p, std::string const& u) {
                 return std::vector<std::string> { "--user-data-dir=" + p, "--no-first-run",
                     "--no-default-browser-check", "--proxy-server=proxy.example:3128",
@@ -333,7 +337,8 @@ TEST_F(LaunchCommands, TheRecordsStartPageAndProxyGoOnTheCommandLineAndTheStartI
         EXPECT_EQ(after.launch_count, c.record.launch_count.value_or(0) + 1);
         EXPECT_TRUE(after.last_opened);
     }
-    EXPECT_NE(test::read_file(root / "home/firefox/user.js").find("user_pref(\"network.proxy.socks_port\", 1080);"),
+    EXPECT_NE(
+        test::read_file(root / "home/firefox/user.js").find("user_pref(\"network.proxy.socks_port\", 1080);"),
         std::string::npos);
 
     // A browser's own folder gets no metadata file from a start.
@@ -350,10 +355,12 @@ TEST_F(LaunchCommands, ARecordThatCannotGoOnACommandLineStartsNothing)
         char const* error;
     };
     Case const cases[] = {
-        { { .launch_url = "javascript:alert(1)" }, "Only http and https addresses can be opened: javascript:alert(1)" },
+        { { .launch_url = "javascript:alert(1)" },
+            "Only http and https addresses can be opened: javascript:alert(1)" },
         { { .launch_url = "--remote-debugging-port=9222" },
             "Only http and https addresses can be opened: --remote-debugging-port=9222" },
-        { { .proxy = "me:secret@proxy:80" }, "Invalid proxy address: me:secret@proxy:80 (expected host:port)" },
+        { { .proxy = "me:secret@proxy:80" },
+            "Invalid proxy address: me:secret@proxy:80 (expected host:port)" },
         { { .proxy = "proxy:80", .proxy_bypass_rules = std::vector<std::string> { "a --x" } },
             "Invalid proxy bypass rule: a --x" },
     };
@@ -362,7 +369,8 @@ TEST_F(LaunchCommands, ARecordThatCannotGoOnACommandLineStartsNothing)
         SCOPED_TRACE(c.error);
         auto const folder = root.mkdir("home/refused" + std::to_string(n++)).string();
         ASSERT_TRUE(save_profile_metadata(folder, c.record));
-        EXPECT_EQ(call("launch_source_profile", { { "path", folder }, { "browser", "chrome" } }).error(), c.error);
+        EXPECT_EQ(
+            call("launch_source_profile", { { "path", folder }, { "browser", "chrome" } }).error(), c.error);
         EXPECT_EQ(get_profile_metadata(folder).value(), c.record) << "nothing is counted";
         // Refused before the cooldown: the mended record starts at once.
         ASSERT_TRUE(save_profile_metadata(folder, {}));
@@ -377,20 +385,26 @@ TEST_F(LaunchCommands, LaunchSettingsAreCheckedAndSavedBesideTheRestOfTheRecord)
     ASSERT_TRUE(save_profile_metadata(folder, { .emoji = "🦊", .proxy_username = "me" }));
     auto const save = [&](json const& url, json const& proxy, json const& rules) {
         return call("save_launch_settings",
-            { { "profilePath", folder }, { "launchUrl", url }, { "proxy", proxy }, { "proxyBypassRules", rules } });
+            { { "profilePath", folder }, { "launchUrl", url }, { "proxy", proxy },
+                { "proxyBypassRules", rules } });
     };
     ASSERT_TRUE(save(" https://example.com ", "proxy:8080", { "localhost", " " }));
     EXPECT_EQ(get_profile_metadata(folder).value(),
-        (ProfileMetadata { .emoji = "🦊", .launch_url = "https://example.com", .proxy = "proxy:8080",
-            .proxy_username = "me", .proxy_bypass_rules = std::vector<std::string> { "localhost" } }));
+        (ProfileMetadata { .emoji = "🦊",
+            .launch_url = "https://example.com",
+            .proxy = "proxy:8080",
+            .proxy_username = "me",
+            .proxy_bypass_rules = std::vector<std::string> { "localhost" } }));
 
     EXPECT_EQ(save("file:///etc", nullptr, json::array()).error(),
         "Only http and https addresses can be opened: file:///etc");
-    EXPECT_EQ(save(nullptr, "proxy", json::array()).error(), "Invalid proxy address: proxy (expected host:port)");
+    EXPECT_EQ(
+        save(nullptr, "proxy", json::array()).error(), "Invalid proxy address: proxy (expected host:port)");
     EXPECT_EQ(get_profile_metadata(folder).value().proxy, "proxy:8080") << "a refused change writes nothing";
 
     ASSERT_TRUE(save("", "", { "localhost" }));
-    EXPECT_EQ(get_profile_metadata(folder).value(), (ProfileMetadata { .emoji = "🦊", .proxy_username = "me" }));
+    EXPECT_EQ(
+        get_profile_metadata(folder).value(), (ProfileMetadata { .emoji = "🦊", .proxy_username = "me" }));
 }
 
 TEST_F(LaunchCommands, LaunchProfileRefusesIdsOutsideTheLibrary)

@@ -74,16 +74,19 @@ TEST(FolderSize, TheCommandsMeasureOnAWorkerAndACancelStopsIt)
             return fail(prepared.error());
         return run_call(*prepared);
     };
-    auto prepared = dispatcher.prepare("measure_profile_size", { { "path", (home / "p").string() }, { "requestId", "1" } });
+    auto prepared = dispatcher.prepare(
+        "measure_profile_size", { { "path", (home / "p").string() }, { "requestId", "1" } });
     ASSERT_TRUE(prepared);
     EXPECT_EQ(prepared->runs_on, RunsOn::Worker);
     EXPECT_EQ(run_call(*prepared).value(), (json { { "bytes", 5 } }));
 
     // The cancel overtook the measurement it names: it still stops it, and only it.
     ASSERT_TRUE(call("cancel_profile_size", { { "requestId", "2" } }));
-    EXPECT_EQ(call("measure_profile_size", { { "path", (home / "p").string() }, { "requestId", "2" } }).value(),
+    EXPECT_EQ(
+        call("measure_profile_size", { { "path", (home / "p").string() }, { "requestId", "2" } }).value(),
         (json { { "cancelled", true } }));
-    EXPECT_EQ(call("measure_profile_size", { { "path", (home / "p").string() }, { "requestId", "2" } }).value(),
+    EXPECT_EQ(
+        call("measure_profile_size", { { "path", (home / "p").string() }, { "requestId", "2" } }).value(),
         (json { { "bytes", 5 } }))
         << "a finished request's id is free again";
     EXPECT_EQ(call("measure_profile_size", { { "path", "/etc" }, { "requestId", "3" } }).error(),

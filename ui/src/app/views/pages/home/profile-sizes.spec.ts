@@ -35,7 +35,11 @@ describe('Size column', () => {
     await page.click('home-sizes-btn', { settled: false });
     await page.fixture.whenRenderingDone();
     page.fixture.detectChanges();
-    expect([sizeCell(0), sizeCell(1), sizeCell(2)]).toEqual(['Measuring\u2026', '\u2026', '\u2026']);
+    expect([sizeCell(0), sizeCell(1), sizeCell(2)]).toEqual([
+      'Measuring\u2026',
+      '\u2026',
+      '\u2026',
+    ]);
     expect(page.text('#home-sizes-progress')).toBe('Measuring sizes: 0 of 3');
     expect(page.byId('home-sizes-btn')?.textContent?.trim()).toBe('Stop');
 

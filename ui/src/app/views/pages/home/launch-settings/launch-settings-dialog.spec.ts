@@ -16,7 +16,9 @@ const record = {
 
 describe('Launch settings dialog', () => {
   it('is offered for library profiles only', async () => {
-    const page = await openHome(profileBridge({ managed: [work], detected: [detected('Default')] }));
+    const page = await openHome(
+      profileBridge({ managed: [work], detected: [detected('Default')] }),
+    );
     const entries = () =>
       Array.from(document.querySelectorAll('[role="menuitem"]')).map((e) => e.textContent?.trim());
 
@@ -29,7 +31,9 @@ describe('Launch settings dialog', () => {
   it('shows the record, saves what was typed and closes; a refused value keeps it open', async () => {
     const bridge = profileBridge({ managed: [work] });
     bridge.reply('get_profile_metadata_shared', { result: record });
-    bridge.reply('save_launch_settings', { error: 'Invalid proxy address: nope (expected host:port)' });
+    bridge.reply('save_launch_settings', {
+      error: 'Invalid proxy address: nope (expected host:port)',
+    });
     const page = await openHome(bridge);
 
     await page.click('home-profile-0-more-btn');
