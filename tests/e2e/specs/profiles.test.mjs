@@ -167,6 +167,8 @@ describe('the Profiles view', () => {
       const index = (await rowNames(browser)).findIndex((row) => row.includes('Work'));
       await clickId(browser, `home-profile-${index}-more-btn`);
       await chooseMenuItem(browser, 'Launch settings\u2026');
+      // The fields open once the profile's record is read.
+      await byId(browser, 'launch-url').waitForEnabled();
       await typeInto(browser, 'launch-url', url);
       await screenshot(browser, 'profiles-launch-settings');
       await clickId(browser, 'launch-settings-save');
