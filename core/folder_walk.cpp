@@ -149,6 +149,8 @@ Result<void> walk_folder(int top, fs::path const& shown, FolderVisitor const& vi
             if (!child.valid() && (errno == ELOOP || errno == ENOTDIR))
                 return changed(child_shown, visitor.doing);
             auto identity = child.valid() ? platform::identify(child.get()) : std::nullopt;
+            if (identity && visitor.stay_on_mount && !identity->same_mount(*top_identity))
+                continue;
             using Entries = Result<std::vector<FolderEntry>>;
             Entries entries = identity ? list_folder(child.get()) : Entries(fail(errno_text(errno)));
             if (!entries) {

@@ -31,6 +31,8 @@ struct FolderVisitor {
         leave;
     // A subfolder that cannot be opened or listed is passed over instead of failing the walk.
     bool skip_unreadable = false;
+    // A subfolder on another mount than the top folder (a mount point inside the tree) is passed over.
+    bool stay_on_mount = false;
     // What the messages say the walk was doing: "<path> changed while it was being <doing>".
     std::string_view doing = "read";
 };

@@ -1,5 +1,7 @@
 #include "core/bridge/command_table.h"
 
+#include "core/bridge/commands/launch.h"
+#include "core/bridge/commands/profile_size.h"
 #include "core/discovery/commands.h"
 #include "core/managed/commands.h"
 #include "core/ports/commands.h"
@@ -46,6 +48,13 @@ std::span<CommandSpec const> command_table()
         { "kill_port", { { "pid", U32 } }, Main, kill_port_command },
         { "force_kill_port", { { "pid", U32 } }, Main, force_kill_port_command },
         { "check_port_available", { { "port", Port } }, Main, check_port_available_command },
+        { "save_launch_settings",
+            { { "profilePath", Text, PathCheck::Resolved }, { "launchUrl", OptionalText },
+                { "proxy", OptionalText }, { "proxyBypassRules", TextList } },
+            Main, save_launch_settings_command },
+        { "measure_profile_size", { { "path", Text, PathCheck::Resolved }, { "requestId", Text } }, Worker,
+            measure_profile_size_command },
+        { "cancel_profile_size", { { "requestId", Text } }, Main, cancel_profile_size_command },
     };
     return table;
 }

@@ -1,9 +1,7 @@
 #include "core/managed/commands.h"
 
 #include "core/managed/installed_browsers.h"
-#include "core/managed/launch_profile.h"
 #include "core/managed/profile_library.h"
-#include "core/managed/spawn_browser.h"
 
 namespace pellora {
 
@@ -46,17 +44,6 @@ Result<json> import_profile_command(Context&, Args const& args)
 Result<json> delete_profile_command(Context& context, Args const& args)
 {
     return null_or_error(delete_profile(args.text("id"), context.volume_roots));
-}
-
-Result<json> launch_profile_command(Context& context, Args const& args)
-{
-    return null_or_error(launch_profile(context.browsers, args.text("profileId"), context.browser_streams));
-}
-
-Result<json> launch_source_profile_command(Context& context, Args const& args)
-{
-    return null_or_error(
-        spawn_browser(context.browsers, args.text("path"), args.text("browser"), context.browser_streams));
 }
 
 Result<json> list_installed_browsers_command(Context& context, Args const&)

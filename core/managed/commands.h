@@ -1,4 +1,5 @@
-// core/managed/commands.h: the commands of the profile library, launching and installed browsers.
+// core/managed/commands.h: the commands of the profile library, and installed browsers (launching is in
+// core/bridge/commands/launch.h).
 #pragma once
 
 #include "core/bridge/args.h"
@@ -10,8 +11,6 @@ namespace pellora {
 [[nodiscard]] Result<json> create_profile_command(Context& context, Args const& args);
 [[nodiscard]] Result<json> import_profile_command(Context& context, Args const& args);
 [[nodiscard]] Result<json> delete_profile_command(Context& context, Args const& args);
-[[nodiscard]] Result<json> launch_profile_command(Context& context, Args const& args);
-[[nodiscard]] Result<json> launch_source_profile_command(Context& context, Args const& args);
 [[nodiscard]] Result<json> list_installed_browsers_command(Context& context, Args const& args);
 
 } // namespace pellora

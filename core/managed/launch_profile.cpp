@@ -2,14 +2,15 @@
 
 #include "core/managed/library_folder.h"
 #include "core/managed/profiles_base_dir.h"
-#include "core/managed/spawn_browser.h"
 #include "core/profile/metadata_file.h"
 #include "core/text.h"
 
 namespace pellora {
 
-Result<void> launch_profile(
-    platform::BrowserTable const& browsers, std::string const& id, platform::Streams streams)
+namespace fs = std::filesystem;
+
+Result<void> launch_profile(platform::BrowserTable const& browsers, std::string const& id,
+    RunningCheck const& is_running, platform::Streams streams)
 {
     auto const found = find_library_folder(profiles_base_dir(), id);
     if (!found)
@@ -22,10 +23,8 @@ Result<void> launch_profile(
     auto metadata = get_profile_metadata(path);
     if (!metadata)
         return fail(metadata.error());
-    if (auto started = spawn_browser(browsers, path, metadata->browser.value_or("chrome"), streams); !started)
-        return started;
-    metadata->last_opened = rfc3339_now();
-    return save_profile_metadata(path, *metadata);
+    return launch_with_record(browsers, path, metadata->browser.value_or("chrome"), is_running,
+        { .streams = streams, .create_record = true });
 }
 
 } // namespace pellora

@@ -26,7 +26,7 @@ std::vector<std::string> browser_arguments(std::string_view key, std::string con
 }
 
 Result<void> spawn_browser(platform::BrowserTable const& browsers, std::string const& path,
-    std::string const& key, platform::Streams streams)
+    std::string const& key, platform::Streams streams, LaunchRequest const& request)
 {
     std::error_code ec;
     auto status = fs::status(path, ec);
@@ -41,7 +41,8 @@ Result<void> spawn_browser(platform::BrowserTable const& browsers, std::string c
     if (!executable)
         return fail("Browser '" + family + "' not found on system");
 
-    if (auto error = platform::spawn_detached(*executable, browser_arguments(family, path), streams))
+    if (auto error
+        = platform::spawn_detached(*executable, launch_arguments(family, path, request), streams))
         return fail("Failed to launch " + family + ": " + error_text(error));
     return {};
 }

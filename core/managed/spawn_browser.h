@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/managed/launch_request.h"
 #include "core/result.h"
 #include "platform/browser_table.h"
 #include "platform/spawn.h"
@@ -23,8 +24,10 @@ namespace pellora {
 // Fails with "Profile path does not exist: <path>", the cooldown's errors (a refused launch still finds
 // the folder unchanged), "Browser '<key>' not found on system" or "Failed to launch <key>: <system
 // text>". The cooldown is stamped before the browser is looked up, so a failed launch also waits.
-// `streams` are the browser's standard streams: the caller's own, or /dev/null.
+// `streams` are the browser's standard streams: the caller's own, or /dev/null. The command line is
+// launch_arguments for the request (by default: the folder alone, nothing running on it).
 [[nodiscard]] Result<void> spawn_browser(platform::BrowserTable const& browsers, std::string const& path,
-    std::string const& key, platform::Streams streams = platform::Streams::Inherit);
+    std::string const& key, platform::Streams streams = platform::Streams::Inherit,
+    LaunchRequest const& request = {});
 
 } // namespace pellora

@@ -206,8 +206,9 @@ protected:
     // Made once for the group: the browsers take seconds to start.
     static void SetUpTestSuite()
     {
-        if (!fs::exists(kChromium) || !fs::exists(kFirefox) || !fs::exists(kXvfb)) {
-            s_skip = "chromium, firefox-esr or Xvfb is not installed (./test installs them)";
+        if (!fs::exists(kChromium) || !fs::exists(kFirefox) || !fs::exists(kXvfb)
+            || !fs::exists("/usr/bin/xwininfo")) {
+            s_skip = "chromium, firefox-esr, Xvfb or xwininfo is not installed (./test installs them)";
             return;
         }
         s_root = std::make_unique<test::TempDir>();
@@ -285,8 +286,97 @@ protected:
         return rows.size() == 1 && rows.front().is_running;
     }
 
+    // Runs `pellora invoke launch_source_profile` on the profile as the ordinary user, as a script would.
+    // `closed` is whether its output ended while the browser it started runs on.
+    struct Invoked {
+        bool closed;
+        int status;
+        std::string printed;
+    };
+    static Invoked invoke_launch(fs::path const& profile)
+    {
+        int out[2];
+        if (pipe2(out, O_CLOEXEC) != 0)
+            return { false, -1, "pipe failed" };
+        auto const arguments
+            = nlohmann::json { { "path", profile.string() }, { "browser", "chromium" } }.dump();
+        pid_t const invoke = fork();
+        if (invoke == 0) {
+            close(out[0]);
+            dup2(out[1], 1);
+            dup2(out[1], 2);
+            close(out[1]);
+            if (geteuid() == 0
+                && (setgroups(0, nullptr) != 0 || setgid(test::kUnprivilegedUid) != 0
+                    || setuid(test::kUnprivilegedUid) != 0))
+                _exit(126);
+            auto vars = env(s_new_home);
+            std::vector<char*> envp;
+            for (auto& var : vars)
+                envp.push_back(var.data());
+            envp.push_back(nullptr);
+            execle(PELLORA_BINARY, PELLORA_BINARY, "invoke", "launch_source_profile", arguments.c_str(),
+                static_cast<char*>(nullptr), envp.data());
+            _exit(127);
+        }
+        close(out[1]);
+        std::string printed;
+        bool const closed = wait_until([&] {
+            pollfd ready { out[0], POLLIN, 0 };
+            if (poll(&ready, 1, 0) != 1)
+                return false;
+            char buffer[512];
+            auto const n = read(out[0], buffer, sizeof buffer);
+            if (n > 0)
+                printed.append(buffer, static_cast<std::size_t>(n));
+            return n <= 0;
+        });
+        close(out[0]);
+        int status = -1;
+        if (!closed)
+            kill(invoke, SIGKILL);
+        waitpid(invoke, &status, 0);
+        return { closed, status, printed };
+    }
+
+    // The browser windows chromium shows for the data folder on the test's display (its window class
+    // names the folder: "chromium (<folder>)").
+    static int chromium_windows(fs::path const& user_data)
+    {
+        auto const command = "/usr/bin/xwininfo -display " + s_display + " -root -children 2>/dev/null";
+        FILE* out = popen(command.c_str(), "r");
+        if (!out)
+            return -1;
+        std::string const mark = "(\"chromium (" + user_data.string() + ")\"";
+        int windows = 0;
+        char line[4096];
+        while (fgets(line, sizeof line, out)) {
+            if (std::string_view(line).find(mark) != std::string_view::npos)
+                ++windows;
+        }
+        pclose(out);
+        return windows;
+    }
+
+    // The chromium main processes (not its helpers, which carry --type=) on the data folder.
+    static std::vector<std::uint32_t> chromium_browsers(fs::path const& user_data)
+    {
+        std::vector<std::uint32_t> found;
+        for (auto const& process : platform::list_processes()) {
+            auto const& args = process.args;
+            bool const on_folder
+                = std::find(args.begin(), args.end(), "--user-data-dir=" + user_data.string()) != args.end();
+            bool const helper = std::any_of(
+                args.begin(), args.end(), [](std::string const& arg) { return arg.starts_with("--type="); });
+            if (on_folder && !helper)
+                found.push_back(process.pid);
+        }
+        return found;
+    }
+
     void every_profile_is_found_once_with_its_browser_path_and_own_name();
     void starting_a_discovered_chromium_profile_opens_its_own_data();
+    void a_second_start_on_a_running_chromium_profile_opens_a_window_in_it();
     void profiles_opened_the_ordinary_way_show_as_running_until_the_browsers_close();
 
     // A virtual display of the test's own. Xvfb's own choice of a free display races with other
@@ -377,6 +467,10 @@ TEST_F(RealBrowsers, FindNameStartAndSeeRunningWhatTheBrowsersWrote)
         starting_a_discovered_chromium_profile_opens_its_own_data();
     }
     {
+        SCOPED_TRACE("a second start on a running chromium profile opens a window in it");
+        a_second_start_on_a_running_chromium_profile_opens_a_window_in_it();
+    }
+    {
         SCOPED_TRACE("profiles opened the ordinary way show as running until the browsers close");
         profiles_opened_the_ordinary_way_show_as_running_until_the_browsers_close();
     }
@@ -422,46 +516,7 @@ void RealBrowsers::every_profile_is_found_once_with_its_browser_path_and_own_nam
 void RealBrowsers::starting_a_discovered_chromium_profile_opens_its_own_data()
 {
     auto const profile = s_chromium_work / "Profile 1";
-    // Through the real command line, as a script would: the output must end while the browser runs.
-    int out[2];
-    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
-    auto const arguments = nlohmann::json { { "path", profile.string() }, { "browser", "chromium" } }.dump();
-    pid_t const invoke = fork();
-    if (invoke == 0) {
-        close(out[0]);
-        dup2(out[1], 1);
-        dup2(out[1], 2);
-        close(out[1]);
-        if (geteuid() == 0
-            && (setgroups(0, nullptr) != 0 || setgid(test::kUnprivilegedUid) != 0
-                || setuid(test::kUnprivilegedUid) != 0))
-            _exit(126);
-        auto vars = env(s_new_home);
-        std::vector<char*> envp;
-        for (auto& var : vars)
-            envp.push_back(var.data());
-        envp.push_back(nullptr);
-        execle(PELLORA_BINARY, PELLORA_BINARY, "invoke", "launch_source_profile", arguments.c_str(),
-            static_cast<char*>(nullptr), envp.data());
-        _exit(127);
-    }
-    close(out[1]);
-    std::string printed;
-    bool const closed = wait_until([&] {
-        pollfd ready { out[0], POLLIN, 0 };
-        if (poll(&ready, 1, 0) != 1)
-            return false;
-        char buffer[512];
-        auto const n = read(out[0], buffer, sizeof buffer);
-        if (n > 0)
-            printed.append(buffer, static_cast<std::size_t>(n));
-        return n <= 0;
-    });
-    close(out[0]);
-    int status = -1;
-    if (!closed)
-        kill(invoke, SIGKILL);
-    waitpid(invoke, &status, 0);
+    auto const [closed, status, printed] = invoke_launch(profile);
 
     // The browser that now holds the folder's lock, started on that profile.
     std::optional<std::uint32_t> browser;
@@ -498,6 +553,50 @@ void RealBrowsers::starting_a_discovered_chromium_profile_opens_its_own_data()
     // The browser opened the profile where it lies, and made no new one inside it.
     EXPECT_FALSE(fs::exists(profile / "Local State"));
     EXPECT_FALSE(fs::exists(profile / "Default"));
+}
+
+void RealBrowsers::a_second_start_on_a_running_chromium_profile_opens_a_window_in_it()
+{
+    auto const profile = s_chromium_work / "Default";
+    auto const first = invoke_launch(profile);
+    ASSERT_TRUE(first.closed);
+    ASSERT_EQ(first.printed, "null\n");
+    std::optional<std::uint32_t> browser;
+    bool const started = wait_until([&] {
+        browser = chrome_lock_holder(s_chromium_work);
+        auto const process = browser ? platform::find_process(*browser) : std::nullopt;
+        return process
+            && std::find(process->args.begin(), process->args.end(), "--profile-directory=Default")
+            != process->args.end();
+    });
+    struct EndBrowser {
+        std::optional<std::uint32_t>& pid;
+        ~EndBrowser()
+        {
+            if (pid)
+                terminate_and_wait(static_cast<pid_t>(*pid), false);
+        }
+    } end_browser { browser };
+    ASSERT_TRUE(started) << "no chromium runs on " << profile;
+    ASSERT_TRUE(wait_until([&] { return chromium_windows(s_chromium_work) == 1; }))
+        << chromium_windows(s_chromium_work) << " windows";
+
+    // Start again while it runs: the running browser opens a second window, and the process Pellora
+    // started hands it over and ends, so one browser stays on the folder.
+    auto const second = invoke_launch(profile);
+    ASSERT_TRUE(second.closed);
+    EXPECT_EQ(second.status, 0) << second.printed;
+    EXPECT_EQ(second.printed, "null\n");
+    EXPECT_TRUE(wait_until([&] { return chromium_windows(s_chromium_work) == 2; }))
+        << chromium_windows(s_chromium_work) << " windows";
+    EXPECT_TRUE(wait_until([&] {
+        return chromium_browsers(s_chromium_work) == std::vector<std::uint32_t> { *browser };
+    })) << chromium_browsers(s_chromium_work).size()
+        << " browsers on the folder";
+    EXPECT_EQ(chrome_lock_holder(s_chromium_work), browser);
+
+    EXPECT_TRUE(terminate_and_wait(static_cast<pid_t>(*browser), false));
+    browser.reset();
 }
 
 void RealBrowsers::profiles_opened_the_ordinary_way_show_as_running_until_the_browsers_close()

@@ -282,16 +282,129 @@ TEST_F(LaunchCommands, LaunchProfileStartsTheRecordedBrowserAndStampsLastOpened)
             "--user-data-dir=" + (base / "bare").string(), "--no-first-run", "--no-default-browser-check" }));
     auto metadata = get_profile_metadata((base / "bare").string()).value();
     ASSERT_TRUE(metadata.last_opened);
+    EXPECT_EQ(metadata.launch_count, 1u);
     metadata.last_opened.reset();
-    EXPECT_EQ(metadata, ProfileMetadata {}) << "nothing but lastOpened is written";
+    metadata.launch_count.reset();
+    EXPECT_EQ(metadata, ProfileMetadata {}) << "nothing but the start is written";
 
     fs::create_directories(base / "fox");
     ASSERT_TRUE(save_profile_metadata((base / "fox").string(), { .browser = "firefox", .launch_count = 4 }));
     ASSERT_TRUE(call("launch_profile", { { "profileId", "fox" } }));
     EXPECT_EQ(recorded().at(2), "-profile");
     auto fox = get_profile_metadata((base / "fox").string()).value();
-    EXPECT_EQ(fox.launch_count, 4u);
+    EXPECT_EQ(fox.launch_count, 5u);
     EXPECT_TRUE(fox.last_opened);
+}
+
+TEST_F(LaunchCommands, TheRecordsStartPageAndProxyGoOnTheCommandLineAndTheStartIsCounted)
+{
+    std::string const url = "https://example.com/start";
+    struct Case {
+        char const* name;
+        char const* browser;
+        ProfileMetadata record;
+        std::vector<std::string> (*arguments)(std::string const& path, std::string const& url);
+    };
+    Case const cases[] = {
+        { "chrome: proxy options, then the address", "chrome",
+            { .launch_url = url,
+                .launch_count = 4,
+                .proxy = "proxy.example:3128",
+                .proxy_username = "me",
+                .proxy_password = "secret",
+                .proxy_bypass_rules = std::vector<std::string> { "localhost", "*.lan" } },
+            [](std::string const& p, std::string const& u) {
+                return std::vector<std::string> { "--user-data-dir=" + p, "--no-first-run",
+                    "--no-default-browser-check", "--proxy-server=proxy.example:3128",
+                    "--proxy-bypass-list=localhost;*.lan", u };
+            } },
+        { "firefox: the proxy goes to user.js", "firefox", { .launch_url = url, .proxy = "socks5://h:1080" },
+            [](std::string const& p, std::string const& u) {
+                return std::vector<std::string> { "-profile", p, "-no-remote", u };
+            } },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto const folder = root.mkdir(std::string("home/") + c.browser).string();
+        ASSERT_TRUE(save_profile_metadata(folder, c.record));
+        auto launched = call("launch_source_profile", { { "path", folder }, { "browser", c.browser } });
+        ASSERT_TRUE(launched) << launched.error();
+        auto record = recorded();
+        EXPECT_EQ(std::vector<std::string>(record.begin() + 2, record.end()), c.arguments(folder, url));
+        for (auto const& argument : record)
+            EXPECT_EQ(argument.find("secret"), std::string::npos) << argument;
+        auto const after = get_profile_metadata(folder).value();
+        EXPECT_EQ(after.launch_count, c.record.launch_count.value_or(0) + 1);
+        EXPECT_TRUE(after.last_opened);
+    }
+    EXPECT_NE(
+        test::read_file(root / "home/firefox/user.js").find("user_pref(\"network.proxy.socks_port\", 1080);"),
+        std::string::npos);
+
+    // A browser's own folder gets no metadata file from a start.
+    auto const discovered = root.mkdir("home/discovered").string();
+    ASSERT_TRUE(call("launch_source_profile", { { "path", discovered }, { "browser", "chrome" } }));
+    EXPECT_EQ(recorded().size(), 5u);
+    EXPECT_FALSE(fs::exists(fs::path(discovered) / ".profile-meta.json"));
+}
+
+TEST_F(LaunchCommands, ARecordThatCannotGoOnACommandLineStartsNothing)
+{
+    struct Case {
+        ProfileMetadata record;
+        char const* error;
+    };
+    Case const cases[] = {
+        { { .launch_url = "javascript:alert(1)" },
+            "Only http and https addresses can be opened: javascript:alert(1)" },
+        { { .launch_url = "--remote-debugging-port=9222" },
+            "Only http and https addresses can be opened: --remote-debugging-port=9222" },
+        { { .proxy = "me:secret@proxy:80" },
+            "Invalid proxy address: me:secret@proxy:80 (expected host:port)" },
+        { { .proxy = "proxy:80", .proxy_bypass_rules = std::vector<std::string> { "a --x" } },
+            "Invalid proxy bypass rule: a --x" },
+    };
+    int n = 0;
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.error);
+        auto const folder = root.mkdir("home/refused" + std::to_string(n++)).string();
+        ASSERT_TRUE(save_profile_metadata(folder, c.record));
+        EXPECT_EQ(
+            call("launch_source_profile", { { "path", folder }, { "browser", "chrome" } }).error(), c.error);
+        EXPECT_EQ(get_profile_metadata(folder).value(), c.record) << "nothing is counted";
+        // Refused before the cooldown: the mended record starts at once.
+        ASSERT_TRUE(save_profile_metadata(folder, {}));
+        ASSERT_TRUE(call("launch_source_profile", { { "path", folder }, { "browser", "chrome" } }));
+        (void)recorded();
+    }
+}
+
+TEST_F(LaunchCommands, LaunchSettingsAreCheckedAndSavedBesideTheRestOfTheRecord)
+{
+    auto const folder = root.mkdir("home/settings").string();
+    ASSERT_TRUE(save_profile_metadata(folder, { .emoji = "🦊", .proxy_username = "me" }));
+    auto const save = [&](json const& url, json const& proxy, json const& rules) {
+        return call("save_launch_settings",
+            { { "profilePath", folder }, { "launchUrl", url }, { "proxy", proxy },
+                { "proxyBypassRules", rules } });
+    };
+    ASSERT_TRUE(save(" https://example.com ", "proxy:8080", { "localhost", " " }));
+    EXPECT_EQ(get_profile_metadata(folder).value(),
+        (ProfileMetadata { .emoji = "🦊",
+            .launch_url = "https://example.com",
+            .proxy = "proxy:8080",
+            .proxy_username = "me",
+            .proxy_bypass_rules = std::vector<std::string> { "localhost" } }));
+
+    EXPECT_EQ(save("file:///etc", nullptr, json::array()).error(),
+        "Only http and https addresses can be opened: file:///etc");
+    EXPECT_EQ(
+        save(nullptr, "proxy", json::array()).error(), "Invalid proxy address: proxy (expected host:port)");
+    EXPECT_EQ(get_profile_metadata(folder).value().proxy, "proxy:8080") << "a refused change writes nothing";
+
+    ASSERT_TRUE(save("", "", { "localhost" }));
+    EXPECT_EQ(
+        get_profile_metadata(folder).value(), (ProfileMetadata { .emoji = "🦊", .proxy_username = "me" }));
 }
 
 TEST_F(LaunchCommands, LaunchProfileRefusesIdsOutsideTheLibrary)

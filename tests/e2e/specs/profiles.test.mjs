@@ -2,6 +2,7 @@
 // browser started on a profile, and deletion from disk.
 import assert from 'node:assert/strict';
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
+import http from 'node:http';
 import path from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
 
@@ -149,6 +150,70 @@ describe('the Profiles view', () => {
     assert.equal(running.length, 1);
     assert.match(running[0], /Work/);
     await screenshot(browser, 'profiles-running');
+  });
+
+  it('opens the start page of the launch settings in the running browser, and measures sizes', async () => {
+    const { browser } = app;
+    // The start page is ours: the running chromium asks this server for it.
+    const requests = [];
+    const server = http.createServer((request, response) => {
+      requests.push(request.url);
+      response.end('<title>start</title>');
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const url = `http://127.0.0.1:${server.address().port}/start`;
+    try {
+      await waitForRows(browser, (rows) => rows.some((row) => row.includes('Running')), 'Work does not run');
+      const index = (await rowNames(browser)).findIndex((row) => row.includes('Work'));
+      await clickId(browser, `home-profile-${index}-more-btn`);
+      await chooseMenuItem(browser, 'Launch settings\u2026');
+      // The fields open once the profile's record is read.
+      await byId(browser, 'launch-url').waitForEnabled();
+      await typeInto(browser, 'launch-url', url);
+      await screenshot(browser, 'profiles-launch-settings');
+      await clickId(browser, 'launch-settings-save');
+      await waitForToast(browser, '"Work" uses them from its next start');
+      await waitForNoModal(browser);
+
+      const [id] = readdirSync(profilesDir);
+      const folder = path.join(profilesDir, id);
+      const argument = `--user-data-dir=${folder}`;
+      const browsersOnFolder = () =>
+        processesNaming(argument).filter(({ args }) => args.includes(argument) && !args.some((a) => a.startsWith('--type=')));
+      const [running] = browsersOnFolder();
+      await closeToasts(browser);
+      await clickId(browser, `home-profile-${index}-start-btn`);
+      await waitForToast(browser, 'Work launched successfully');
+      await browser.waitUntil(() => requests.includes('/start'), {
+        timeoutMsg: 'the running browser did not open the start page',
+      });
+      // The start went to the running browser: the process that carried it has ended.
+      await browser.waitUntil(
+        () => {
+          const now = browsersOnFolder();
+          return now.length === 1 && now[0].pid === running.pid;
+        },
+        { timeoutMsg: 'a second browser stayed on the folder' },
+      );
+      const record = JSON.parse(readFileSync(path.join(folder, '.profile-meta.json'), 'utf8'));
+      assert.equal(record.launchUrl, url);
+      assert.equal(record.launchCount, 2);
+
+      await clickId(browser, 'home-sizes-btn');
+      await browser.waitUntil(
+        async () =>
+          /\d (B|KB|MB|GB)$/.test(
+            await browser.execute((i) => document.querySelector(`#home-profile-row-${i} .size-cell`)?.textContent.trim(), index),
+          ),
+        { timeoutMsg: 'the size of Work did not show' },
+      );
+      await browser.waitUntil(async () => (await byId(browser, 'home-sizes-btn').getText()).trim() === 'Size', {
+        timeoutMsg: 'the measuring did not end',
+      });
+      await screenshot(browser, 'profiles-sizes');
+    } finally {
+      server.close();
+    }
   });
 
   it('deletes one profile and then several after asking, from disk', async () => {

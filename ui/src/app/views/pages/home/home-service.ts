@@ -31,6 +31,8 @@ export class HomeService {
   readonly showTrafficDialog = signal(false);
   readonly trafficProfileName = signal('');
   readonly showManageSources = signal(false);
+  /** The row whose Launch settings dialog is open. */
+  readonly launchSettingsRow = signal<ProfileRow | null>(null);
 
   readonly showCreate = signal(false);
   readonly selectedBrowser = signal<string | null>(null);
@@ -156,6 +158,10 @@ export class HomeService {
   showProfileInfo(row: ProfileRow): void {
     const detail = [`Browser: ${row.browser}`, `Path: ${row.path}`, `Source: ${row.source}`];
     this.toast('info', row.name, detail.join('\n'), 6000);
+  }
+
+  openLaunchSettings(row: ProfileRow): void {
+    this.launchSettingsRow.set(row);
   }
 
   cloneProfile(row: ProfileRow): void {

@@ -19,8 +19,10 @@ import { BrowserLogoView } from './browser-logo';
 import { CreateProfileDialog } from './create-profile/create-profile-dialog';
 import { NEUTRAL_SPINNER } from './neutral-spinner';
 import { HomeService } from './home-service';
+import { LaunchSettingsDialog } from './launch-settings/launch-settings-dialog';
 import { ManageSourcesDialog } from './manage-sources/manage-sources-dialog';
-import { ProfileRow } from './profile-row';
+import { MANAGED_SOURCE, ProfileRow } from './profile-row';
+import { ProfileSizes, formatProfileSize } from './profile-sizes';
 
 /** Height of one table row in pixels; the virtual scroller positions rows by it. */
 const ROW_HEIGHT = 44;
@@ -48,15 +50,17 @@ const collator = new Intl.Collator();
     Tooltip,
     BrowserLogoView,
     CreateProfileDialog,
+    LaunchSettingsDialog,
     ManageSourcesDialog,
   ],
-  providers: [HomeService],
+  providers: [HomeService, ProfileSizes],
   changeDetection: ChangeDetectionStrategy.OnPush,
   templateUrl: './home.html',
 })
 export class Home {
   protected readonly home = inject(HomeService);
   protected readonly browsers = inject(BrowserService);
+  protected readonly sizes = inject(ProfileSizes);
 
   protected readonly spinnerTokens = NEUTRAL_SPINNER;
 
@@ -92,6 +96,27 @@ export class Home {
     }
   }
 
+  /** Measures the rows the search leaves on screen, or stops the measuring under way. */
+  protected toggleSizes(): void {
+    if (this.sizes.running()) this.sizes.stop();
+    else void this.sizes.measure(this.home.filteredProfiles().map((row) => row.path));
+  }
+
+  protected sizeText(path: string): string {
+    const size = this.sizes.sizes().get(path);
+    if (size?.state === 'done') return formatProfileSize(size.bytes);
+    if (size?.state === 'measuring') return 'Measuring\u2026';
+    if (size?.state === 'queued') return '\u2026';
+    return '\u2014';
+  }
+
+  protected sizeTooltip(path: string): string {
+    const size = this.sizes.sizes().get(path);
+    if (size?.state === 'failed') return size.error;
+    if (size?.state === 'done') return `${size.bytes.toLocaleString()} bytes`;
+    return '';
+  }
+
   protected onSearch(event: Event): void {
     this.home.searchQuery.set((event.target as HTMLInputElement).value);
   }
@@ -99,6 +124,15 @@ export class Home {
   protected openRowMenu(menu: Menu, event: MouseEvent, row: ProfileRow): void {
     this.rowMenuItems.set([
       { label: 'Info', icon: 'pi pi-info-circle', command: () => this.home.showProfileInfo(row) },
+      ...(row.source === MANAGED_SOURCE
+        ? [
+            {
+              label: 'Launch settings\u2026',
+              icon: 'pi pi-sliders-h',
+              command: () => this.home.openLaunchSettings(row),
+            },
+          ]
+        : []),
       { label: 'Clone profile', icon: 'pi pi-copy', command: () => this.home.cloneProfile(row) },
       {
         label: 'Traffic Details',

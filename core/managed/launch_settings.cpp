@@ -1,0 +1,44 @@
+#include "core/managed/launch_settings.h"
+
+#include "core/managed/launch_request.h"
+#include "core/profile/metadata_file.h"
+#include "core/text.h"
+
+namespace pellora {
+
+Result<void> save_launch_settings(std::string const& path, LaunchSettings const& settings)
+{
+    auto const blank = [](std::optional<std::string> const& text) { return !text || trim(*text).empty(); };
+    std::optional<std::string> url;
+    if (!blank(settings.launch_url)) {
+        auto checked = checked_web_address(trim(*settings.launch_url));
+        if (!checked)
+            return fail(checked.error());
+        url = std::move(*checked);
+    }
+    std::optional<std::string> proxy;
+    std::optional<std::vector<std::string>> rules;
+    if (!blank(settings.proxy)) {
+        proxy = std::string(trim(*settings.proxy));
+        if (auto parsed = parse_proxy(*proxy); !parsed)
+            return fail(parsed.error());
+        for (auto const& rule : settings.proxy_bypass_rules) {
+            if (trim(rule).empty())
+                continue;
+            if (auto checked = check_bypass_rule(trim(rule)); !checked)
+                return fail(checked.error());
+            if (!rules)
+                rules.emplace();
+            rules->emplace_back(trim(rule));
+        }
+    }
+    auto record = get_profile_metadata(path);
+    if (!record)
+        return fail(record.error());
+    record->launch_url = std::move(url);
+    record->proxy = std::move(proxy);
+    record->proxy_bypass_rules = std::move(rules);
+    return save_profile_metadata(path, *record);
+}
+
+} // namespace pellora

@@ -1,0 +1,24 @@
+// core/managed/launch_settings.h: changing what a profile's record asks of its launches.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/result.h"
+
+namespace pellora {
+
+struct LaunchSettings {
+    std::optional<std::string> launch_url; // blank or none: no start page
+    std::optional<std::string> proxy; // blank or none: no proxy
+    std::vector<std::string> proxy_bypass_rules; // blank rules are dropped
+};
+
+// Checks the settings as a launch will (checked_web_address, parse_proxy, check_bypass_rule) and saves
+// them in the folder's record, every other member unchanged: a blank start page or proxy becomes unset,
+// and with the proxy unset the bypass rules go too. Fails with those checks' errors or the metadata
+// file's; nothing is written then.
+[[nodiscard]] Result<void> save_launch_settings(std::string const& path, LaunchSettings const& settings);
+
+} // namespace pellora

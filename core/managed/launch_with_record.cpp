@@ -1,0 +1,62 @@
+#include "core/managed/launch_with_record.h"
+
+#include <limits>
+#include <sys/stat.h>
+
+#include "core/managed/firefox_proxy_prefs.h"
+#include "core/managed/spawn_browser.h"
+#include "core/profile/metadata_file.h"
+#include "core/text.h"
+
+namespace pellora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool has_metadata_file(std::string const& path)
+{
+    struct stat info { };
+    return ::lstat((fs::path(path) / kMetadataFileName).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace
+
+Result<void> launch_with_record(platform::BrowserTable const& browsers, std::string const& path,
+    std::string const& key, RunningCheck const& is_running, LaunchOptions const& options)
+{
+    auto record = get_profile_metadata(path);
+    if (!record)
+        return fail(record.error());
+
+    LaunchRequest request;
+    auto const url = options.url ? options.url : record->launch_url;
+    if (url && !trim(*url).empty()) {
+        auto checked = checked_web_address(trim(*url));
+        if (!checked)
+            return fail(checked.error());
+        request.url = std::move(*checked);
+    }
+    auto proxy = proxy_from_record(*record);
+    if (!proxy)
+        return fail(proxy.error());
+    request.proxy = std::move(*proxy);
+    request.running = is_running && is_running(path);
+
+    // A running Firefox keeps the preferences it started with; a new start reads user.js.
+    if (key == "firefox" && !request.running) {
+        if (auto applied = apply_firefox_proxy(path, request.proxy); !applied)
+            return applied;
+    }
+    bool const note = options.create_record || has_metadata_file(path);
+    if (auto started = spawn_browser(browsers, path, key, options.streams, request); !started)
+        return started;
+    if (!note)
+        return {};
+    auto const count = record->launch_count.value_or(0);
+    record->launch_count = count == std::numeric_limits<std::uint32_t>::max() ? count : count + 1;
+    record->last_opened = rfc3339_now();
+    return save_profile_metadata(path, *record);
+}
+
+} // namespace pellora
