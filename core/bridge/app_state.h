@@ -1,8 +1,8 @@
 // core/bridge/app_state.h: the one piece of state the core keeps between commands.
 #pragma once
 
-#include "core/bridge/guarded.h"
 #include "core/discovery/profile_source_store.h"
+#include "core/guarded.h"
 
 namespace pellora {
 

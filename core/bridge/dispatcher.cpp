@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "core/bridge/validate_path.h"
 #include "core/text.h"
+#include "core/validate_path.h"
 
 namespace pellora {
 

@@ -2,7 +2,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "core/bridge/validate_path.h"
 #include "core/log.h"
 #include "core/managed/profile_files.h"
 #include "core/managed/profile_library.h"
@@ -11,6 +10,7 @@
 #include "core/profile/profile_name.h"
 #include "core/remove_tree.h"
 #include "core/text.h"
+#include "core/validate_path.h"
 #include "platform/unique_fd.h"
 
 namespace pellora {

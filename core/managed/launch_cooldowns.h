@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "core/bridge/guarded.h"
+#include "core/guarded.h"
 #include "core/result.h"
 
 namespace pellora {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/discovery/commands.h"
+#include "core/bridge/commands/discovery.h"
 #include "tests/support/environment.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "core/bridge/validate_path.h"
+#include "core/validate_path.h"
 
 #include <gtest/gtest.h>
 

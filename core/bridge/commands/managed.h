@@ -1,4 +1,4 @@
-// core/managed/commands.h: the commands of the profile library, launching and installed browsers.
+// core/bridge/commands/managed.h: the commands of the profile library, launching and installed browsers.
 #pragma once
 
 #include "core/bridge/args.h"

@@ -1,4 +1,4 @@
-#include "core/managed/commands.h"
+#include "core/bridge/commands/managed.h"
 
 #include "core/managed/installed_browsers.h"
 #include "core/managed/launch_profile.h"

@@ -1,4 +1,4 @@
-#include "core/ports/commands.h"
+#include "core/bridge/commands/ports.h"
 
 #include "core/ports/check_port_available.h"
 #include "core/ports/kill_port.h"

@@ -1,4 +1,4 @@
-#include "core/discovery/commands.h"
+#include "core/bridge/commands/discovery.h"
 
 #include "core/bridge/command_table.h"
 #include "core/discovery/delete_source_profiles.h"

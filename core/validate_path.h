@@ -1,4 +1,4 @@
-// core/bridge/validate_path.h: the check a folder path from the user interface passes before a command uses
+// core/validate_path.h: the check a folder path from the user interface passes before a command uses
 // it.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "core/profile/commands.h"
+#include "core/bridge/commands/profile.h"
 
 #include "core/profile/metadata_file.h"
 #include "core/profile/scanner.h"

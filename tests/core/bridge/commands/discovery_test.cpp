@@ -1,4 +1,4 @@
-#include "core/discovery/commands.h"
+#include "core/bridge/commands/discovery.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
