@@ -1,13 +1,16 @@
-// core/bridge/app_state.h: the one piece of state the core keeps between commands.
+// core/bridge/app_state.h: the state the core keeps between commands.
 #pragma once
 
 #include "core/discovery/profile_source_store.h"
 #include "core/guarded.h"
+#include "core/managed/launch_cooldowns.h"
 
 namespace pellora {
 
 struct AppState {
     Guarded<ProfileSourceStore> sources;
+    // When each profile folder was last launched, for the pause between two launches of it.
+    LaunchCooldowns cooldowns;
 };
 
 } // namespace pellora

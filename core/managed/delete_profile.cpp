@@ -8,11 +8,12 @@ namespace pellora {
 
 namespace fs = std::filesystem;
 
-Result<void> delete_profile(std::string const& id, std::vector<fs::path> const& volume_roots)
+Result<void> delete_profile(
+    std::string const& id, AppFolders const& folders, std::vector<fs::path> const& volume_roots)
 {
     if (!is_acceptable_profile_id(id))
         return fail("Invalid profile ID");
-    auto const base = profiles_base_dir();
+    auto const base = profiles_base_dir(folders);
     auto const folder = base / id;
     std::error_code ec;
     auto status = fs::status(folder, ec);
@@ -24,7 +25,7 @@ Result<void> delete_profile(std::string const& id, std::vector<fs::path> const& 
     auto canonical = resolve_library_folder(base, folder);
     if (!canonical)
         return fail(canonical.error());
-    auto const scope = current_deletion_scope(volume_roots);
+    auto const scope = deletion_scope(folders, volume_roots);
     switch (deletion_refusal(*canonical, scope)) {
     case Refusal::HomeNotAUserFolder:
         return fail("Failed to delete profile: " + home_refusal_text(scope.home));

@@ -34,7 +34,4 @@ private:
     Guarded<std::map<std::string, Clock::time_point, std::less<>>> m_table;
 };
 
-// The one table of the process, created on first use.
-[[nodiscard]] LaunchCooldowns& COOLDOWNS();
-
 } // namespace pellora

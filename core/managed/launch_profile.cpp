@@ -10,12 +10,12 @@ namespace pellora {
 
 namespace fs = std::filesystem;
 
-Result<void> launch_profile(
-    platform::BrowserTable const& browsers, std::string const& id, platform::Streams streams)
+Result<void> launch_profile(platform::BrowserTable const& browsers, LaunchCooldowns& cooldowns,
+    AppFolders const& folders, std::string const& id, platform::Streams streams)
 {
     if (!is_acceptable_profile_id(id))
         return fail("Invalid profile ID");
-    auto const base = profiles_base_dir();
+    auto const base = profiles_base_dir(folders);
     auto const folder = base / id;
     std::error_code ec;
     auto status = fs::status(folder, ec);
@@ -29,7 +29,9 @@ Result<void> launch_profile(
     auto metadata = get_profile_metadata(path);
     if (!metadata)
         return fail(metadata.error());
-    if (auto started = spawn_browser(browsers, path, metadata->browser.value_or("chrome"), streams); !started)
+    if (auto started
+        = spawn_browser(browsers, cooldowns, path, metadata->browser.value_or("chrome"), streams);
+        !started)
         return started;
     metadata->last_opened = rfc3339_now();
     return save_profile_metadata(path, *metadata);

@@ -173,8 +173,9 @@ int run_desktop_app(DesktopOptions const& options)
     app.stats = stats_config(
         built_stats_config(), options.automation, [](char const* name) { return std::getenv(name); });
     // The source store is loaded before the shell exists; a missing or broken file starts empty.
-    app.state = load_app_state();
-    app.dispatcher = std::make_unique<Dispatcher>(native_context(*app.state));
+    auto folders = app_folders(platform::current_environment());
+    app.state = load_app_state(folders);
+    app.dispatcher = std::make_unique<Dispatcher>(native_context(*app.state, std::move(folders)));
 
     g_set_prgname("pellora");
     g_set_application_name(std::string(identity::kProductName).c_str());
