@@ -11,9 +11,15 @@
 namespace pellora {
 
 struct AppFolders {
+    // No empty set of folders: it would put the application's files into the working directory.
+    AppFolders() = delete;
+    // The library folder is "profiles" in the data folder.
+    AppFolders(std::optional<std::filesystem::path> home, std::filesystem::path data,
+        std::vector<platform::ChromeDataDir> chrome_data, platform::FirefoxFamilyDirs firefox_family);
+
     // The user's home folder; none when it is unknown.
     std::optional<std::filesystem::path> home;
-    // The application's data folder (platform/app_dirs.h) and its profile library folder, "profiles".
+    // The application's data folder (platform/app_dirs.h) and its profile library folder.
     std::filesystem::path data;
     std::filesystem::path profiles_base;
     // Where the installed browsers keep their own profiles.

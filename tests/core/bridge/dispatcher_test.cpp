@@ -99,8 +99,9 @@ TEST(CommandTable, HoldsTheTwentyOneCommandsWithTheirThreads)
 
 TEST(CommandTable, DeleteProfileTakesIdAndLaunchProfileTakesProfileId)
 {
+    test::TempDir home;
     AppState state;
-    Dispatcher dispatcher(Context { state, {} });
+    Dispatcher dispatcher(Context { state, test::folders_in(home.path()) });
     EXPECT_EQ(dispatcher.prepare("delete_profile", { { "profileId", "x" } }).error(),
         "Invalid arguments for command delete_profile: missing required key id");
     EXPECT_TRUE(dispatcher.prepare("launch_profile", { { "profileId", "x" } }));
