@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/discovery/delete_source_profiles.h"
+#include "platform/app_dirs.h"
 
 namespace fs = std::filesystem;
 using namespace pellora;
@@ -97,7 +98,8 @@ double time_rm(fs::path const& folder)
 double time_ours(fs::path const& folder)
 {
     auto const start = Clock::now();
-    auto const messages = delete_source_profiles_impl({ folder.string() }, {});
+    auto const messages
+        = delete_source_profiles_impl({ folder.string() }, app_folders(platform::current_environment()), {});
     double const ms = ms_since(start);
     if (!messages.empty() || fs::exists(folder)) {
         std::fprintf(stderr, "not deleted: %s\n", messages.empty() ? "" : messages[0].c_str());

@@ -21,6 +21,7 @@
 #include "core/managed/profiles_base_dir.h"
 #include "core/profile/metadata_text.h"
 #include "core/profile/scanner.h"
+#include "platform/app_dirs.h"
 
 namespace fs = std::filesystem;
 using namespace pellora;
@@ -135,7 +136,8 @@ int main()
     fs::path const home = home_pattern;
     setenv("HOME", home.c_str(), 1);
     unsetenv("XDG_DATA_HOME");
-    auto const base = profiles_base_dir();
+    auto const folders = app_folders(platform::current_environment());
+    auto const base = profiles_base_dir(folders);
 
     std::vector<std::string> floor_files;
     for (int i = 0; i < kProfiles; ++i) {
@@ -166,7 +168,7 @@ int main()
     usleep(300 * 1000); // let every sleeper reach its own command line
 
     AppState state;
-    Dispatcher dispatcher(native_context(state));
+    Dispatcher dispatcher(native_context(state, folders));
     std::size_t listed = 0;
     // The whole command as the window runs it: dispatch, scan, metadata, process table, JSON text.
     auto run_list_profiles = [&] {

@@ -77,7 +77,7 @@ Scenario make_scenario()
     write(firefox / "profiles.ini", ini + "[Install4F96D1932A9F858E]\nDefault=p0.default\nLocked=1\n");
     s.roots.push_back(firefox);
 
-    ProfileSourceStore store;
+    ProfileSourceStore store { profile_sources_file(app_folders(env).data), {} };
     for (int source = 0; source < 10; ++source) {
         auto const folder = s.home / "sources" / ("set" + std::to_string(source));
         for (int i = 0; i < 100; ++i) {
@@ -138,8 +138,9 @@ double time_process(std::vector<std::string> const& argv)
 // What `pellora invoke list_all_source_profiles` does, without the desktop shell's libraries.
 int run_command(bool print)
 {
-    auto state = load_app_state();
-    Dispatcher dispatcher(native_context(*state));
+    auto folders = app_folders(platform::current_environment());
+    auto state = load_app_state(folders);
+    Dispatcher dispatcher(native_context(*state, std::move(folders)));
     auto call = dispatcher.prepare("list_all_source_profiles", nullptr);
     auto reply = call ? run_call(*call) : Result<json>(fail(call.error()));
     if (!reply)
@@ -174,8 +175,9 @@ int main(int argc, char** argv)
              ".profile-name", "-o", "-name", "profiles.ini", ")", "-print" })
         floor.emplace_back(word);
 
-    auto state = load_app_state();
-    Dispatcher dispatcher(native_context(*state));
+    auto folders = app_folders(platform::current_environment());
+    auto state = load_app_state(folders);
+    Dispatcher dispatcher(native_context(*state, std::move(folders)));
     auto call = dispatcher.prepare("list_all_source_profiles", nullptr);
     std::size_t const found = run_call(*call)->size();
 

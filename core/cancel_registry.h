@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/bridge/guarded.h"
+#include "core/guarded.h"
 
 namespace pellora {
 

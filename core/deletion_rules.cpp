@@ -3,10 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/managed/profiles_base_dir.h"
 #include "core/path_within.h"
 #include "core/text.h"
-#include "platform/home.h"
 
 namespace pellora {
 
@@ -37,9 +35,9 @@ bool is_volume_own_root(fs::path const& canonical, fs::path const& root)
 
 } // namespace
 
-DeletionScope current_deletion_scope(std::vector<fs::path> const& volume_roots)
+DeletionScope deletion_scope(AppFolders const& folders, std::vector<fs::path> const& volume_roots)
 {
-    return { platform::home_dir(), volume_roots, app_data_dir(), profiles_base_path() };
+    return { folders.home, volume_roots, folders.data, folders.profiles_base };
 }
 
 bool is_user_home(std::optional<fs::path> const& home, std::vector<fs::path> const& volume_roots)

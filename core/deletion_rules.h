@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/app_folders.h"
+
 namespace pellora {
 
 // The folders that decide what may be deleted.
@@ -18,8 +20,9 @@ struct DeletionScope {
     std::filesystem::path profiles_base;
 };
 
-// The scope of this process: its home folder, the application's folders and the given volume roots.
-[[nodiscard]] DeletionScope current_deletion_scope(std::vector<std::filesystem::path> const& volume_roots);
+// The scope of the application's folders and the given volume roots.
+[[nodiscard]] DeletionScope deletion_scope(
+    AppFolders const& folders, std::vector<std::filesystem::path> const& volume_roots);
 
 // Whether the home folder is a user's own folder, the only kind that makes deleting inside it safe: an
 // absolute path to an existing folder owned by this process's user that is neither the root folder (as

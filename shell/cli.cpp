@@ -7,6 +7,7 @@
 #include "core/bridge/dispatcher.h"
 #include "core/bridge/startup.h"
 #include "core/json_reader.h"
+#include "platform/app_dirs.h"
 
 namespace pellora {
 
@@ -26,8 +27,9 @@ int run_invoke(std::vector<std::string> const& words, std::ostream& out, std::os
         arguments = std::move(*parsed);
     }
 
-    auto state = load_app_state();
-    auto context = native_context(*state);
+    auto folders = app_folders(platform::current_environment());
+    auto state = load_app_state(folders);
+    auto context = native_context(*state, std::move(folders));
     // A browser started here must not hold the caller's pipe open: $(pellora invoke ...) would wait
     // until the browser is closed.
     context.browser_streams = platform::Streams::Null;

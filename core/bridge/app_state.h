@@ -1,9 +1,10 @@
-// core/bridge/app_state.h: the one piece of state the core keeps between commands.
+// core/bridge/app_state.h: the state the core keeps between commands.
 #pragma once
 
-#include "core/bridge/guarded.h"
 #include "core/cancel_registry.h"
 #include "core/discovery/profile_source_store.h"
+#include "core/guarded.h"
+#include "core/managed/launch_cooldowns.h"
 
 namespace pellora {
 
@@ -11,6 +12,8 @@ struct AppState {
     Guarded<ProfileSourceStore> sources;
     // The stop flags of the folder sizes being measured, by the request id the page gave each.
     CancelRegistry size_requests;
+    // When each profile folder was last launched, for the pause between two launches of it.
+    LaunchCooldowns cooldowns;
 };
 
 } // namespace pellora

@@ -2,10 +2,10 @@
 
 #include "core/bridge/commands/launch.h"
 #include "core/bridge/commands/profile_size.h"
-#include "core/discovery/commands.h"
-#include "core/managed/commands.h"
-#include "core/ports/commands.h"
-#include "core/profile/commands.h"
+#include "core/bridge/commands/discovery.h"
+#include "core/bridge/commands/managed.h"
+#include "core/bridge/commands/ports.h"
+#include "core/bridge/commands/profile.h"
 
 namespace pellora {
 

@@ -4,9 +4,10 @@
 
 namespace pellora {
 
-Context native_context(AppState& state)
+Context native_context(AppState& state, AppFolders folders)
 {
-    return { state, platform::browser_table(), platform::volume_roots() };
+    return { state, std::move(folders), platform::browser_table(), platform::volume_roots(),
+        platform::port_tools() };
 }
 
 } // namespace pellora

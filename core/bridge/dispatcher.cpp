@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "core/bridge/validate_path.h"
 #include "core/text.h"
+#include "core/validate_path.h"
 
 namespace pellora {
 
@@ -25,7 +25,7 @@ Result<PreparedCall> Dispatcher::prepare(std::string_view command, json const& a
             for (auto const& arg : spec.args) {
                 if (arg.check == PathCheck::None)
                     continue;
-                auto checked = validate_path(args.text(arg.key), m_context.volume_roots);
+                auto checked = validate_path(args.text(arg.key), m_context.folders, m_context.volume_roots);
                 if (!checked)
                     return fail(checked.error());
                 if (arg.check == PathCheck::Resolved)

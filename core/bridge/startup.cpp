@@ -4,7 +4,6 @@
 
 #include "core/managed/import_staging.h"
 #include "core/managed/profile_files.h"
-#include "core/managed/profiles_base_dir.h"
 #include "core/profile/metadata_file.h"
 #include "core/whole_file.h"
 
@@ -16,10 +15,10 @@ namespace {
 
 // What a process that was killed half way leaves behind: temporaries of the sources file and of the
 // library's profile files, and unfinished imports. Work of processes still running is left alone.
-void sweep_leftovers()
+void sweep_leftovers(AppFolders const& folders)
 {
-    sweep_stale_temporaries(app_data_dir(), { "profile_sources.json" });
-    auto const base = profiles_base_path();
+    sweep_stale_temporaries(folders.data, { "profile_sources.json" });
+    auto const& base = folders.profiles_base;
     sweep_stale_imports(base);
     std::error_code ec;
     for (fs::directory_iterator it(base, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
@@ -30,12 +29,14 @@ void sweep_leftovers()
 
 } // namespace
 
-std::unique_ptr<AppState> load_app_state()
+std::unique_ptr<AppState> load_app_state(AppFolders const& folders)
 {
-    sweep_leftovers();
+    sweep_leftovers(folders);
     auto state = std::make_unique<AppState>();
     // Read here, and again under the file's lock by every change, so other processes' changes are kept.
-    (void)state->sources.with([](ProfileSourceStore& store) { store = ProfileSourceStore::load(); });
+    (void)state->sources.with([&](ProfileSourceStore& store) {
+        store = ProfileSourceStore::load(profile_sources_file(folders.data));
+    });
     return state;
 }
 

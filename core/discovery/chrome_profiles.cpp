@@ -5,25 +5,19 @@
 #include "core/path_checks.h"
 #include "core/profile/local_state.h"
 #include "core/text.h"
-#include "platform/browser_data_dirs.h"
 
 namespace pellora {
 
 namespace fs = std::filesystem;
 
-ChromeDirs get_chrome_dirs()
+ChromeDirs get_chrome_dirs(AppFolders const& folders)
 {
     ChromeDirs dirs;
-    for (auto const& dir : platform::chrome_data_dirs(platform::current_environment())) {
+    for (auto const& dir : folders.chrome_data) {
         if (auto family = native_browser_from_json_value(dir.family))
             dirs.emplace_back(*family, dir.folder);
     }
     return dirs;
-}
-
-std::vector<DetectedProfile> detect_chrome_style_profiles()
-{
-    return detect_chrome_style_profiles(get_chrome_dirs());
 }
 
 std::vector<DetectedProfile> detect_chrome_style_profiles(ChromeDirs const& dirs)

@@ -40,10 +40,10 @@ std::optional<std::string> delete_one(std::string const& path, DeletionScope con
 
 } // namespace
 
-std::vector<std::string> delete_source_profiles_impl(
-    std::vector<std::string> const& paths, std::vector<fs::path> const& volume_roots)
+std::vector<std::string> delete_source_profiles_impl(std::vector<std::string> const& paths,
+    AppFolders const& folders, std::vector<fs::path> const& volume_roots)
 {
-    auto const scope = current_deletion_scope(volume_roots);
+    auto const scope = deletion_scope(folders, volume_roots);
     std::vector<std::string> messages;
     for (auto const& path : paths) {
         if (auto message = delete_one(path, scope))

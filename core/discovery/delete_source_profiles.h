@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/app_folders.h"
+
 namespace pellora {
 
 // Deletes each folder (resolved first and checked with deletion_refusal, then removed through handles
@@ -13,7 +15,7 @@ namespace pellora {
 // "Not a directory: <path>", "Failed to resolve '<path>': <system text>", "Refused to delete (outside
 // safe dirs): <path>", "Refused to delete (<home refusal>): <path>", "Refused to delete (a file system is
 // mounted at <folder>): <path>" or "Failed to delete '<path>': <system text>".
-[[nodiscard]] std::vector<std::string> delete_source_profiles_impl(
-    std::vector<std::string> const& paths, std::vector<std::filesystem::path> const& volume_roots);
+[[nodiscard]] std::vector<std::string> delete_source_profiles_impl(std::vector<std::string> const& paths,
+    AppFolders const& folders, std::vector<std::filesystem::path> const& volume_roots);
 
 } // namespace pellora

@@ -8,13 +8,11 @@
 
 namespace pellora {
 
-std::vector<DetectedProfile> detect_all()
+std::vector<DetectedProfile> detect_all(AppFolders const& folders)
 {
-    std::vector<DetectedProfile> found;
-    for (auto detector :
-        { +[] { return detect_chrome_style_profiles(); }, +[] { return detect_firefox_profiles(); },
-            +[] { return detect_firefox_dev_profiles(); }, +[] { return detect_zen_profiles(); } }) {
-        auto more = detector();
+    auto found = detect_chrome_style_profiles(get_chrome_dirs(folders));
+    for (auto detector : { detect_firefox_profiles, detect_firefox_dev_profiles, detect_zen_profiles }) {
+        auto more = detector(folders.firefox_family);
         found.insert(found.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     }
     std::vector<DetectedProfile> unique;

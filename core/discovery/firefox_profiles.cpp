@@ -2,7 +2,6 @@
 
 #include "core/text.h"
 #include "core/whole_file.h"
-#include "platform/browser_data_dirs.h"
 
 namespace pellora {
 
@@ -83,9 +82,8 @@ std::vector<DetectedProfile> detect_firefox_from_dirs(
     return profiles;
 }
 
-std::vector<ProfilesIniFolder> firefox_family_named_profiles()
+std::vector<ProfilesIniFolder> firefox_family_named_profiles(platform::FirefoxFamilyDirs const& dirs)
 {
-    auto const dirs = platform::firefox_family_dirs(platform::current_environment());
     std::vector<ProfilesIniFolder> named;
     for (auto const* list : { &dirs.firefox, &dirs.firefox_dev, &dirs.zen }) {
         for (auto const& folder : *list) {
@@ -98,23 +96,19 @@ std::vector<ProfilesIniFolder> firefox_family_named_profiles()
     return named;
 }
 
-std::vector<DetectedProfile> detect_firefox_profiles()
+std::vector<DetectedProfile> detect_firefox_profiles(platform::FirefoxFamilyDirs const& dirs)
 {
-    return detect_firefox_from_dirs(platform::firefox_family_dirs(platform::current_environment()).firefox,
-        NativeBrowser::Firefox, "Firefox");
+    return detect_firefox_from_dirs(dirs.firefox, NativeBrowser::Firefox, "Firefox");
 }
 
-std::vector<DetectedProfile> detect_firefox_dev_profiles()
+std::vector<DetectedProfile> detect_firefox_dev_profiles(platform::FirefoxFamilyDirs const& dirs)
 {
-    return detect_firefox_from_dirs(
-        platform::firefox_family_dirs(platform::current_environment()).firefox_dev, NativeBrowser::FirefoxDev,
-        "Firefox Dev");
+    return detect_firefox_from_dirs(dirs.firefox_dev, NativeBrowser::FirefoxDev, "Firefox Dev");
 }
 
-std::vector<DetectedProfile> detect_zen_profiles()
+std::vector<DetectedProfile> detect_zen_profiles(platform::FirefoxFamilyDirs const& dirs)
 {
-    return detect_firefox_from_dirs(
-        platform::firefox_family_dirs(platform::current_environment()).zen, NativeBrowser::Zen, "Zen");
+    return detect_firefox_from_dirs(dirs.zen, NativeBrowser::Zen, "Zen");
 }
 
 } // namespace pellora

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/discovery/detected_profile.h"
+#include "platform/browser_data_dirs.h"
 
 namespace pellora {
 
@@ -46,11 +47,13 @@ struct ProfilesIniFolder {
     std::vector<std::filesystem::path> const& folders, NativeBrowser family, std::string const& label);
 
 // The named profiles of every Firefox-family browser's own folders, for "-P <name>" on a command line.
-[[nodiscard]] std::vector<ProfilesIniFolder> firefox_family_named_profiles();
+[[nodiscard]] std::vector<ProfilesIniFolder> firefox_family_named_profiles(
+    platform::FirefoxFamilyDirs const& dirs);
 
-// The three browsers' own folders of this platform, labelled "Firefox", "Firefox Dev" and "Zen".
-[[nodiscard]] std::vector<DetectedProfile> detect_firefox_profiles();
-[[nodiscard]] std::vector<DetectedProfile> detect_firefox_dev_profiles();
-[[nodiscard]] std::vector<DetectedProfile> detect_zen_profiles();
+// The three browsers' own folders, labelled "Firefox", "Firefox Dev" and "Zen".
+[[nodiscard]] std::vector<DetectedProfile> detect_firefox_profiles(platform::FirefoxFamilyDirs const& dirs);
+[[nodiscard]] std::vector<DetectedProfile> detect_firefox_dev_profiles(
+    platform::FirefoxFamilyDirs const& dirs);
+[[nodiscard]] std::vector<DetectedProfile> detect_zen_profiles(platform::FirefoxFamilyDirs const& dirs);
 
 } // namespace pellora

@@ -6,7 +6,6 @@
 
 #include "core/file_lock.h"
 #include "core/json_reader.h"
-#include "core/managed/profiles_base_dir.h"
 #include "core/text.h"
 #include "core/whole_file.h"
 
@@ -16,13 +15,12 @@ namespace fs = std::filesystem;
 
 using json = nlohmann::ordered_json;
 
-fs::path profile_sources_file()
+fs::path profile_sources_file(fs::path const& data)
 {
-    auto const folder = app_data_dir();
     std::error_code ec;
-    if (!fs::exists(folder, ec))
-        fs::create_directories(folder, ec);
-    return folder / "profile_sources.json";
+    if (!fs::exists(data, ec))
+        fs::create_directories(data, ec);
+    return data / "profile_sources.json";
 }
 
 std::string profile_sources_text(std::vector<std::string> const& sources)
@@ -74,9 +72,11 @@ std::optional<std::vector<std::string>> read_sources_file(fs::path const& file)
 // window, `pellora invoke`): the file is read again under the lock, so what another process added or
 // removed meanwhile is kept, and the change is written before the lock goes. When the file cannot be read
 // the list held in memory is the one changed, as at start-up.
-template <class Change> Result<> change_under_lock(std::vector<std::string>& sources, Change&& change)
+template <class Change>
+Result<> change_under_lock(fs::path const& file, std::vector<std::string>& sources, Change&& change)
 {
-    auto const file = profile_sources_file();
+    // The data folder is made again when it went away after start-up.
+    (void)profile_sources_file(file.parent_path());
     // The data folder is locked, not the file: the file is replaced by a rename at every save.
     auto lock = FileLock::wait_for(file.parent_path());
     if (!lock)
@@ -88,14 +88,14 @@ template <class Change> Result<> change_under_lock(std::vector<std::string>& sou
 
 } // namespace
 
-ProfileSourceStore ProfileSourceStore::load()
+ProfileSourceStore ProfileSourceStore::load(fs::path const& file)
 {
-    return { read_sources_file(profile_sources_file()).value_or(std::vector<std::string> {}) };
+    return { file, read_sources_file(file).value_or(std::vector<std::string> {}) };
 }
 
 Result<> ProfileSourceStore::save() const
 {
-    return write_file_atomically(profile_sources_file(), profile_sources_text(sources));
+    return write_file_atomically(file, profile_sources_text(sources));
 }
 
 Result<> ProfileSourceStore::add(std::string const& path)
@@ -107,7 +107,7 @@ Result<> ProfileSourceStore::add(std::string const& path)
     if (!fs::is_directory(canonical, ec))
         return fail("Not a directory: " + path);
     auto text = path_text(canonical);
-    return change_under_lock(sources, [&](std::vector<std::string>& list) -> Result<> {
+    return change_under_lock(file, sources, [&](std::vector<std::string>& list) -> Result<> {
         if (std::find(list.begin(), list.end(), text) != list.end())
             return {};
         list.push_back(std::move(text));
@@ -117,7 +117,7 @@ Result<> ProfileSourceStore::add(std::string const& path)
 
 Result<> ProfileSourceStore::remove(std::string const& path)
 {
-    return change_under_lock(sources, [&](std::vector<std::string>& list) -> Result<> {
+    return change_under_lock(file, sources, [&](std::vector<std::string>& list) -> Result<> {
         std::erase(list, path);
         return save();
     });

@@ -12,13 +12,15 @@
 namespace pellora {
 
 struct ProfileSourceStore {
+    // The sources file (profile_sources_file).
+    std::filesystem::path file;
     // Canonical folder paths, in the order they were added.
     std::vector<std::string> sources;
 
     bool operator==(ProfileSourceStore const&) const = default;
 
     // The store of the sources file; empty when the file is missing, unreadable or malformed. Never fails.
-    [[nodiscard]] static ProfileSourceStore load();
+    [[nodiscard]] static ProfileSourceStore load(std::filesystem::path const& file);
 
     // Replaces the sources file with this store, atomically. Fails with the system's error text.
     [[nodiscard]] Result<> save() const;
@@ -33,9 +35,9 @@ struct ProfileSourceStore {
     [[nodiscard]] Result<> remove(std::string const& path);
 };
 
-// "profile_sources.json" in the application data folder, which is created (with its parents) when it is
-// missing; a folder that cannot be created makes the following read or write fail instead.
-[[nodiscard]] std::filesystem::path profile_sources_file();
+// "profile_sources.json" in the application data folder `data`, which is created (with its parents) when
+// it is missing; a folder that cannot be created makes the following read or write fail instead.
+[[nodiscard]] std::filesystem::path profile_sources_file(std::filesystem::path const& data);
 
 // The file's text: {"sources": [...]} pretty-printed with two-blank indents and no final line feed.
 [[nodiscard]] std::string profile_sources_text(std::vector<std::string> const& sources);

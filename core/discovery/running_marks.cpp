@@ -5,17 +5,17 @@
 
 namespace pellora {
 
-RunningContext native_running_context()
+RunningContext native_running_context(AppFolders const& folders)
 {
     RunningContext context;
     auto const executables = platform::chrome_executables();
-    for (auto const& dir : platform::chrome_data_dirs(platform::current_environment())) {
+    for (auto const& dir : folders.chrome_data) {
         for (auto const& executable : executables) {
             if (executable.family == dir.family)
                 context.chrome_defaults.push_back({ executable.names, dir.folder });
         }
     }
-    for (auto& named : firefox_family_named_profiles())
+    for (auto& named : firefox_family_named_profiles(folders.firefox_family))
         context.firefox_named.emplace_back(std::move(named.name), std::move(named.folder));
     // The programs the Firefox-family packages finally run (the Debian and vendor builds, Zen).
     context.firefox_executable_names = { "firefox", "firefox-esr", "firefox-bin", "firefox-devedition",
@@ -23,11 +23,11 @@ RunningContext native_running_context()
     return context;
 }
 
-void mark_running(std::vector<DetectedProfile>& profiles)
+void mark_running(std::vector<DetectedProfile>& profiles, AppFolders const& folders)
 {
     if (profiles.empty())
         return;
-    RunningProfiles const running(platform::list_processes(), native_running_context());
+    RunningProfiles const running(platform::list_processes(), native_running_context(folders));
     for (auto& profile : profiles)
         profile.is_running = running.contains(profile.path);
 }

@@ -182,7 +182,9 @@ Result<std::vector<DetectedProfile>> scan_directory(
     // A folder that cannot be listed still gets its own markers tested below.
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         auto const& sub = it->path();
-        if (!is_folder(sub))
+        // The listing's own type, links followed: only links and unknown types take a look of their own.
+        std::error_code type_ec;
+        if (!it->is_directory(type_ec))
             continue;
         auto const name = path_text(sub.filename());
         if (name.starts_with(".") || (firefox_root && is_firefox_service_folder(name)))

@@ -7,7 +7,6 @@
 #include "core/managed/installed_browsers.h"
 #include "core/path_within.h"
 #include "core/text.h"
-#include "platform/home.h"
 
 namespace pellora {
 
@@ -24,10 +23,10 @@ std::vector<NativeBrowser> installed_chrome_families(platform::BrowserTable cons
     return families;
 }
 
-std::vector<DetectedProfile> list_all_source_profiles_impl(
-    std::vector<std::string> const& sources, platform::BrowserTable const& browsers)
+std::vector<DetectedProfile> list_all_source_profiles_impl(std::vector<std::string> const& sources,
+    AppFolders const& folders, platform::BrowserTable const& browsers)
 {
-    auto result = detect_all();
+    auto result = detect_all(folders);
     auto const installed = installed_chrome_families(browsers);
     for (auto const& source : sources) {
         auto found = scan_directory(source, source, installed);
@@ -39,11 +38,11 @@ std::vector<DetectedProfile> list_all_source_profiles_impl(
         result.insert(
             result.end(), std::make_move_iterator(found->begin()), std::make_move_iterator(found->end()));
     }
-    mark_running(result);
+    mark_running(result, folders);
     return result;
 }
 
-Result<std::vector<DetectedProfile>> scan_custom_path_impl(std::string const& path,
+Result<std::vector<DetectedProfile>> scan_custom_path_impl(std::string const& path, AppFolders const& folders,
     std::vector<fs::path> const& volume_roots, platform::BrowserTable const& browsers)
 {
     std::error_code ec;
@@ -52,12 +51,12 @@ Result<std::vector<DetectedProfile>> scan_custom_path_impl(std::string const& pa
         return fail("Invalid path '" + path + "': " + error_text(ec));
     if (!fs::is_directory(canonical, ec))
         return fail("Not a directory: " + path);
-    if (auto home = platform::home_dir(); home && !within_home_or_volumes(canonical, home, volume_roots))
+    if (folders.home && !within_home_or_volumes(canonical, folders.home, volume_roots))
         return fail("Cannot scan outside home directory or mounted volumes");
     auto const text = path_text(canonical);
     auto found = scan_directory(text, text, installed_chrome_families(browsers));
     if (found)
-        mark_running(*found);
+        mark_running(*found, folders);
     return found;
 }
 

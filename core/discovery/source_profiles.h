@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app_folders.h"
 #include "core/discovery/detected_profile.h"
 #include "core/result.h"
 #include "platform/browser_table.h"
@@ -14,16 +15,19 @@ namespace pellora {
 // The Chrome-style families of the table whose browser is installed, in the table's order.
 [[nodiscard]] std::vector<NativeBrowser> installed_chrome_families(platform::BrowserTable const& browsers);
 
-// The browsers' own profiles (detect_all), then each source folder's profiles in list order, each marked
-// running or not. A source that cannot be scanned (removed, unmounted) only logs a warning. Profiles found
-// twice are kept twice. `browsers` decides which browser starts a profile whose family is only guessed.
+// The browsers' own profiles (detect_all over `folders`), then each source folder's profiles in list order,
+// each marked running or not. A source that cannot be scanned (removed, unmounted) only logs a warning.
+// Profiles found twice are kept twice. `browsers` decides which browser starts a profile whose family is only
+// guessed.
 [[nodiscard]] std::vector<DetectedProfile> list_all_source_profiles_impl(
-    std::vector<std::string> const& sources, platform::BrowserTable const& browsers);
+    std::vector<std::string> const& sources, AppFolders const& folders,
+    platform::BrowserTable const& browsers);
 
 // The profiles in one folder, scanned through its canonical path. Fails with "Invalid path '<path>':
 // <system text>", "Not a directory: <path>" or, when the home folder is known and the folder lies neither
 // inside it nor inside a volume root, "Cannot scan outside home directory or mounted volumes".
 [[nodiscard]] Result<std::vector<DetectedProfile>> scan_custom_path_impl(std::string const& path,
-    std::vector<std::filesystem::path> const& volume_roots, platform::BrowserTable const& browsers);
+    AppFolders const& folders, std::vector<std::filesystem::path> const& volume_roots,
+    platform::BrowserTable const& browsers);
 
 } // namespace pellora

@@ -2,7 +2,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "core/bridge/validate_path.h"
 #include "core/log.h"
 #include "core/managed/profile_files.h"
 #include "core/managed/profile_library.h"
@@ -11,6 +10,7 @@
 #include "core/profile/profile_name.h"
 #include "core/remove_tree.h"
 #include "core/text.h"
+#include "core/validate_path.h"
 #include "platform/unique_fd.h"
 
 namespace pellora {
@@ -18,7 +18,8 @@ namespace pellora {
 namespace fs = std::filesystem;
 
 Result<Profile> create_profile(std::string const& browser, std::string const& name,
-    std::optional<std::string> const& base_dir, std::vector<fs::path> const& volume_roots)
+    std::optional<std::string> const& base_dir, AppFolders const& folders,
+    std::vector<fs::path> const& volume_roots)
 {
     auto logger = log::get("pellora_lib::profile_manager");
     logger->debug("[CREATE_PROFILE] browser={}, name={}, base_dir={}", browser, name,
@@ -28,14 +29,14 @@ Result<Profile> create_profile(std::string const& browser, std::string const& na
     if (auto cleaned = sanitize_profile_name(name); !cleaned)
         return fail(cleaned.error());
     if (base_dir) {
-        if (auto checked = validate_path(*base_dir, volume_roots); !checked)
+        if (auto checked = validate_path(*base_dir, folders, volume_roots); !checked)
             return fail(checked.error());
     }
     auto id = new_uuid_v4();
     if (!id)
         return fail("Failed to create profile dir: " + id.error());
 
-    auto const base = base_dir ? fs::path(*base_dir) : profiles_base_dir();
+    auto const base = base_dir ? fs::path(*base_dir) : profiles_base_dir(folders);
     auto const folder = base / *id;
     logger->debug("[CREATE_PROFILE] profile_dir={}", path_text(folder));
     // The new folder is made and, on a failure, removed relative to its opened parent: whatever happens to
@@ -51,7 +52,7 @@ Result<Profile> create_profile(std::string const& browser, std::string const& na
                 "Failed to remove the unfinished profile {}: {}", path_text(folder), removed.error().text);
         return fail(profile.error());
     }
-    logger->debug("[CREATE_PROFILE] SUCCESS: id={}, path={}", profile->id, profile->path);
+    logger->debug("[CREATE_PROFILE] SUCCESS: id={}, path={}", profile->id, path_text(profile->path));
     return profile;
 }
 

@@ -8,9 +8,10 @@ namespace pellora {
 
 namespace fs = std::filesystem;
 
-Result<void> delete_profile(std::string const& id, std::vector<fs::path> const& volume_roots)
+Result<void> delete_profile(
+    std::string const& id, AppFolders const& folders, std::vector<fs::path> const& volume_roots)
 {
-    auto const found = find_library_folder(profiles_base_dir(), id);
+    auto const found = find_library_folder(profiles_base_dir(folders), id);
     if (!found)
         return fail(found.error());
     if (!*found)
@@ -19,7 +20,7 @@ Result<void> delete_profile(std::string const& id, std::vector<fs::path> const& 
     if (!(*found)->is_folder)
         return fail("Invalid profile path");
     auto const& canonical = (*found)->canonical;
-    auto const scope = current_deletion_scope(volume_roots);
+    auto const scope = deletion_scope(folders, volume_roots);
     switch (deletion_refusal(canonical, scope)) {
     case Refusal::HomeNotAUserFolder:
         return fail("Failed to delete profile: " + home_refusal_text(scope.home));

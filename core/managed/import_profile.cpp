@@ -15,7 +15,8 @@ namespace pellora {
 
 namespace fs = std::filesystem;
 
-Result<Profile> import_profile(std::string const& source, std::string const& browser, std::string const& name)
+Result<Profile> import_profile(
+    std::string const& source, std::string const& browser, std::string const& name, AppFolders const& folders)
 {
     // Only a folder is copied: a device or FIFO given here would be read until the disk is full.
     std::error_code ec;
@@ -26,7 +27,7 @@ Result<Profile> import_profile(std::string const& source, std::string const& bro
         return fail("Source path does not exist: " + source);
 
     // A copy of a folder that holds the library would copy itself without end.
-    auto const base = profiles_base_dir();
+    auto const base = profiles_base_dir(folders);
     auto const library = fs::weakly_canonical(base, ec);
     if (!ec && is_within(library, from))
         return fail("Cannot import a folder that holds the profile library: " + source);
@@ -59,7 +60,7 @@ Result<Profile> import_profile(std::string const& source, std::string const& bro
     if (auto published = staging->publish(); !published)
         return fail("Failed to copy profile: " + published.error());
     profile->id = *id;
-    profile->path = path_text(base / *id);
+    profile->path = base / *id;
     return profile;
 }
 

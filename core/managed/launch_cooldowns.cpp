@@ -19,10 +19,4 @@ Result<void> LaunchCooldowns::check_and_stamp(std::string const& path, Clock::ti
     return {};
 }
 
-LaunchCooldowns& COOLDOWNS()
-{
-    static LaunchCooldowns table;
-    return table;
-}
-
 } // namespace pellora

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "core/bridge/guarded.h"
+#include "core/guarded.h"
 #include "core/result.h"
 
 namespace pellora {
@@ -33,8 +33,5 @@ public:
 private:
     Guarded<std::map<std::string, Clock::time_point, std::less<>>> m_table;
 };
-
-// The one table of the process, created on first use.
-[[nodiscard]] LaunchCooldowns& COOLDOWNS();
 
 } // namespace pellora

@@ -9,10 +9,10 @@ namespace pellora {
 
 namespace fs = std::filesystem;
 
-Result<void> launch_profile(platform::BrowserTable const& browsers, std::string const& id,
-    RunningCheck const& is_running, platform::Streams streams)
+Result<void> launch_profile(platform::BrowserTable const& browsers, LaunchCooldowns& cooldowns,
+    AppFolders const& folders, std::string const& id, RunningCheck const& is_running, platform::Streams streams)
 {
-    auto const found = find_library_folder(profiles_base_dir(), id);
+    auto const found = find_library_folder(profiles_base_dir(folders), id);
     if (!found)
         return fail(found.error());
     if (!*found)
@@ -23,7 +23,7 @@ Result<void> launch_profile(platform::BrowserTable const& browsers, std::string 
     auto metadata = get_profile_metadata(path);
     if (!metadata)
         return fail(metadata.error());
-    return launch_with_record(browsers, path, metadata->browser.value_or("chrome"), is_running,
+    return launch_with_record(browsers, cooldowns, path, metadata->browser.value_or("chrome"), is_running,
         { .streams = streams, .create_record = true });
 }
 

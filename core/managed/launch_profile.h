@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/app_folders.h"
 #include "core/managed/launch_with_record.h"
 #include "core/result.h"
 #include "platform/browser_table.h"
@@ -11,11 +12,12 @@
 namespace pellora {
 
 // Starts the profile's browser (its metadata's `browser`, else "chrome") on the library folder `id` with
-// launch_with_record, which notes the start in its metadata (creating the file when it is missing).
-// Fails with "Invalid profile ID", "Profile not found: <id>", the folder checks' errors, the metadata
-// file's errors or launch_with_record's; a failure to save the record is reported although the browser
-// runs.
-[[nodiscard]] Result<void> launch_profile(platform::BrowserTable const& browsers, std::string const& id,
-    RunningCheck const& is_running, platform::Streams streams = platform::Streams::Inherit);
+// launch_with_record (under `cooldowns`), which notes the start in its metadata (creating the file when it
+// is missing). Fails with "Invalid profile ID", "Profile not found: <id>", the folder checks' errors, the
+// metadata file's errors or launch_with_record's; a failure to save the record is reported although the
+// browser runs.
+[[nodiscard]] Result<void> launch_profile(platform::BrowserTable const& browsers, LaunchCooldowns& cooldowns,
+    AppFolders const& folders, std::string const& id, RunningCheck const& is_running,
+    platform::Streams streams = platform::Streams::Inherit);
 
 } // namespace pellora

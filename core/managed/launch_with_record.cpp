@@ -22,8 +22,8 @@ bool has_metadata_file(std::string const& path)
 
 } // namespace
 
-Result<void> launch_with_record(platform::BrowserTable const& browsers, std::string const& path,
-    std::string const& key, RunningCheck const& is_running, LaunchOptions const& options)
+Result<void> launch_with_record(platform::BrowserTable const& browsers, LaunchCooldowns& cooldowns,
+    std::string const& path, std::string const& key, RunningCheck const& is_running, LaunchOptions const& options)
 {
     auto record = get_profile_metadata(path);
     if (!record)
@@ -49,7 +49,7 @@ Result<void> launch_with_record(platform::BrowserTable const& browsers, std::str
             return applied;
     }
     bool const note = options.create_record || has_metadata_file(path);
-    if (auto started = spawn_browser(browsers, path, key, options.streams, request); !started)
+    if (auto started = spawn_browser(browsers, cooldowns, path, key, options.streams, request); !started)
         return started;
     if (!note)
         return {};

@@ -1,13 +1,12 @@
 #include "core/managed/profile_library.h"
 #include "core/managed/profiles_base_dir.h"
 #include "core/profile/scanner.h"
-#include "core/text.h"
 
 namespace pellora {
 
-Result<std::vector<Profile>> list_profiles()
+Result<std::vector<Profile>> list_profiles(AppFolders const& folders)
 {
-    auto infos = scan_profiles_with_metadata(path_text(profiles_base_dir()));
+    auto infos = scan_profiles_with_metadata(profiles_base_dir(folders));
     if (!infos)
         return fail(infos.error());
     std::vector<Profile> profiles;

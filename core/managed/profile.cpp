@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "core/text.h"
+
 namespace pellora {
 
 namespace {
@@ -23,7 +25,7 @@ std::string last_component(std::string_view path)
 Profile from_info(ProfileInfo const& info)
 {
     return {
-        last_component(info.path),
+        last_component(info.path.native()),
         info.name,
         info.metadata.browser.value_or("chrome"),
         info.path,
@@ -36,7 +38,7 @@ Profile from_info(ProfileInfo const& info)
 void to_json(nlohmann::ordered_json& out, Profile const& profile)
 {
     out = { { "id", profile.id }, { "name", profile.name }, { "browser", profile.browser },
-        { "path", profile.path }, { "created_at", profile.created_at },
+        { "path", path_text(profile.path) }, { "created_at", profile.created_at },
         { "last_launched", profile.last_launched ? nlohmann::ordered_json(*profile.last_launched) : nullptr },
         { "is_running", profile.is_running } };
 }

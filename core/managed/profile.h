@@ -1,6 +1,7 @@
 // core/managed/profile.h: a profile of the application's own library, as the user interface sees it.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -14,7 +15,7 @@ struct Profile {
     std::string id; // the folder's own name: a version-4 UUID for profiles the library made
     std::string name; // display name
     std::string browser; // browser family key, "chrome" when the metadata does not say
-    std::string path; // full path of the folder
+    std::filesystem::path path; // full path of the folder
     std::string created_at; // RFC 3339, empty when not recorded
     std::optional<std::string> last_launched; // RFC 3339 of the last launch by id
     bool is_running = false; // a browser runs on the folder now

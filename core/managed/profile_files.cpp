@@ -19,13 +19,13 @@ Result<Profile> write_profile_files(
     ProfileMetadata metadata;
     metadata.browser = browser;
     metadata.created_at = now;
-    if (auto saved = save_profile_metadata(path_text(folder), metadata); !saved)
+    if (auto saved = save_profile_metadata(folder, metadata); !saved)
         return fail(saved.error());
 
     if (auto written = write_file_atomically(folder / kProfileNameFileName, *cleaned); !written)
         return fail("Failed to write profile name: " + written.error());
 
-    return Profile { id, *cleaned, browser, path_text(folder), now, std::nullopt };
+    return Profile { id, *cleaned, browser, folder, now, std::nullopt };
 }
 
 } // namespace pellora

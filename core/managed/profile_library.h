@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app_folders.h"
 #include "core/managed/profile.h"
 #include "core/result.h"
 
@@ -16,25 +17,27 @@ namespace pellora {
 // The largest folder an import accepts: 5 GiB.
 inline constexpr std::uint64_t kMaxImportBytes = 5ull << 30;
 
-// Every profile folder of the base folder, names ascending. Fails with the scan's error.
-[[nodiscard]] Result<std::vector<Profile>> list_profiles();
+// Every profile folder of the library's folder (created when missing), names ascending. Fails with the
+// scan's error.
+[[nodiscard]] Result<std::vector<Profile>> list_profiles(AppFolders const& folders);
 
 // A new, empty profile in a new folder named by a random UUID, under `base_dir` when given (it must pass
 // the path check of the user interface's folders) or under the library's base folder. A refused name or
 // folder creates nothing, and a profile that cannot be completed is removed again.
 [[nodiscard]] Result<Profile> create_profile(std::string const& browser, std::string const& name,
-    std::optional<std::string> const& base_dir, std::vector<std::filesystem::path> const& volume_roots);
+    std::optional<std::string> const& base_dir, AppFolders const& folders,
+    std::vector<std::filesystem::path> const& volume_roots);
 
 // A new profile holding a copy of the folder `source` (at most 5 GiB, links not copied). When the copy
 // or the profile's own files fail, what was copied is removed again.
-[[nodiscard]] Result<Profile> import_profile(
-    std::string const& source, std::string const& browser, std::string const& name);
+[[nodiscard]] Result<Profile> import_profile(std::string const& source, std::string const& browser,
+    std::string const& name, AppFolders const& folders);
 
 // Removes the profile folder `id` of the library with everything in it, through handles (remove_tree); a
 // missing profile is no error. Nothing outside the base folder is ever removed, a file in the library is
 // not a profile ("Invalid profile path"), and nothing is removed at all while the home folder is not a
 // user's own folder or when another file system is mounted inside the profile.
 [[nodiscard]] Result<void> delete_profile(
-    std::string const& id, std::vector<std::filesystem::path> const& volume_roots);
+    std::string const& id, AppFolders const& folders, std::vector<std::filesystem::path> const& volume_roots);
 
 } // namespace pellora

@@ -2,19 +2,14 @@
 
 #include "core/log.h"
 #include "core/text.h"
-#include "platform/app_dirs.h"
 
 namespace pellora {
 
 namespace fs = std::filesystem;
 
-fs::path app_data_dir() { return platform::app_data_dir(platform::current_environment()); }
-
-fs::path profiles_base_path() { return app_data_dir() / "profiles"; }
-
-fs::path profiles_base_dir()
+fs::path profiles_base_dir(AppFolders const& folders)
 {
-    auto base = profiles_base_path();
+    auto const& base = folders.profiles_base;
     std::error_code ec;
     (void)fs::status(base, ec);
     if (ec) {

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "core/managed/installed_browsers.h"
-#include "core/managed/launch_cooldowns.h"
 #include "core/path_checks.h"
 #include "core/text.h"
 
@@ -25,15 +24,15 @@ std::vector<std::string> browser_arguments(std::string_view key, std::string con
     return { "--user-data-dir=" + path, "--no-first-run", "--no-default-browser-check" };
 }
 
-Result<void> spawn_browser(platform::BrowserTable const& browsers, std::string const& path,
-    std::string const& key, platform::Streams streams, LaunchRequest const& request)
+Result<void> spawn_browser(platform::BrowserTable const& browsers, LaunchCooldowns& cooldowns,
+    std::string const& path, std::string const& key, platform::Streams streams, LaunchRequest const& request)
 {
     std::error_code ec;
     auto status = fs::status(path, ec);
     if (ec || status.type() == fs::file_type::not_found)
         return fail("Profile path does not exist: " + path);
 
-    if (auto accepted = COOLDOWNS().check_and_stamp(path); !accepted)
+    if (auto accepted = cooldowns.check_and_stamp(path); !accepted)
         return accepted;
 
     std::string const family = key == "unknown" ? "chrome" : key;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/managed/launch_cooldowns.h"
 #include "core/managed/launch_request.h"
 #include "core/result.h"
 #include "platform/browser_table.h"
@@ -20,14 +21,15 @@ namespace pellora {
 // --user-data-dir at such a profile would make the browser start a new, empty profile inside it.)
 [[nodiscard]] std::vector<std::string> browser_arguments(std::string_view key, std::string const& path);
 
-// Starts the browser of `key` ("unknown" means "chrome") on the folder and lets it run on its own.
+// Starts the browser of `key` ("unknown" means "chrome") on the folder and lets it run on its own, once
+// `cooldowns` accept the launch.
 // Fails with "Profile path does not exist: <path>", the cooldown's errors (a refused launch still finds
 // the folder unchanged), "Browser '<key>' not found on system" or "Failed to launch <key>: <system
 // text>". The cooldown is stamped before the browser is looked up, so a failed launch also waits.
 // `streams` are the browser's standard streams: the caller's own, or /dev/null. The command line is
 // launch_arguments for the request (by default: the folder alone, nothing running on it).
-[[nodiscard]] Result<void> spawn_browser(platform::BrowserTable const& browsers, std::string const& path,
-    std::string const& key, platform::Streams streams = platform::Streams::Inherit,
+[[nodiscard]] Result<void> spawn_browser(platform::BrowserTable const& browsers, LaunchCooldowns& cooldowns,
+    std::string const& path, std::string const& key, platform::Streams streams = platform::Streams::Inherit,
     LaunchRequest const& request = {});
 
 } // namespace pellora

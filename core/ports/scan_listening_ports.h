@@ -15,7 +15,6 @@ namespace pellora {
 // socket table is read when the tools say so and it can be; otherwise lsof runs for each pass and netstat
 // for the fallback. Fails with "Failed to run lsof: " + the system's text only when the first lsof cannot
 // be started; every later tool that cannot run, and every line that does not parse, is left out.
-[[nodiscard]] Result<std::vector<PortEntry>> scan_listening_ports(
-    platform::PortTools const& tools = platform::port_tools());
+[[nodiscard]] Result<std::vector<PortEntry>> scan_listening_ports(platform::PortTools const& tools);
 
 } // namespace pellora

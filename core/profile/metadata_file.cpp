@@ -8,26 +8,31 @@ namespace pellora {
 
 namespace fs = std::filesystem;
 
-Result<fs::path> validate_profile_path(std::string const& path)
+Result<fs::path> validate_profile_path(fs::path const& path)
 {
     std::error_code ec;
     auto status = fs::status(path, ec);
     if (ec || status.type() == fs::file_type::not_found)
-        return fail("Profile path does not exist: " + path);
+        return fail("Profile path does not exist: " + path_text(path));
     if (!fs::is_directory(status))
-        return fail("Profile path is not a directory: " + path);
+        return fail("Profile path is not a directory: " + path_text(path));
     auto canonical = fs::canonical(path, ec);
     if (ec)
         return fail("Failed to resolve profile path: " + error_text(ec));
     return canonical;
 }
 
-Result<ProfileMetadata> get_profile_metadata(std::string const& path)
+Result<ProfileMetadata> get_profile_metadata(fs::path const& path)
 {
     auto dir = validate_profile_path(path);
     if (!dir)
         return fail(dir.error());
-    auto const file = *dir / kMetadataFileName;
+    return read_profile_metadata_in(*dir);
+}
+
+Result<ProfileMetadata> read_profile_metadata_in(fs::path const& folder)
+{
+    auto const file = folder / kMetadataFileName;
     std::error_code ec;
     auto status = fs::status(file, ec);
     if (ec || status.type() == fs::file_type::not_found)
@@ -44,7 +49,7 @@ Result<ProfileMetadata> get_profile_metadata(std::string const& path)
     return metadata;
 }
 
-Result<void> save_profile_metadata(std::string const& path, ProfileMetadata const& metadata)
+Result<void> save_profile_metadata(fs::path const& path, ProfileMetadata const& metadata)
 {
     auto dir = validate_profile_path(path);
     if (!dir)

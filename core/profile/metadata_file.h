@@ -13,15 +13,19 @@ inline constexpr char kMetadataFileName[] = ".profile-meta.json";
 
 // The canonical form of an existing folder. Fails with "Profile path does not exist: <path>",
 // "Profile path is not a directory: <path>" or "Failed to resolve profile path: <system text>".
-[[nodiscard]] Result<std::filesystem::path> validate_profile_path(std::string const& path);
+[[nodiscard]] Result<std::filesystem::path> validate_profile_path(std::filesystem::path const& path);
 
 // The folder's record; the default record when the folder has no metadata file. Fails with the texts of
 // validate_profile_path, "Failed to read metadata: <error>" or "Failed to parse metadata: <error>".
-[[nodiscard]] Result<ProfileMetadata> get_profile_metadata(std::string const& path);
+[[nodiscard]] Result<ProfileMetadata> get_profile_metadata(std::filesystem::path const& path);
+
+// The same for a folder that a scan has just listed as a folder of its own: it is not resolved again.
+[[nodiscard]] Result<ProfileMetadata> read_profile_metadata_in(std::filesystem::path const& folder);
 
 // Replaces the folder's metadata file with the whole record in its pretty form. The file is replaced
 // atomically: a failed save leaves the old file as it was. Fails with the texts of
 // validate_profile_path, "Failed to serialize metadata: <error>" or "Failed to write metadata: <error>".
-[[nodiscard]] Result<void> save_profile_metadata(std::string const& path, ProfileMetadata const& metadata);
+[[nodiscard]] Result<void> save_profile_metadata(
+    std::filesystem::path const& path, ProfileMetadata const& metadata);
 
 } // namespace pellora

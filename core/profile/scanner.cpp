@@ -39,6 +39,22 @@ std::optional<std::string> display_name(fs::path const& folder)
     return std::string(name);
 }
 
+// Whether a real folder inside a Chrome-style data folder is one of its profiles.
+bool is_chrome_profile_folder(fs::path const& path)
+{
+    if (path_exists(path / "Preferences"))
+        return true;
+    auto const name = path.filename().native();
+    if (name == "Default" || name.starts_with("Profile "))
+        return true;
+    return path_exists(path / ".profile-meta.json");
+}
+
+void log_skipped_link(fs::path const& path)
+{
+    log::get(kLogTarget)->debug("[profile-core] Skipping symlink: {}", path_text(path));
+}
+
 long long elapsed_ms(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since)
@@ -56,20 +72,13 @@ bool is_valid_profile(fs::path const& path, bool chrome_style)
     std::error_code ec;
     auto own = fs::symlink_status(path, ec);
     if (!ec && fs::is_symlink(own)) {
-        log::get(kLogTarget)->debug("[profile-core] Skipping symlink: {}", path_text(path));
+        log_skipped_link(path);
         return false;
     }
-    if (!chrome_style)
-        return true;
-    if (path_exists(path / "Preferences"))
-        return true;
-    auto const name = path.filename().native();
-    if (name == "Default" || name.starts_with("Profile "))
-        return true;
-    return path_exists(path / ".profile-meta.json");
+    return !chrome_style || is_chrome_profile_folder(path);
 }
 
-Result<std::vector<std::string>> scan_profiles(std::string const& base)
+Result<std::vector<std::string>> scan_profiles(fs::path const& base)
 {
     bool const chrome_style = is_native_chrome_directory(base);
     std::error_code ec;
@@ -79,7 +88,11 @@ Result<std::vector<std::string>> scan_profiles(std::string const& base)
     std::vector<std::string> names;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         auto const& path = it->path();
-        if (!is_folder(path))
+        // The listing gives each entry's type: only links and entries of unknown type need a look of their
+        // own. These are is_valid_profile's rules.
+        std::error_code type_ec;
+        bool const link = it->is_symlink(type_ec);
+        if (!it->is_directory(type_ec))
             continue;
         auto const name = path.filename().native();
         bool const text = is_valid_utf8(name);
@@ -89,7 +102,11 @@ Result<std::vector<std::string>> scan_profiles(std::string const& base)
             if (chrome_style && std::ranges::find(kServiceFolders, name) != kServiceFolders.end())
                 continue;
         }
-        if (!is_valid_profile(path, chrome_style))
+        if (link) {
+            log_skipped_link(path);
+            continue;
+        }
+        if (chrome_style && !is_chrome_profile_folder(path))
             continue;
         if (text)
             names.push_back(name);
@@ -98,7 +115,7 @@ Result<std::vector<std::string>> scan_profiles(std::string const& base)
     return names;
 }
 
-Result<std::vector<ProfileInfo>> scan_profiles_with_metadata(std::string const& base)
+Result<std::vector<ProfileInfo>> scan_profiles_with_metadata(fs::path const& base)
 {
     using clock = std::chrono::steady_clock;
     auto logger = log::get(kLogTarget);
@@ -113,13 +130,11 @@ Result<std::vector<ProfileInfo>> scan_profiles_with_metadata(std::string const& 
     step_start = clock::now();
     std::vector<ProfileInfo> infos;
     infos.reserve(names->size());
-    fs::path const base_path(base);
     for (auto const& name : *names) {
-        auto const folder = base_path / name;
         ProfileInfo info;
-        info.path = path_text(folder);
-        info.metadata = get_profile_metadata(info.path).value_or(ProfileMetadata {});
-        info.name = display_name(folder).value_or(name);
+        info.path = base / name;
+        info.metadata = read_profile_metadata_in(info.path).value_or(ProfileMetadata {});
+        info.name = display_name(info.path).value_or(name);
         infos.push_back(std::move(info));
     }
     logger->debug("[PERF] step2 read_metadata: {}ms", elapsed_ms(step_start));
@@ -127,7 +142,7 @@ Result<std::vector<ProfileInfo>> scan_profiles_with_metadata(std::string const& 
     step_start = clock::now();
     RunningProfiles const running(platform::list_processes());
     for (auto& info : infos)
-        info.is_running = running.contains(info.path);
+        info.is_running = running.contains(info.path.native());
     logger->debug("[PERF] step3 batch_running: {}ms", elapsed_ms(step_start));
 
     logger->debug("[PERF] scan_profiles_with_metadata TOTAL: {}ms ({} profiles)", elapsed_ms(total_start),

@@ -31,6 +31,8 @@ using namespace gtk;
 // Everything the running application owns; lives for the whole event loop.
 struct Application {
     DesktopOptions options;
+    // Read once: the core's folders and the web view's own come from the same environment.
+    platform::FolderEnvironment environment;
     std::unique_ptr<AppState> state;
     std::unique_ptr<Dispatcher> dispatcher;
     AssetStore assets { embedded_ui() };
@@ -109,7 +111,7 @@ void load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer)
 
 WebKitWebView* create_view(Application& app)
 {
-    auto env = platform::current_environment();
+    auto const& env = app.environment;
     auto data_dir = folder_text(platform::app_data_dir(env) / "webkit");
     auto cache_dir = folder_text(platform::app_cache_dir(env) / "webkit");
     // Local storage and caches live in the application's own folders, so they survive restarts.
@@ -184,8 +186,10 @@ int run_desktop_app(DesktopOptions const& options)
     app.stats = stats_config(
         built_stats_config(), options.automation, [](char const* name) { return std::getenv(name); });
     // The source store is loaded before the shell exists; a missing or broken file starts empty.
-    app.state = load_app_state();
-    app.dispatcher = std::make_unique<Dispatcher>(native_context(*app.state));
+    app.environment = platform::current_environment();
+    auto folders = app_folders(app.environment);
+    app.state = load_app_state(folders);
+    app.dispatcher = std::make_unique<Dispatcher>(native_context(*app.state, std::move(folders)));
 
     g_set_prgname("pellora");
     g_set_application_name(std::string(identity::kProductName).c_str());

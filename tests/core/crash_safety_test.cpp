@@ -9,8 +9,7 @@
 #include "core/discovery/profile_source_store.h"
 #include "core/profile/metadata_file.h"
 #include "core/profile/metadata_text.h"
-#include "tests/support/environment.h"
-#include "tests/support/process.h"
+#include "tests/support/core_app.h"
 #include "tests/support/temp_dir.h"
 
 namespace pellora {
@@ -31,7 +30,6 @@ std::vector<std::string> temporaries_in(fs::path const& folder)
 TEST(CrashSafety, AThousandKillsDuringSavesLeaveEveryFileWholeAndNoTemporaryAfterTheNextStart)
 {
     test::TempDir home;
-    test::ScopedHome scoped(home.path().string());
     auto const data = home / ".local/share/pellora";
     auto const profile = home.mkdir(".local/share/pellora/profiles/p1").string();
     auto const sources_file = data / "profile_sources.json";
@@ -40,7 +38,7 @@ TEST(CrashSafety, AThousandKillsDuringSavesLeaveEveryFileWholeAndNoTemporaryAfte
     ProfileMetadata short_record, long_record;
     short_record.notes = "short";
     long_record.notes = std::string(200'000, 'n');
-    ProfileSourceStore few { { "/a" } }, many;
+    ProfileSourceStore few { profile_sources_file(data), { "/a" } }, many { few.file, {} };
     for (int i = 0; i < 3000; ++i)
         many.sources.push_back("/home/someone/profiles/source-folder-with-a-long-name-" + std::to_string(i));
     ASSERT_TRUE(save_profile_metadata(profile, short_record));
@@ -77,8 +75,8 @@ TEST(CrashSafety, AThousandKillsDuringSavesLeaveEveryFileWholeAndNoTemporaryAfte
     }
     RecordProperty("temporaries_left_by_the_kills", left_behind);
 
-    auto const next_start = test::invoke("list_sources");
-    EXPECT_EQ(next_start.status, 0) << next_start.err;
+    test::CoreApp next_start { home.path() };
+    EXPECT_TRUE(next_start.call("list_sources"));
     EXPECT_EQ(temporaries_in(profile), std::vector<std::string> {});
     EXPECT_EQ(temporaries_in(data), std::vector<std::string> {});
 }

@@ -5,7 +5,6 @@
 
 #include "core/discovery/delete_source_profiles.h"
 #include "core/managed/profile_library.h"
-#include "tests/support/environment.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
@@ -81,13 +80,12 @@ TEST(DeletionRules, AHomeThatIsNoUsersFolderRefusesEveryDeletion)
         "relative", foreign.string(), root.path().string() /* holds the volume root below */ };
     for (auto const& home : homes) {
         SCOPED_TRACE(home);
-        test::ScopedEnv env("HOME", home);
-        env.set("XDG_DATA_HOME", data.string());
+        auto const folders = app_folders({ home, data, {}, {} });
         EXPECT_FALSE(is_user_home(home, { root / "volumes" }));
-        EXPECT_EQ(delete_source_profiles_impl({ victim.string() }, { root / "volumes" }),
+        EXPECT_EQ(delete_source_profiles_impl({ victim.string() }, folders, { root / "volumes" }),
             std::vector<std::string> { "Refused to delete (the home folder " + home
                 + " is not a user's own folder): " + victim.string() });
-        EXPECT_EQ(delete_profile("p1", { root / "volumes" }).error(),
+        EXPECT_EQ(delete_profile("p1", folders, { root / "volumes" }).error(),
             "Failed to delete profile: the home folder " + home + " is not a user's own folder");
     }
     EXPECT_EQ(test::read_file(victim / "Preferences"), "keep me");

@@ -13,7 +13,7 @@
 
 #include "core/discovery/delete_source_profiles.h"
 #include "core/managed/profile_library.h"
-#include "tests/support/environment.h"
+#include "tests/support/core_app.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
@@ -94,7 +94,7 @@ TEST(RemoveTree, NeverCrossesIntoAMountedFileSystem)
 {
     test::TempDir home;
     test::TempDir outside;
-    test::ScopedHome scoped(home.path().string());
+    auto const folders = test::folders_in(home.path());
     auto const h = home.path().string();
     outside.write("precious", "keep me");
     home.write("src/prof/Default/Preferences", "{}");
@@ -111,9 +111,10 @@ TEST(RemoveTree, NeverCrossesIntoAMountedFileSystem)
             || !bind(outside.path(), home / ".local/share/pellora/profiles/p1/a/b/mounted"))
             return std::string("skip: bind mounts are not allowed here: ") + std::strerror(errno);
         std::string report;
-        for (auto const& message : delete_source_profiles_impl({ h + "/src/prof", h + "/src/whole" }, {}))
+        for (auto const& message :
+            delete_source_profiles_impl({ h + "/src/prof", h + "/src/whole" }, folders, {}))
             report += message + "\n";
-        auto deleted = delete_profile("p1", {});
+        auto deleted = delete_profile("p1", folders, {});
         report += deleted ? "deleted\n" : deleted.error() + "\n";
         return report;
     });

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/discovery/commands.h"
-#include "tests/support/environment.h"
+#include "core/bridge/commands/discovery.h"
+#include "tests/support/core_app.h"
 #include "tests/support/temp_dir.h"
 
 namespace pellora {
@@ -38,9 +38,8 @@ std::vector<CommandSpec> const& test_table()
 struct DispatcherTest : ::testing::Test {
     test::TempDir root;
     fs::path home = root.mkdir("home");
-    test::ScopedHome scoped_home { home.string() };
     AppState state;
-    Dispatcher dispatcher { Context { state, {}, {} }, test_table() };
+    Dispatcher dispatcher { Context { state, test::folders_in(home) }, test_table() };
 
     Result<json> call(std::string const& name, json const& args = nullptr)
     {
@@ -101,8 +100,9 @@ TEST(CommandTable, HoldsEveryCommandOnceWithItsThread)
 
 TEST(CommandTable, DeleteProfileTakesIdAndLaunchProfileTakesProfileId)
 {
+    test::TempDir home;
     AppState state;
-    Dispatcher dispatcher(Context { state, {}, {} });
+    Dispatcher dispatcher(Context { state, test::folders_in(home.path()) });
     EXPECT_EQ(dispatcher.prepare("delete_profile", { { "profileId", "x" } }).error(),
         "Invalid arguments for command delete_profile: missing required key id");
     EXPECT_TRUE(dispatcher.prepare("launch_profile", { { "profileId", "x" } }));

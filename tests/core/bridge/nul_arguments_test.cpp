@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/bridge/dispatcher.h"
-#include "tests/support/environment.h"
+#include "tests/support/core_app.h"
 #include "tests/support/temp_dir.h"
 
 namespace pellora {
@@ -15,11 +14,9 @@ using namespace std::string_literals;
 TEST(NulArguments, RefusedByEveryCommandBeforeAnythingChanges)
 {
     test::TempDir home;
-    test::ScopedHome scoped(home.path().string());
     home.write("Documents/letter.txt", "keep me");
     home.write("work/Default/Preferences", "{}");
-    AppState state;
-    Dispatcher dispatcher { Context { state, {}, {} } };
+    test::CoreApp app { home.path() };
     auto const h = home.path().string();
 
     struct Case {
@@ -39,16 +36,18 @@ TEST(NulArguments, RefusedByEveryCommandBeforeAnythingChanges)
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.arguments.dump());
-        auto prepared = dispatcher.prepare(c.command, c.arguments);
-        ASSERT_FALSE(prepared);
-        EXPECT_EQ(prepared.error(),
+        auto reply = app.call(c.command, c.arguments);
+        ASSERT_FALSE(reply);
+        EXPECT_EQ(reply.error(),
             "Invalid arguments for command "s + c.command + ": key " + c.key
                 + " must not contain a NUL character");
     }
     EXPECT_EQ(test::read_file(home / "Documents/letter.txt"), "keep me");
     EXPECT_EQ(std::distance(fs::directory_iterator(home / "Documents"), fs::directory_iterator()), 1);
     EXPECT_EQ(test::read_file(home / "work/Default/Preferences"), "{}");
-    EXPECT_TRUE(state.sources.with([](ProfileSourceStore& store) { return store.sources.empty(); }).value());
+    EXPECT_TRUE(app.context()
+                    .state.sources.with([](ProfileSourceStore& store) { return store.sources.empty(); })
+                    .value());
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 #include "platform/browser_data_dirs.h"
 #include "tests/core/discovery/fake_browser_home.h"
-#include "tests/support/environment.h"
+#include "tests/support/core_app.h"
 #include "tests/support/unprivileged.h"
 
 namespace pellora::discovery_test {
@@ -15,14 +15,19 @@ using test::sorted_by_path;
 
 struct ChromeStyle : ::testing::Test {
     test::TempDir home;
-    test::ScopedHome scoped { home.path().string() };
+    AppFolders folders = test::folders_in(home.path());
+
+    [[nodiscard]] std::vector<DetectedProfile> detect() const
+    {
+        return detect_chrome_style_profiles(get_chrome_dirs(folders));
+    }
 };
 
 TEST_F(ChromeStyle, FindsDefaultAndNumberedProfilesWithAMarker)
 {
     test::make_chrome_data_dir(home, ".config/google-chrome");
     home.write(".config/microsoft-edge/Profile 3/Preferences");
-    auto const found = detect_chrome_style_profiles();
+    auto const found = detect();
     ASSERT_EQ(found.size(), 3u);
     std::vector<DetectedProfile> chrome(found.begin(), found.begin() + 2);
     auto const data = (home / ".config/google-chrome/").string();
@@ -46,17 +51,17 @@ TEST_F(ChromeStyle, NamesEachProfileAsTheBrowserShowsIt)
         R"({"profile": {"info_cache": {"Default": {"name": "Person 1"}, "Profile 1": {"name": ""}}}})");
     home.write(".config/vivaldi/Local State", "{ not json");
     home.write(".config/vivaldi/Default/Preferences");
-    EXPECT_EQ(names_of(sorted_by_path(detect_chrome_style_profiles())),
+    EXPECT_EQ(names_of(sorted_by_path(detect())),
         (std::vector<std::string> { "Chromium - Person 1", "Chromium - Profile 1", "Vivaldi - Default" }));
 }
 
 TEST_F(ChromeStyle, FollowsXdgConfigHomeAndLinks)
 {
-    test::ScopedEnv xdg("XDG_CONFIG_HOME", (home / "cfg").string());
+    folders = app_folders({ home.path(), {}, {}, home / "cfg" });
     home.write("elsewhere/real/Preferences");
     home.symlink(home / "elsewhere/real", "cfg/chromium/Profile 7");
     home.write(".config/chromium/Default/Preferences"); // not looked at while XDG_CONFIG_HOME is set
-    auto const found = detect_chrome_style_profiles();
+    auto const found = detect();
     EXPECT_EQ(names_of(found), std::vector<std::string> { "Chromium - Profile 7" });
 }
 
@@ -80,16 +85,16 @@ TEST_F(ChromeStyle, MacosTableFindsArcAndTheOthersInTableOrder)
 
 TEST_F(ChromeStyle, NothingInstalledOrUnreadableGivesNothing)
 {
-    EXPECT_TRUE(detect_chrome_style_profiles().empty());
-    EXPECT_EQ(get_chrome_dirs().size(), 6u);
+    EXPECT_TRUE(detect().empty());
+    EXPECT_EQ(get_chrome_dirs(folders).size(), 6u);
 
     test::make_chrome_data_dir(home, ".config/google-chrome");
     home.write(".config/vivaldi/Default/Preferences");
     test::give_to_unprivileged(home.path().string());
     chmod((home / ".config/google-chrome").c_str(), 0);
-    auto const names = test::run_unprivileged([] {
+    auto const names = test::run_unprivileged([&] {
         std::string joined;
-        for (auto const& name : names_of(detect_chrome_style_profiles()))
+        for (auto const& name : names_of(detect()))
             joined += name + ";";
         return joined;
     });

@@ -11,7 +11,7 @@
 #include "core/deletion_rules.h"
 #include "platform/unique_fd.h"
 
-#include "tests/support/environment.h"
+#include "tests/support/core_app.h"
 #include "tests/support/temp_dir.h"
 
 namespace pellora::discovery_test {
@@ -23,7 +23,7 @@ TEST(DeleteSourceProfiles, DeletesOnlyInsideTheSafeFolders)
     test::TempDir home;
     test::TempDir outside; // below /tmp, outside the home folder
     test::TempDir volumes;
-    test::ScopedHome scoped(home.path().string());
+    auto const folders = test::folders_in(home.path());
     auto const h = home.path().string();
     auto const out = outside.path().string();
     auto const vol = volumes.path().string();
@@ -69,7 +69,7 @@ TEST(DeleteSourceProfiles, DeletesOnlyInsideTheSafeFolders)
         if (!c.message.empty())
             expected.push_back(c.message);
     }
-    EXPECT_EQ(delete_source_profiles_impl(paths, { volumes.path() }), expected);
+    EXPECT_EQ(delete_source_profiles_impl(paths, folders, { volumes.path() }), expected);
 
     EXPECT_FALSE(fs::exists(home / "victim"));
     EXPECT_FALSE(fs::exists(home / "target"));
@@ -97,11 +97,10 @@ TEST(DeleteSourceProfiles, ManagedProfilesInADataFolderOutsideTheHome)
 {
     test::TempDir home;
     test::TempDir data;
-    test::ScopedHome scoped(home.path().string());
-    test::ScopedEnv xdg("XDG_DATA_HOME", data.path().string());
+    auto const folders = app_folders({ home.path(), data.path(), {}, {} });
     auto const profile = data.write("pellora/profiles/p1/.profile-name", "Work").parent_path();
     auto const library = (data / "pellora/profiles").string();
-    EXPECT_EQ(delete_source_profiles_impl({ profile.string(), library }, {}),
+    EXPECT_EQ(delete_source_profiles_impl({ profile.string(), library }, folders, {}),
         std::vector<std::string> { "Refused to delete (outside safe dirs): " + library });
     EXPECT_FALSE(fs::exists(profile));
     EXPECT_TRUE(fs::is_directory(library));
@@ -113,7 +112,7 @@ TEST(DeleteSourceProfiles, AFolderSwappedForALinkNeverLeadsOutside)
 {
     test::TempDir home;
     test::TempDir outside;
-    test::ScopedHome scoped(home.path().string());
+    auto const folders = test::folders_in(home.path());
     outside.write("prof/Preferences", "outside");
     auto const real = home.mkdir("src");
     home.symlink(outside.path(), "other");
@@ -135,7 +134,7 @@ TEST(DeleteSourceProfiles, AFolderSwappedForALinkNeverLeadsOutside)
     for (int i = 0; i < 600; ++i) {
         ::mkdirat(real_fd.get(), "prof", 0755);
         ::close(::openat(real_fd.get(), "prof/Preferences", O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
-        auto const messages = delete_source_profiles_impl({ path }, {});
+        auto const messages = delete_source_profiles_impl({ path }, folders, {});
         if (test::read_file(outside / "prof/Preferences") != "outside") {
             ADD_FAILURE() << "the outside folder was touched in round " << i;
             break;

@@ -4,7 +4,7 @@
 
 #include "platform/browser_data_dirs.h"
 #include "tests/core/discovery/fake_browser_home.h"
-#include "tests/support/environment.h"
+#include "tests/support/core_app.h"
 
 namespace pellora::discovery_test {
 
@@ -64,7 +64,7 @@ TEST(ParseProfilesIni, ReadsTheLinesThatCount)
 
 struct FirefoxFamily : ::testing::Test {
     test::TempDir home;
-    test::ScopedHome scoped { home.path().string() };
+    platform::FirefoxFamilyDirs dirs = test::folders_in(home.path()).firefox_family;
 };
 
 TEST_F(FirefoxFamily, ListsExistingProfileFoldersInFileOrder)
@@ -113,13 +113,13 @@ TEST_F(FirefoxFamily, LinuxEntryPointsReadTheirOwnFolders)
     home.mkdir(".zen/z.Default (release)");
     home.write(
         ".zen/profiles.ini", "[Profile0]\nName=Default (release)\nIsRelative=1\nPath=z.Default (release)\n");
-    auto const firefox = detect_firefox_profiles();
+    auto const firefox = detect_firefox_profiles(dirs);
     ASSERT_EQ(firefox.size(), 2u);
     EXPECT_EQ(firefox[0].path, (home / ".config/mozilla/firefox/y.Work").string());
     EXPECT_EQ(firefox[0].name, "Firefox - Work");
     EXPECT_EQ(firefox[1].path, (home / ".mozilla/firefox/x.default-release").string());
-    EXPECT_TRUE(detect_firefox_dev_profiles().empty());
-    auto const zen = detect_zen_profiles();
+    EXPECT_TRUE(detect_firefox_dev_profiles(dirs).empty());
+    auto const zen = detect_zen_profiles(dirs);
     ASSERT_EQ(zen.size(), 1u);
     auto const path = (home / ".zen/z.Default (release)").string();
     EXPECT_EQ(zen[0],
@@ -129,16 +129,16 @@ TEST_F(FirefoxFamily, LinuxEntryPointsReadTheirOwnFolders)
 
 TEST_F(FirefoxFamily, MacosFoldersAndTheDeveloperEditionLabel)
 {
-    auto const dirs = platform::firefox_family_dirs_macos({ home.path(), {}, {}, {} });
+    auto const macos = platform::firefox_family_dirs_macos({ home.path(), {}, {}, {} });
     auto const support = std::string("Library/Application Support/");
     home.mkdir(support + "Zen/Profiles/abc.Default");
     home.write(support + "Zen/Profiles/profiles.ini", "[Profile0]\nName=Default\nPath=abc.Default\n");
     home.mkdir(support + "Firefox Developer Edition/Profiles/d.dev");
     home.write(support + "Firefox Developer Edition/profiles.ini", "[Profile0]\nPath=Profiles/d.dev\n");
-    auto const zen = detect_firefox_from_dirs(dirs.zen, NativeBrowser::Zen, "Zen");
+    auto const zen = detect_firefox_from_dirs(macos.zen, NativeBrowser::Zen, "Zen");
     ASSERT_EQ(zen.size(), 1u);
     EXPECT_EQ(zen[0].path, (home / (support + "Zen/Profiles/abc.Default")).string());
-    auto const dev = detect_firefox_from_dirs(dirs.firefox_dev, NativeBrowser::FirefoxDev, "Firefox Dev");
+    auto const dev = detect_firefox_from_dirs(macos.firefox_dev, NativeBrowser::FirefoxDev, "Firefox Dev");
     ASSERT_EQ(dev.size(), 1u);
     EXPECT_EQ(dev[0].name, "Firefox Dev Profile");
     EXPECT_EQ(dev[0].source, "Firefox Dev (Default)");

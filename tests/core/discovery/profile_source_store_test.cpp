@@ -51,35 +51,37 @@ TEST(ParseProfileSources, AcceptsOnlyAnObjectWithOneListOfTexts)
 
 struct SourceStore : ::testing::Test {
     test::TempDir home;
-    test::ScopedHome scoped { home.path().string() };
-    fs::path file = home / ".local/share/pellora/profile_sources.json";
+    fs::path data = home / ".local/share/pellora";
+    fs::path file = data / "profile_sources.json";
+
+    ProfileSourceStore load() const { return ProfileSourceStore::load(profile_sources_file(data)); }
 };
 
 TEST_F(SourceStore, LoadsWhatIsThereAndStartsEmptyOtherwise)
 {
-    EXPECT_EQ(ProfileSourceStore::load(), ProfileSourceStore {});
+    EXPECT_EQ(load(), (ProfileSourceStore { file, {} }));
     EXPECT_TRUE(fs::is_directory(file.parent_path()));
     EXPECT_FALSE(fs::exists(file));
 
     home.write(".local/share/pellora/profile_sources.json", R"({"sources": ["/x", "not/checked"]})");
-    EXPECT_EQ(ProfileSourceStore::load().sources, (std::vector<std::string> { "/x", "not/checked" }));
+    EXPECT_EQ(load().sources, (std::vector<std::string> { "/x", "not/checked" }));
 
     // A broken file starts empty and is replaced whole by the next change.
     home.write(
         ".local/share/pellora/profile_sources.json", "{\"sources\": [\"/x\"], \"sources\": []} trailing");
-    auto store = ProfileSourceStore::load();
+    auto store = load();
     EXPECT_TRUE(store.sources.empty());
     auto const folder = home.mkdir("profiles a");
     ASSERT_TRUE(store.add(folder.string()));
     EXPECT_EQ(test::read_file(file), "{\n  \"sources\": [\n    \"" + folder.string() + "\"\n  ]\n}");
 
     home.write(".local/share/pellora/profile_sources.json", "{\"sources\": [\"\xFF\"]}");
-    EXPECT_TRUE(ProfileSourceStore::load().sources.empty());
+    EXPECT_TRUE(load().sources.empty());
 }
 
 TEST_F(SourceStore, AddKeepsOneCanonicalEntryPerFolder)
 {
-    ProfileSourceStore store;
+    ProfileSourceStore store { file, {} };
     auto const folder = home.mkdir("src");
     auto const link = home.symlink(folder, "link");
     ASSERT_TRUE(store.add(link.string() + "/"));
@@ -101,10 +103,10 @@ TEST_F(SourceStore, AddKeepsOneCanonicalEntryPerFolder)
 
 TEST_F(SourceStore, RemoveMatchesTheStoredTextExactlyAndAlwaysWrites)
 {
-    ProfileSourceStore store { { "/a", "/b", "/a" } };
+    ProfileSourceStore store { file, { "/a", "/b", "/a" } };
     ASSERT_TRUE(store.remove("/a/"));
     EXPECT_EQ(store.sources, (std::vector<std::string> { "/a", "/b", "/a" }));
-    EXPECT_EQ(ProfileSourceStore::load(), store);
+    EXPECT_EQ(load(), store);
     ASSERT_TRUE(store.remove("/a"));
     EXPECT_EQ(store.sources, std::vector<std::string> { "/b" });
     ASSERT_TRUE(store.remove("/b"));
@@ -114,12 +116,12 @@ TEST_F(SourceStore, RemoveMatchesTheStoredTextExactlyAndAlwaysWrites)
 TEST_F(SourceStore, AFailedSaveKeepsTheOldFileWholeAndTheChangeInMemory)
 {
     auto const folder = home.mkdir("src");
-    ASSERT_TRUE(ProfileSourceStore { { "/old" } }.save());
+    ASSERT_TRUE((ProfileSourceStore { profile_sources_file(data), { "/old" } }.save()));
     auto const before = test::read_file(file);
     test::give_to_unprivileged(home.path().string());
     chmod(file.parent_path().c_str(), 0500);
     auto const answer = test::run_unprivileged([&] {
-        ProfileSourceStore store { { "/old" } };
+        ProfileSourceStore store { file, { "/old" } };
         auto added = store.add(folder.string());
         return (added ? std::string("saved") : added.error()) + "|" + std::to_string(store.sources.size());
     });
@@ -136,6 +138,7 @@ TEST_F(SourceStore, AFailedSaveKeepsTheOldFileWholeAndTheChangeInMemory)
 // time; each change is made on the file as it is under its lock, so none is lost and none comes back.
 TEST_F(SourceStore, ParallelProcessesKeepEveryChange)
 {
+    test::ScopedHome scoped(home.path().string());
     std::vector<std::string> folders;
     for (int i = 0; i < 30; ++i)
         folders.push_back(home.mkdir("src/" + std::to_string(i)).string());
@@ -154,7 +157,7 @@ TEST_F(SourceStore, ParallelProcessesKeepEveryChange)
             EXPECT_EQ(result.status, 0) << result.err;
     };
     auto stored = [&] {
-        auto list = ProfileSourceStore::load().sources;
+        auto list = load().sources;
         std::sort(list.begin(), list.end());
         return list;
     };

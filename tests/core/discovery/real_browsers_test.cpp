@@ -25,7 +25,7 @@
 #include "core/profile/profile_locks.h"
 #include "platform/browser_table.h"
 #include "platform/process_table.h"
-#include "tests/support/environment.h"
+#include "tests/support/core_app.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
@@ -275,8 +275,7 @@ protected:
     static std::vector<DetectedProfile> discover(
         fs::path const& home, std::vector<std::string> const& sources = {})
     {
-        test::ScopedHome scoped(home.string());
-        return list_all_source_profiles_impl(sources, platform::browser_table());
+        return list_all_source_profiles_impl(sources, test::folders_in(home), platform::browser_table());
     }
 
     static bool running(

@@ -12,6 +12,7 @@
 #include "core/managed/profiles_base_dir.h"
 #include "core/managed/spawn_browser.h"
 #include "core/profile/metadata_file.h"
+#include "tests/support/core_app.h"
 #include "tests/support/environment.h"
 #include "tests/support/temp_dir.h"
 
@@ -72,6 +73,8 @@ struct Launch : ::testing::Test {
         { "opera", "Opera", "globe", { root / "bin/opera" } },
     };
 
+    LaunchCooldowns cooldowns;
+
     void SetUp() override { chmod(browser.c_str(), 0755); }
 
     // The recording of the started browser: cwd, parent pid, arguments. Waits for the detached browser.
@@ -110,7 +113,7 @@ TEST_F(Launch, EachFamilyGetsItsCommandLineAndPathsWithBlanksStayOneArgument)
     for (auto const& c : cases) {
         SCOPED_TRACE(c.key);
         auto const profile = root.mkdir(std::string("profiles/with blank ") + c.key + " 'q' $HOME").string();
-        auto started = spawn_browser(table, profile, c.key);
+        auto started = spawn_browser(table, cooldowns, profile, c.key);
         ASSERT_TRUE(started) << started.error();
         auto record = recorded();
         ASSERT_GE(record.size(), 2u);
@@ -160,11 +163,12 @@ streams=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)
 { pwd; echo "$PPID"; echo "$streams"; } > "$out.part"
 mv "$out.part" "$out"
 )");
-    ASSERT_TRUE(spawn_browser(table, root.mkdir("quiet").string(), "chrome", platform::Streams::Null));
+    ASSERT_TRUE(
+        spawn_browser(table, cooldowns, root.mkdir("quiet").string(), "chrome", platform::Streams::Null));
     auto record = recorded();
     EXPECT_EQ(std::vector<std::string>(record.begin() + 2, record.end()),
         (std::vector<std::string> { "/dev/null", "/dev/null", "/dev/null" }));
-    ASSERT_TRUE(spawn_browser(table, root.mkdir("loud").string(), "chrome"));
+    ASSERT_TRUE(spawn_browser(table, cooldowns, root.mkdir("loud").string(), "chrome"));
     record = recorded();
     ASSERT_EQ(record.size(), 5u);
     char own[256] = {};
@@ -175,7 +179,7 @@ mv "$out.part" "$out"
 TEST_F(Launch, TheBrowserIsDetachedAndLeavesNoZombie)
 {
     auto const profile = root.mkdir("p").string();
-    ASSERT_TRUE(spawn_browser(table, profile, "chrome"));
+    ASSERT_TRUE(spawn_browser(table, cooldowns, profile, "chrome"));
     auto record = recorded();
     ASSERT_GE(record.size(), 2u);
     // The browser is not our child, so its end is never ours to collect.
@@ -187,34 +191,35 @@ TEST_F(Launch, TheBrowserIsDetachedAndLeavesNoZombie)
 TEST_F(Launch, ASecondLaunchWithinTwoSecondsIsRefusedAndAFailedOneStillCounts)
 {
     auto const profile = root.mkdir("p").string();
-    ASSERT_TRUE(spawn_browser(table, profile, "chrome"));
+    ASSERT_TRUE(spawn_browser(table, cooldowns, profile, "chrome"));
     (void)recorded();
-    EXPECT_EQ(
-        spawn_browser(table, profile, "chrome").error(), "Please wait before launching this profile again");
+    EXPECT_EQ(spawn_browser(table, cooldowns, profile, "chrome").error(),
+        "Please wait before launching this profile again");
     std::this_thread::sleep_for(2100ms);
-    ASSERT_TRUE(spawn_browser(table, profile, "chrome"));
+    ASSERT_TRUE(spawn_browser(table, cooldowns, profile, "chrome"));
     (void)recorded();
 
     auto const other = root.mkdir("q").string();
-    EXPECT_EQ(spawn_browser(table, other, "zen").error(), "Browser 'zen' not found on system");
-    EXPECT_EQ(
-        spawn_browser(table, other, "chrome").error(), "Please wait before launching this profile again");
+    EXPECT_EQ(spawn_browser(table, cooldowns, other, "zen").error(), "Browser 'zen' not found on system");
+    EXPECT_EQ(spawn_browser(table, cooldowns, other, "chrome").error(),
+        "Please wait before launching this profile again");
 }
 
 TEST_F(Launch, FailuresToStartAreReportedWithTheSystemText)
 {
     auto const missing = (root / "missing").string();
-    EXPECT_EQ(spawn_browser(table, missing, "chrome").error(), "Profile path does not exist: " + missing);
-    EXPECT_EQ(spawn_browser(table, root.mkdir("a").string(), "opera").error(),
+    EXPECT_EQ(spawn_browser(table, cooldowns, missing, "chrome").error(),
+        "Profile path does not exist: " + missing);
+    EXPECT_EQ(spawn_browser(table, cooldowns, root.mkdir("a").string(), "opera").error(),
         "Browser 'opera' not found on system");
 
     root.write("bin/opera", "#!/bin/sh\n");
     chmod((root / "bin/opera").c_str(), 0644);
-    EXPECT_EQ(spawn_browser(table, root.mkdir("b").string(), "opera").error(),
+    EXPECT_EQ(spawn_browser(table, cooldowns, root.mkdir("b").string(), "opera").error(),
         "Failed to launch opera: Permission denied");
     root.write("bin/opera", "#!/no/such/interpreter\n");
     chmod((root / "bin/opera").c_str(), 0755);
-    EXPECT_EQ(spawn_browser(table, root.mkdir("c").string(), "opera").error(),
+    EXPECT_EQ(spawn_browser(table, cooldowns, root.mkdir("c").string(), "opera").error(),
         "Failed to launch opera: No such file or directory");
     EXPECT_EQ(zombie_children(), std::vector<int> {});
 }
@@ -243,17 +248,9 @@ TEST(LaunchCooldowns, ABrokenLockRefusesEveryLaterLaunch)
 // Launching through the bridge: by folder path and by library id.
 struct LaunchCommands : Launch {
     fs::path home = root.mkdir("home");
-    test::ScopedHome scoped_home { home.string() };
-    AppState state;
-    Dispatcher dispatcher { Context { state, table, {} } };
+    test::CoreApp app { test::folders_in(home), table };
 
-    Result<json> call(std::string const& name, json const& args)
-    {
-        auto prepared = dispatcher.prepare(name, args);
-        if (!prepared)
-            return fail(prepared.error());
-        return run_call(*prepared);
-    }
+    Result<json> call(std::string const& name, json const& args) { return app.call(name, args); }
 };
 
 TEST_F(LaunchCommands, LaunchSourceProfilePassesTheResolvedFolder)
@@ -272,7 +269,7 @@ TEST_F(LaunchCommands, LaunchSourceProfilePassesTheResolvedFolder)
 
 TEST_F(LaunchCommands, LaunchProfileStartsTheRecordedBrowserAndStampsLastOpened)
 {
-    auto const base = profiles_base_dir();
+    auto const base = profiles_base_dir(app.folders());
     fs::create_directories(base / "bare");
     auto launched = call("launch_profile", { { "profileId", "bare" } });
     ASSERT_TRUE(launched) << launched.error();
@@ -409,7 +406,7 @@ TEST_F(LaunchCommands, LaunchSettingsAreCheckedAndSavedBesideTheRestOfTheRecord)
 
 TEST_F(LaunchCommands, LaunchProfileRefusesIdsOutsideTheLibrary)
 {
-    auto const base = profiles_base_dir();
+    auto const base = profiles_base_dir(app.folders());
     test::TempDir outside;
     fs::create_symlink(outside.path(), base / "escape");
     EXPECT_EQ(call("launch_profile", { { "profileId", "../x" } }).error(), "Invalid profile ID");

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <regex>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -12,6 +13,7 @@
 
 #include "core/managed/profile_library.h"
 #include "platform/cloexec.h"
+#include "tests/support/core_app.h"
 #include "tests/support/environment.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
@@ -23,25 +25,26 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;
 
-// The library commands through the real executable, with a home folder of the test's own.
+// The library commands as the window calls them, with a home folder of the test's own.
 struct ProfileLibrary : ::testing::Test {
     test::TempDir home;
-    test::ScopedHome scoped { home.path().string() };
     fs::path base = home / ".local/share/pellora/profiles";
+    std::optional<test::CoreApp> app { std::in_place, home.path() };
+
+    // The application's next start, which clears away what runs that ended half way left behind.
+    void restart() { app.emplace(home.path()); }
 
     json ok(std::string const& command, json const& args = nullptr)
     {
-        auto result = test::invoke(command, args.is_null() ? std::string() : args.dump());
-        EXPECT_EQ(result.status, 0) << command << ": " << result.err;
-        return json::parse(result.out, nullptr, false);
+        auto result = app->call(command, args);
+        EXPECT_TRUE(result) << command << ": " << (result ? std::string() : result.error());
+        return result ? *result : json();
     }
     std::string error(std::string const& command, json const& args)
     {
-        auto result = test::invoke(command, args.dump());
-        EXPECT_EQ(result.status, 1) << result.out;
-        if (!result.err.empty() && result.err.back() == '\n')
-            result.err.pop_back();
-        return result.err;
+        auto result = app->call(command, args);
+        EXPECT_FALSE(result) << (result ? result->dump() : std::string());
+        return result ? std::string() : result.error();
     }
     std::vector<std::string> profile_folders() const
     {
@@ -231,6 +234,8 @@ TEST_F(ProfileLibrary, AnImportBecomesAProfileOnlyWhenWholeAndItsLeftoversGoAtTh
     test::TempDir source;
     for (int i = 0; i < 4000; ++i)
         source.write("Default/Cache/f" + std::to_string(i), std::string(4096, 'c'));
+    // Another process, killed half way through its copy.
+    test::ScopedHome scoped(home.path().string());
     int const pid = test::start_program({ PELLORA_BINARY, "invoke", "import_profile",
         json { { "sourcePath", source.path().string() }, { "browser", "chrome" }, { "name", "Big" } }
             .dump() });
@@ -253,6 +258,7 @@ TEST_F(ProfileLibrary, AnImportBecomesAProfileOnlyWhenWholeAndItsLeftoversGoAtTh
     waitpid(pid, &status, 0);
 
     // Half a copy is no profile, and the next start clears it away.
+    restart();
     EXPECT_EQ(ok("list_profiles"), json::array());
     EXPECT_EQ(profile_folders(), std::vector<std::string> {});
     auto imported = ok("import_profile",
@@ -267,9 +273,11 @@ TEST_F(ProfileLibrary, AnImportStillRunningInAnotherProcessIsNotSwept)
     // The importing process holds the staging folder's lock until it has renamed it.
     platform::UniqueFd held(open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     ASSERT_EQ(flock(held.get(), LOCK_EX), 0);
+    restart();
     EXPECT_EQ(ok("list_profiles"), json::array());
     EXPECT_TRUE(fs::exists(staging / "Default/Preferences"));
     held.close();
+    restart();
     EXPECT_EQ(ok("list_profiles"), json::array());
     EXPECT_FALSE(fs::exists(staging));
 }
@@ -279,6 +287,7 @@ TEST_F(ProfileLibrary, ASourceDeeperThanTheDescriptorsAtHandImportsAndDeletes)
     test::TempDir source;
     ASSERT_TRUE(test::make_deep_tree(source.path(), 2100, source / "missing"));
     // A few dozen descriptors: a copy or removal holding one per level would run out.
+    test::ScopedHome scoped(home.path().string());
     auto limited = [&](std::string const& command, json const& args) {
         return test::run_program({ "/bin/sh", "-c", "ulimit -n 64 && exec \"$0\" invoke \"$1\" \"$2\"",
             PELLORA_BINARY, command, args.dump() });
@@ -326,7 +335,8 @@ TEST_F(ProfileLibrary, AFailedCreateRemovesOnlyTheFolderItMade)
     // its files cannot be written into it, and it goes again, alone.
     auto answer = test::run_unprivileged([&]() -> std::string {
         ::umask(0222);
-        auto created = create_profile("chrome", "Work", (home / "Documents").string(), {});
+        auto created = create_profile(
+            "chrome", "Work", (home / "Documents").string(), test::folders_in(home.path()), {});
         return created ? "created" : created.error();
     });
     EXPECT_EQ(answer, "Failed to write metadata: Permission denied");

@@ -113,7 +113,7 @@ TEST(KillPort, AProcessOfAnotherUserCannotBeSignalled)
 TEST(ValidateKillablePid, AcceptsAPidThatHoldsAPort)
 {
     test::ListenerChild listener({ { .protocol = SocketSpec::Tcp } });
-    EXPECT_TRUE(validate_killable_pid(listener.upid()));
+    EXPECT_TRUE(validate_killable_pid(listener.upid(), platform::port_tools()));
     EXPECT_TRUE(listener.still_running());
 }
 

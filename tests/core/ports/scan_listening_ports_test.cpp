@@ -120,7 +120,7 @@ TEST(ScanListeningPorts, FindsTheListenersOfRealProcesses)
     test::ListenerChild second({ { .candidates = { first.ports()[0] }, .reuse_port = true } });
     ASSERT_EQ(second.ports().size(), 1u);
 
-    auto entries = scan_listening_ports();
+    auto entries = scan_listening_ports(platform::port_tools());
     ASSERT_TRUE(entries) << entries.error();
 
     auto of = [&](std::uint32_t pid) {

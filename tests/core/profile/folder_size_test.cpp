@@ -6,6 +6,7 @@
 
 #include "core/bridge/dispatcher.h"
 #include "core/profile/folder_size.h"
+#include "tests/support/core_app.h"
 #include "tests/support/environment.h"
 #include "tests/support/temp_dir.h"
 
@@ -64,10 +65,9 @@ TEST(FolderSize, TheCommandsMeasureOnAWorkerAndACancelStopsIt)
 {
     test::TempDir root;
     auto const home = root.mkdir("home");
-    test::ScopedHome scoped(home.string());
     root.write("home/p/a", "12345");
     AppState state;
-    Dispatcher dispatcher(Context { state, {}, {} });
+    Dispatcher dispatcher(Context { state, test::folders_in(home), {} });
     auto const call = [&](std::string const& name, json const& args) -> Result<json> {
         auto prepared = dispatcher.prepare(name, args);
         if (!prepared)

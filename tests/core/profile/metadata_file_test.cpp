@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include "core/bridge/dispatcher.h"
-#include "tests/support/environment.h"
+#include "tests/support/core_app.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
@@ -182,17 +182,9 @@ TEST_F(MetadataFile, OnlyTheOwnerMayReadTheFileBecauseItMayHoldAProxyPassword)
 struct MetadataCommands : MetadataFile {
     fs::path home = root.mkdir("home");
     fs::path inside = root.mkdir("home/p");
-    test::ScopedHome scoped_home { home.string() };
-    AppState state;
-    Dispatcher dispatcher { Context { state, {}, {} } };
+    test::CoreApp app { home };
 
-    Result<json> call(std::string const& name, json const& args)
-    {
-        auto prepared = dispatcher.prepare(name, args);
-        if (!prepared)
-            return fail(prepared.error());
-        return run_call(*prepared);
-    }
+    Result<json> call(std::string const& name, json const& args) { return app.call(name, args); }
 };
 
 TEST_F(MetadataCommands, SaveAndGetGoThroughTheBridge)

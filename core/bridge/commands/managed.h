@@ -1,5 +1,5 @@
-// core/managed/commands.h: the commands of the profile library, and installed browsers (launching is in
-// core/bridge/commands/launch.h).
+// core/bridge/commands/managed.h: the commands of the profile library and installed browsers (launching is
+// in core/bridge/commands/launch.h).
 #pragma once
 
 #include "core/bridge/args.h"

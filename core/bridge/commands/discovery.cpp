@@ -1,6 +1,6 @@
-#include "core/discovery/commands.h"
+#include "core/bridge/commands/discovery.h"
 
-#include "core/bridge/command_table.h"
+#include "core/bridge/reply.h"
 #include "core/discovery/delete_source_profiles.h"
 #include "core/discovery/source_profiles.h"
 #include "core/log.h"
@@ -24,14 +24,14 @@ std::string debug_list(std::vector<std::string> const& items)
 // Runs a change of the store under the lock (its file write included) and answers the list after it.
 template <class Change> Result<json> change_sources(Context& context, Change&& change)
 {
-    auto reply = context.state.sources.with([&](ProfileSourceStore& store) -> Result<json> {
+    auto answer = context.state.sources.with([&](ProfileSourceStore& store) -> Result<json> {
         if (auto changed = change(store); !changed)
             return fail(changed.error());
         return json(store.sources);
     });
-    if (!reply)
-        return fail(reply.error());
-    return *reply;
+    if (!answer)
+        return fail(answer.error());
+    return *answer;
 }
 
 } // namespace
@@ -60,22 +60,20 @@ Result<json> list_all_source_profiles_command(Context& context, Args const&)
         return fail(sources.error());
     auto logger = log::get("pellora_lib");
     logger->debug("[LIST_SOURCE_PROFILES] sources={}", debug_list(*sources));
-    auto profiles = list_all_source_profiles_impl(*sources, context.browsers);
+    auto profiles = list_all_source_profiles_impl(*sources, context.folders, context.browsers);
     logger->debug("[LIST_SOURCE_PROFILES] found {} profiles", profiles.size());
     return json(profiles);
 }
 
 Result<json> delete_source_profiles_command(Context& context, Args const& args)
 {
-    return json(delete_source_profiles_impl(args.text_list("paths"), context.volume_roots));
+    return json(delete_source_profiles_impl(args.text_list("paths"), context.folders, context.volume_roots));
 }
 
 Result<json> scan_custom_path_command(Context& context, Args const& args)
 {
-    auto profiles = scan_custom_path_impl(args.text("path"), context.volume_roots, context.browsers);
-    if (!profiles)
-        return fail(profiles.error());
-    return json(*profiles);
+    return reply(
+        scan_custom_path_impl(args.text("path"), context.folders, context.volume_roots, context.browsers));
 }
 
 } // namespace pellora

@@ -1,4 +1,4 @@
-// core/discovery/commands.h: the commands of profile sources and discovered profiles.
+// core/bridge/commands/discovery.h: the commands of profile sources and discovered profiles.
 #pragma once
 
 #include "core/bridge/args.h"

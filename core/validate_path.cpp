@@ -1,15 +1,14 @@
-#include "core/bridge/validate_path.h"
+#include "core/validate_path.h"
 
-#include "core/managed/profiles_base_dir.h"
 #include "core/path_within.h"
 #include "core/text.h"
-#include "platform/home.h"
 
 namespace pellora {
 
 namespace fs = std::filesystem;
 
-Result<fs::path> validate_path(std::string const& path, std::vector<fs::path> const& volume_roots)
+Result<fs::path> validate_path(
+    std::string const& path, AppFolders const& folders, std::vector<fs::path> const& volume_roots)
 {
     if (path.empty())
         return fail("Path cannot be empty");
@@ -23,8 +22,8 @@ Result<fs::path> validate_path(std::string const& path, std::vector<fs::path> co
     if (ec)
         return fail("Failed to resolve path: " + error_text(ec));
     // The application's own data folder holds its profiles wherever XDG_DATA_HOME puts it.
-    if (!within_home_or_volumes(canonical, platform::home_dir(), volume_roots)
-        && !within_folder(canonical, app_data_dir()))
+    if (!within_home_or_volumes(canonical, folders.home, volume_roots)
+        && !within_folder(canonical, folders.data))
         return fail("Path must be within home directory or mounted volumes");
     return canonical;
 }

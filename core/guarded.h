@@ -1,4 +1,4 @@
-// core/bridge/guarded.h: a value behind a lock that stays broken once a holder failed inside.
+// core/guarded.h: a value behind a lock that stays broken once a holder failed inside.
 #pragma once
 
 #include <exception>

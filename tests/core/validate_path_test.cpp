@@ -1,9 +1,9 @@
-#include "core/bridge/validate_path.h"
+#include "core/validate_path.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/volumes.h"
-#include "tests/support/environment.h"
+#include "tests/support/core_app.h"
 #include "tests/support/temp_dir.h"
 
 namespace pellora {
@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 struct ValidatePath : ::testing::Test {
     test::TempDir root;
     fs::path home = root.mkdir("home/ann");
-    test::ScopedHome scoped_home { home.string() };
+    AppFolders folders = test::folders_in(home);
 };
 
 TEST_F(ValidatePath, RefusesWithTheFirstRuleThatFails)
@@ -43,7 +43,7 @@ TEST_F(ValidatePath, RefusesWithTheFirstRuleThatFails)
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
-        auto result = validate_path(c.path, volumes);
+        auto result = validate_path(c.path, folders, volumes);
         ASSERT_FALSE(result);
         EXPECT_EQ(result.error(), c.error);
     }
@@ -56,19 +56,19 @@ TEST_F(ValidatePath, ReturnsTheCanonicalFolderInsideHomeOrAVolume)
     auto volume_folder = root.mkdir("volumes/Disk/profiles");
     std::vector<fs::path> const volumes = { root / "volumes" };
 
-    EXPECT_EQ(validate_path(home.string(), volumes).value(), home);
-    EXPECT_EQ(validate_path(home.string() + "/Profiles/./real/", volumes).value(), target);
-    EXPECT_EQ(validate_path(home.string() + "/link", volumes).value(), target);
-    EXPECT_EQ(validate_path(volume_folder.string(), volumes).value(), volume_folder);
+    EXPECT_EQ(validate_path(home.string(), folders, volumes).value(), home);
+    EXPECT_EQ(validate_path(home.string() + "/Profiles/./real/", folders, volumes).value(), target);
+    EXPECT_EQ(validate_path(home.string() + "/link", folders, volumes).value(), target);
+    EXPECT_EQ(validate_path(volume_folder.string(), folders, volumes).value(), volume_folder);
     // The volumes folder itself counts as inside it.
-    EXPECT_EQ(validate_path((root / "volumes").string(), volumes).value(), root / "volumes");
+    EXPECT_EQ(validate_path((root / "volumes").string(), folders, volumes).value(), root / "volumes");
 }
 
 TEST_F(ValidatePath, ALinkFromHomeToOutsideIsRefused)
 {
     auto outside = root.mkdir("elsewhere/target");
     root.symlink(outside, "home/ann/escape");
-    auto result = validate_path(home.string() + "/escape", {});
+    auto result = validate_path(home.string() + "/escape", folders, {});
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), "Path must be within home directory or mounted volumes");
 }
@@ -76,29 +76,30 @@ TEST_F(ValidatePath, ALinkFromHomeToOutsideIsRefused)
 TEST_F(ValidatePath, AHomeReachedThroughALinkStillCounts)
 {
     auto link_home = root.symlink(home, "linked-home");
-    test::ScopedHome linked { link_home.string() };
+    folders = test::folders_in(link_home);
     auto inner = root.mkdir("home/ann/inner");
-    EXPECT_EQ(validate_path((link_home / "inner").string(), {}).value(), inner);
+    EXPECT_EQ(validate_path((link_home / "inner").string(), folders, {}).value(), inner);
 }
 
 TEST_F(ValidatePath, TheDataFolderCountsWhereverItLies)
 {
     // Managed profiles live in the data folder; with XDG_DATA_HOME outside the home folder they must
     // still pass, and only they: the data folder's neighbours stay outside.
-    test::ScopedEnv data("XDG_DATA_HOME", (root / "data").string());
+    folders = app_folders({ home, root / "data", {}, {} });
     auto profile = root.mkdir("data/pellora/profiles/p1");
     auto neighbour = root.mkdir("data/other");
-    EXPECT_EQ(validate_path(profile.string(), {}).value(), profile);
-    auto result = validate_path(neighbour.string(), {});
+    EXPECT_EQ(validate_path(profile.string(), folders, {}).value(), profile);
+    auto result = validate_path(neighbour.string(), folders, {});
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), "Path must be within home directory or mounted volumes");
 }
 
-TEST_F(ValidatePath, EmptyHomeFallsBackToTheUserDatabase)
+TEST_F(ValidatePath, WithoutAHomeOnlyVolumesAndTheDataFolderCount)
 {
-    test::ScopedEnv empty_home("HOME", "");
-    // The user database's home of this user is not the test folder, so the test folder is now outside.
-    auto result = validate_path(home.string(), {});
+    folders = app_folders({ std::nullopt, root / "data", {}, {} });
+    auto const profile = root.mkdir("data/pellora/profiles/p1");
+    EXPECT_EQ(validate_path(profile.string(), folders, {}).value(), profile);
+    auto result = validate_path(home.string(), folders, {});
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), "Path must be within home directory or mounted volumes");
 }

@@ -1,4 +1,4 @@
-#include "core/discovery/commands.h"
+#include "core/bridge/commands/discovery.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -9,9 +9,9 @@
 #include "core/discovery/profile_source_store.h"
 #include "core/discovery/source_profiles.h"
 #include "platform/browser_table.h"
+#include "platform/volumes.h"
 #include "tests/core/discovery/fake_browser_home.h"
-#include "tests/support/environment.h"
-#include "tests/support/process.h"
+#include "tests/support/core_app.h"
 
 namespace pellora::discovery_test {
 
@@ -19,16 +19,12 @@ namespace fs = std::filesystem;
 
 struct SourceCommands : ::testing::Test {
     test::TempDir home;
-    test::ScopedHome scoped { home.path().string() };
-    AppState state;
-    Dispatcher dispatcher { Context { state, {}, {} } };
+    test::CoreApp app { home.path() };
+    AppState& state = app.context().state;
 
     Result<json> call(std::string_view command, json arguments = json::object())
     {
-        auto prepared = dispatcher.prepare(command, arguments);
-        if (!prepared)
-            return fail(prepared.error());
-        return run_call(*prepared);
+        return app.call(command, arguments);
     }
 };
 
@@ -77,7 +73,8 @@ TEST_F(SourceCommands, ConcurrentChangesAndDiscoveriesLoseNothing)
     auto listed = call("list_sources").value().get<std::vector<std::string>>();
     EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), expected);
     EXPECT_EQ(listed.size(), expected.size());
-    EXPECT_EQ(ProfileSourceStore::load().sources, listed) << "the file holds the last list";
+    EXPECT_EQ(ProfileSourceStore::load(profile_sources_file(app.folders().data)).sources, listed)
+        << "the file holds the last list";
     EXPECT_GT(discoveries.load(), 0);
     EXPECT_EQ(call("list_all_source_profiles").value().size(), expected.size());
 }
@@ -100,17 +97,16 @@ TEST_F(SourceCommands, ABrokenLockFailsEveryStoreCommand)
     }
 }
 
-json invoke_json(std::string const& command, std::string const& arguments = {})
-{
-    auto result = test::invoke(command, arguments);
-    EXPECT_EQ(result.status, 0) << result.err;
-    return json::parse(result.out, nullptr, false);
-}
-
 TEST(SourceCommandsEndToEnd, ListsBrowsersThenSourcesInOrder)
 {
     test::TempDir home;
-    test::ScopedHome scoped(home.path().string());
+    // The browsers and volumes of this machine, as the window has them.
+    test::CoreApp app { test::folders_in(home.path()), platform::browser_table(), platform::volume_roots() };
+    auto invoke_json = [&](std::string const& command, json const& arguments = json::object()) {
+        auto result = app.call(command, arguments);
+        EXPECT_TRUE(result) << (result ? std::string() : result.error());
+        return result ? *result : json();
+    };
     auto const h = home.path().string();
     home.write(".config/google-chrome/Default/Preferences");
     home.write(".config/BraveSoftware/Brave-Browser/Profile 2/Web Data");
@@ -125,10 +121,9 @@ TEST(SourceCommandsEndToEnd, ListsBrowsersThenSourcesInOrder)
     home.write("sources/managed/m/.profile-name", "Managed\n");
 
     auto const chrome_source = h + "/sources/chrome_profiles";
-    EXPECT_EQ(
-        invoke_json("add_source", json { { "path", chrome_source } }.dump()), json::array({ chrome_source }));
-    EXPECT_EQ(invoke_json("add_source", json { { "path", h + "/sources/gone/" } }.dump()).size(), 2u);
-    auto const all = invoke_json("add_source", json { { "path", h + "/sources/managed" } }.dump());
+    EXPECT_EQ(invoke_json("add_source", json { { "path", chrome_source } }), json::array({ chrome_source }));
+    EXPECT_EQ(invoke_json("add_source", json { { "path", h + "/sources/gone/" } }).size(), 2u);
+    auto const all = invoke_json("add_source", json { { "path", h + "/sources/managed" } });
     EXPECT_EQ(all, json::array({ chrome_source, h + "/sources/gone", h + "/sources/managed" }));
     fs::remove_all(home / "sources/gone");
 
@@ -159,19 +154,19 @@ TEST(SourceCommandsEndToEnd, ListsBrowsersThenSourcesInOrder)
                  { "source", "Chrome (Default)" }, { "is_running", false } })
             .dump());
 
-    EXPECT_EQ(invoke_json("remove_source", json { { "path", h + "/sources/gone" } }.dump()),
+    EXPECT_EQ(invoke_json("remove_source", json { { "path", h + "/sources/gone" } }),
         json::array({ chrome_source, h + "/sources/managed" }));
     EXPECT_EQ(invoke_json("list_sources"), json::array({ chrome_source, h + "/sources/managed" }));
 
-    auto const scanned = invoke_json("scan_custom_path", json { { "path", h + "/sources/managed" } }.dump());
+    auto const scanned = invoke_json("scan_custom_path", json { { "path", h + "/sources/managed" } });
     ASSERT_EQ(scanned.size(), 1u);
     EXPECT_EQ(scanned[0].at("source"), h + "/sources/managed");
 
-    auto const outside = test::invoke("scan_custom_path", R"({"path": "/tmp"})");
-    EXPECT_EQ(outside.err, "Path must be within home directory or mounted volumes\n");
+    auto const outside = app.call("scan_custom_path", { { "path", "/tmp" } });
+    EXPECT_EQ(outside.error(), "Path must be within home directory or mounted volumes");
 
     auto const messages = invoke_json("delete_source_profiles",
-        json { { "paths", { h + "/sources/chrome_profiles/work", h + "/nope", "/tmp" } } }.dump());
+        json { { "paths", { h + "/sources/chrome_profiles/work", h + "/nope", "/tmp" } } });
     EXPECT_EQ(messages,
         json::array(
             { "Path does not exist: " + h + "/nope", "Refused to delete (outside safe dirs): /tmp" }));

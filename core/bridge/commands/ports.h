@@ -1,4 +1,4 @@
-// core/ports/commands.h: the commands of the port manager.
+// core/bridge/commands/ports.h: the commands of the port manager.
 #pragma once
 
 #include "core/bridge/args.h"

@@ -1,4 +1,4 @@
-// core/profile/commands.h: the commands that scan profile folders and read or save their metadata.
+// core/bridge/commands/profile.h: the commands that scan profile folders and read or save their metadata.
 #pragma once
 
 #include "core/bridge/args.h"
