@@ -18,7 +18,7 @@ namespace {
 // library's profile files, and unfinished imports. Work of processes still running is left alone.
 void sweep_leftovers()
 {
-    sweep_stale_temporaries(app_data_dir(), { "profile_sources.json" });
+    sweep_stale_temporaries(app_data_dir(), { "profile_sources.json", "profile_settings.json" });
     auto const base = profiles_base_path();
     sweep_stale_imports(base);
     std::error_code ec;

@@ -11,15 +11,19 @@ import { InputIcon } from 'primeng/inputicon';
 import { InputText } from 'primeng/inputtext';
 import { Menu } from 'primeng/menu';
 import { ProgressSpinner } from 'primeng/progressspinner';
+import { Select } from 'primeng/select';
 import { TableModule } from 'primeng/table';
+import { ToggleSwitch } from 'primeng/toggleswitch';
 import { Tooltip } from 'primeng/tooltip';
 
 import { BrowserService } from '../../../core/browsers';
+import { safeColor } from '../../../core/profile-look';
 import { BrowserLogoView } from './browser-logo';
 import { CreateProfileDialog } from './create-profile/create-profile-dialog';
 import { NEUTRAL_SPINNER } from './neutral-spinner';
 import { HomeService } from './home-service';
 import { ManageSourcesDialog } from './manage-sources/manage-sources-dialog';
+import { ProfileDetailsDialog } from './profile-details/profile-details-dialog';
 import { ProfileRow } from './profile-row';
 
 /** Height of one table row in pixels; the virtual scroller positions rows by it. */
@@ -45,10 +49,13 @@ const collator = new Intl.Collator();
     InputText,
     Menu,
     ProgressSpinner,
+    Select,
+    ToggleSwitch,
     Tooltip,
     BrowserLogoView,
     CreateProfileDialog,
     ManageSourcesDialog,
+    ProfileDetailsDialog,
   ],
   providers: [HomeService],
   changeDetection: ChangeDetectionStrategy.OnPush,
@@ -59,6 +66,11 @@ export class Home {
   protected readonly browsers = inject(BrowserService);
 
   protected readonly spinnerTokens = NEUTRAL_SPINNER;
+  protected readonly safeColor = safeColor;
+  protected readonly groupOptions = computed(() => [
+    { label: 'All groups', value: null },
+    ...this.home.groups().map((group) => ({ label: group, value: group })),
+  ]);
 
   protected readonly rowHeight = ROW_HEIGHT;
   protected readonly virtualScroll = computed(() => this.home.totalCount() >= VIRTUAL_SCROLL_FROM);
@@ -99,6 +111,7 @@ export class Home {
   protected openRowMenu(menu: Menu, event: MouseEvent, row: ProfileRow): void {
     this.rowMenuItems.set([
       { label: 'Info', icon: 'pi pi-info-circle', command: () => this.home.showProfileInfo(row) },
+      { label: 'Edit Details', icon: 'pi pi-pencil', command: () => this.home.openDetails(row) },
       { label: 'Clone profile', icon: 'pi pi-copy', command: () => this.home.cloneProfile(row) },
       {
         label: 'Traffic Details',
@@ -112,11 +125,17 @@ export class Home {
     menu.toggle(event);
   }
 
-  /** Sorts in place, as the table expects: locale-aware text order, missing values first. */
+  /**
+   * Sorts in place, as the table expects: pinned profiles stay on top, and each part is in
+   * locale-aware text order with missing values first.
+   */
   protected sortRows(event: SortEvent): void {
     const field = event.field as keyof ProfileRow;
     const order = event.order ?? 1;
+    const pinned = (row: ProfileRow) => (this.home.lookOf(row).isPinned ? 0 : 1);
     event.data?.sort((a: ProfileRow, b: ProfileRow) => {
+      const byPin = pinned(a) - pinned(b);
+      if (byPin !== 0) return byPin;
       const x = a[field];
       const y = b[field];
       if (x == null || y == null) return order * ((x == null ? 0 : 1) - (y == null ? 0 : 1));
