@@ -55,7 +55,7 @@ TEST(ProfileSettingsText, WritesOnlyTheSetMembersAndReadsBackTheSame)
 {
     ProfileMetadata full = look("\xF0\x9F\xA6\x8A", "Work");
     full.tags = std::vector<std::string> {};
-    full.isPinned = false;
+    full.is_pinned = false;
     full.notes = "line one\n\"quoted\"";
     ProfileSettings const entries { { "/home/ann/.config/chromium/Default", full }, { "/x", {} } };
     auto text = profile_settings_text(entries);

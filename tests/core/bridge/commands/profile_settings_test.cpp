@@ -59,7 +59,7 @@ TEST_F(ProfileSettingsCommands, ABrowsersFolderIsNeverWrittenItsSettingsGoToTheS
     auto const store = read_profile_settings(profile_settings_file());
     ASSERT_EQ(store.size(), 1u);
     EXPECT_EQ(store.begin()->first, fs::canonical(browser_profile).string());
-    EXPECT_EQ(store.begin()->second.isPinned, true);
+    EXPECT_EQ(store.begin()->second.is_pinned, true);
 
     auto got = call("get_source_profile_settings", { { "profilePath", browser_profile.string() } });
     ASSERT_TRUE(got) << got.error();

@@ -2,7 +2,7 @@
 // the whole run beside the profile lists. A profile of Pellora's own library keeps it in its metadata
 // file; a browser's own profile keeps it in Pellora's data folder, so the browser's folder is never
 // written.
-import { Injectable, inject, signal } from '@angular/core';
+import { Injectable, computed, inject, signal } from '@angular/core';
 
 import { Bridge } from './bridge';
 import { logDevError } from './dev-log';
@@ -21,11 +21,14 @@ export class ProfileSettingsService {
   private readonly bridge = inject(Bridge);
 
   private readonly map = signal<ReadonlyMap<string, ProfileLook>>(new Map());
+  private readonly running = signal(0);
   // The paths of the last load, so coming back to the view asks again only when the lists changed.
   private loadedFor: string | null = null;
 
   /** The look of each profile folder that has one. */
   readonly looks = this.map.asReadonly();
+  /** Whether the looks are being read; the table waits for them so hidden rows never flash up. */
+  readonly loading = computed(() => this.running() > 0);
 
   lookOf(path: string): ProfileLook {
     return this.map().get(path) ?? EMPTY_LOOK;
@@ -39,6 +42,7 @@ export class ProfileSettingsService {
     const key = paths.join('\u0000');
     if (!force && key === this.loadedFor) return;
     this.loadedFor = key;
+    this.running.update((n) => n + 1);
     try {
       const answer = await this.bridge.invoke<{ path: string; metadata: ProfileMetadata }[]>(
         'list_profile_settings',
@@ -52,6 +56,8 @@ export class ProfileSettingsService {
     } catch (e) {
       this.loadedFor = null;
       logDevError('ProfileSettingsService.load', e);
+    } finally {
+      this.running.update((n) => n - 1);
     }
   }
 

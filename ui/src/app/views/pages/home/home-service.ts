@@ -92,7 +92,10 @@ export class HomeService {
   });
   readonly totalCount = computed(() => this.allProfiles().length);
   readonly isEmpty = computed(() => this.totalCount() === 0);
-  readonly loading = computed(() => this.profileService.loading() || this.browserService.loading());
+  readonly loading = computed(
+    () =>
+      this.profileService.loading() || this.browserService.loading() || this.settings.loading(),
+  );
 
   /** Loads what the view shows: the profile lists (from the caches when current) and the sources. */
   init(): void {
