@@ -40,8 +40,8 @@ FileContent read_settings_file(fs::path const& file)
     }
     auto parsed = is_valid_utf8(*bytes) ? parse_profile_settings(*bytes) : ProfileSettingsText { {}, true };
     if (parsed.damaged)
-        logger()->warn("[PROFILE_SETTINGS] {} holds settings that cannot be read; they are left out",
-            path_text(file));
+        logger()->warn(
+            "[PROFILE_SETTINGS] {} holds settings that cannot be read; they are left out", path_text(file));
     return { FileState::Read, std::move(*bytes), std::move(parsed) };
 }
 
@@ -53,7 +53,8 @@ Result<fs::path> keep_damaged_copy(fs::path const& file, std::string_view bytes)
     std::erase(stamp, ':');
     std::erase(stamp, '-');
     for (int n = 1; n < 100; ++n) {
-        auto name = file.filename().string() + ".damaged-" + stamp + "Z" + (n > 1 ? "-" + std::to_string(n) : "");
+        auto name
+            = file.filename().string() + ".damaged-" + stamp + "Z" + (n > 1 ? "-" + std::to_string(n) : "");
         auto const copy = file.parent_path() / name;
         std::error_code ec;
         if (fs::exists(fs::symlink_status(copy, ec)))
@@ -129,7 +130,8 @@ ProfileSettings read_profile_settings(fs::path const& file)
 
 Result<> save_profile_settings(fs::path const& file, std::string const& key, ProfileMetadata const& metadata)
 {
-    auto const failed = [](std::string const& error) { return fail("Failed to save profile settings: " + error); };
+    auto const failed
+        = [](std::string const& error) { return fail("Failed to save profile settings: " + error); };
     // The folder is locked, not the file: the file is replaced by a rename at every save.
     auto lock = FileLock::wait_for(file.parent_path());
     if (!lock)

@@ -61,7 +61,8 @@ TEST(ProfileSettingsText, WritesOnlyTheSetMembersAndReadsBackTheSame)
     auto text = profile_settings_text(entries);
     ASSERT_TRUE(text);
     EXPECT_EQ(*text,
-        "{\n  \"profiles\": {\n    \"/home/ann/.config/chromium/Default\": {\n      \"emoji\": \"\xF0\x9F\xA6\x8A\",\n"
+        "{\n  \"profiles\": {\n    \"/home/ann/.config/chromium/Default\": {\n      \"emoji\": "
+        "\"\xF0\x9F\xA6\x8A\",\n"
         "      \"notes\": \"line one\\n\\\"quoted\\\"\",\n      \"group\": \"Work\",\n      \"tags\": [],\n"
         "      \"isPinned\": false\n    },\n    \"/x\": {}\n  }\n}");
     auto const back = parse_profile_settings(*text);
@@ -89,11 +90,12 @@ TEST_F(SettingsStore, SavesOneEntryAtATimeAndTheDefaultRecordRemovesIt)
     ASSERT_TRUE(save_profile_settings(file, "/p/a", look("a", "Work")));
     ASSERT_TRUE(save_profile_settings(file, "/p/b", look("b", "Home")));
     ASSERT_TRUE(save_profile_settings(file, "/p/a", look("A", "Work")));
-    EXPECT_EQ(read_profile_settings(file), (ProfileSettings { { "/p/a", look("A", "Work") }, { "/p/b", look("b", "Home") } }));
+    EXPECT_EQ(read_profile_settings(file),
+        (ProfileSettings { { "/p/a", look("A", "Work") }, { "/p/b", look("b", "Home") } }));
 
     ASSERT_TRUE(save_profile_settings(file, "/p/a", {}));
     EXPECT_EQ(read_profile_settings(file), (ProfileSettings { { "/p/b", look("b", "Home") } }));
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_TRUE(damaged_copies().empty());
@@ -107,7 +109,8 @@ TEST_F(SettingsStore, ADamagedFileIsKeptAsideAndItsReadableEntriesSurvive)
         ProfileSettings kept;
     };
     Case const cases[] = {
-        { "one bad entry", R"({"profiles": {"/p/bad": {"launchCount": -1}, "/p/good": {"emoji": "g", "group": "G"}}})",
+        { "one bad entry",
+            R"({"profiles": {"/p/bad": {"launchCount": -1}, "/p/good": {"emoji": "g", "group": "G"}}})",
             { { "/p/good", look("g", "G") } } },
         { "not JSON at all", "{\"profiles\": {\"/p/good\": {\"emoji\": \"g\"", {} },
         { "not UTF-8", "{\"profiles\": {\"/p/\xFF\": {}}}", {} },

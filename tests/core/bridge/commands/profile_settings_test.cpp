@@ -45,7 +45,8 @@ struct ProfileSettingsCommands : ::testing::Test {
 
     Result<json> save(fs::path const& folder, json const& metadata)
     {
-        return call("save_source_profile_settings", { { "profilePath", folder.string() }, { "metadata", metadata } });
+        return call(
+            "save_source_profile_settings", { { "profilePath", folder.string() }, { "metadata", metadata } });
     }
 };
 

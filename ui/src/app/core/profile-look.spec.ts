@@ -17,7 +17,13 @@ const row = (path: string, name = path): Row => ({ path, searchText: name.toLowe
 const look = (fields: Partial<ProfileLook>): ProfileLook => ({ ...EMPTY_LOOK, ...fields });
 
 // a, b, c, d, e in the order the lists gave them.
-const rows = [row('a', 'Alpha'), row('b', 'Bravo'), row('c', 'Charlie'), row('d', 'Delta'), row('e', 'Echo')];
+const rows = [
+  row('a', 'Alpha'),
+  row('b', 'Bravo'),
+  row('c', 'Charlie'),
+  row('d', 'Delta'),
+  row('e', 'Echo'),
+];
 const looks: Record<string, ProfileLook> = {
   a: look({ group: 'Work', tags: ['Client-X'] }),
   b: look({ isPinned: true, group: 'Home' }),
@@ -81,7 +87,9 @@ describe('the look in the metadata record', () => {
   });
 
   it('reads members of the wrong type as unset', () => {
-    expect(lookFromMetadata({ emoji: 3, tags: ['a', 2], isHidden: 'yes' })).toEqual(look({ tags: ['a'] }));
+    expect(lookFromMetadata({ emoji: 3, tags: ['a', 2], isHidden: 'yes' })).toEqual(
+      look({ tags: ['a'] }),
+    );
     expect(lookFromMetadata(null)).toEqual(EMPTY_LOOK);
   });
 

@@ -6,7 +6,13 @@ import { Injectable, computed, inject, signal } from '@angular/core';
 
 import { Bridge } from './bridge';
 import { logDevError } from './dev-log';
-import { EMPTY_LOOK, ProfileLook, ProfileMetadata, applyLook, lookFromMetadata } from './profile-look';
+import {
+  EMPTY_LOOK,
+  ProfileLook,
+  ProfileMetadata,
+  applyLook,
+  lookFromMetadata,
+} from './profile-look';
 
 /** Which commands hold a profile's record: its own metadata file, or Pellora's store for the others. */
 export type SettingsHome = 'managed' | 'discovered';

@@ -10,13 +10,7 @@ import { logDevError } from '../../../core/dev-log';
 import { ProfileLook, arrangeRows, groupsOf } from '../../../core/profile-look';
 import { ProfileSettingsService } from '../../../core/profile-settings';
 import { ProfileService } from '../../../core/profiles';
-import {
-  ProfileRow,
-  discoveredRow,
-  managedRow,
-  shortenPath,
-  shortenSource,
-} from './profile-row';
+import { ProfileRow, discoveredRow, managedRow, shortenPath, shortenSource } from './profile-row';
 
 @Injectable()
 export class HomeService {
@@ -93,8 +87,7 @@ export class HomeService {
   readonly totalCount = computed(() => this.allProfiles().length);
   readonly isEmpty = computed(() => this.totalCount() === 0);
   readonly loading = computed(
-    () =>
-      this.profileService.loading() || this.browserService.loading() || this.settings.loading(),
+    () => this.profileService.loading() || this.browserService.loading() || this.settings.loading(),
   );
 
   /** Loads what the view shows: the profile lists (from the caches when current) and the sources. */

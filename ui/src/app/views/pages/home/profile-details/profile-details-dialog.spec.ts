@@ -35,11 +35,15 @@ function rowLook(page: HomePage, row = 0) {
 describe('Profile details panel', () => {
   it('edits the look of a browser profile through the store and saves it into the record read again', async () => {
     const bridge = profileBridge({ detected: [chromeWork] });
-    bridge.reply('get_source_profile_settings', { result: { emoji: '🦊', notes: 'old', launchCount: 3 } });
+    bridge.reply('get_source_profile_settings', {
+      result: { emoji: '🦊', notes: 'old', launchCount: 3 },
+    });
     const page = await openHome(bridge);
 
     await openDetails(page);
-    expect(dialog()?.querySelector('.p-dialog-title')?.textContent).toBe('Profile Details \u2014 Work');
+    expect(dialog()?.querySelector('.p-dialog-title')?.textContent).toBe(
+      'Profile Details \u2014 Work',
+    );
     expect(field('home-details-emoji').value).toBe('🦊');
     expect(field('home-details-notes').value).toBe('old');
 
@@ -48,7 +52,9 @@ describe('Profile details panel', () => {
     await type(page, 'home-details-tags', 'acme, beta,,acme');
     await page.click('home-details-pinned');
     // Meanwhile a launch counted once more: the save keeps that.
-    bridge.reply('get_source_profile_settings', { result: { emoji: '🦊', notes: 'old', launchCount: 4 } });
+    bridge.reply('get_source_profile_settings', {
+      result: { emoji: '🦊', notes: 'old', launchCount: 4 },
+    });
     bridge.reply('save_source_profile_settings', { result: null });
     await page.click('home-details-save');
 
@@ -71,7 +77,12 @@ describe('Profile details panel', () => {
     expect(bridge.argsOf('save_profile_metadata_shared')).toEqual([]);
     expect(dialog()).toBeNull();
     expect(page.toasts.last()).toMatchObject({ severity: 'success', summary: 'Details Saved' });
-    expect(rowLook(page)).toEqual({ emoji: '🦊', color: 'rgb(59, 130, 246)', pinned: true, group: 'Clients' });
+    expect(rowLook(page)).toEqual({
+      emoji: '🦊',
+      color: 'rgb(59, 130, 246)',
+      pinned: true,
+      group: 'Clients',
+    });
   });
 
   it("saves a managed profile's look with the metadata commands, on Enter in a one-line field", async () => {
@@ -107,7 +118,9 @@ describe('Profile details panel', () => {
     expect(dialog()?.textContent).toContain('Use one emoji, or at most two letters.');
     expect((document.getElementById('home-details-save') as HTMLButtonElement).disabled).toBe(true);
 
-    document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', code: 'Escape', bubbles: true }));
+    document.dispatchEvent(
+      new KeyboardEvent('keydown', { key: 'Escape', code: 'Escape', bubbles: true }),
+    );
     await page.settle();
     expect(dialog()).toBeNull();
     expect(bridge.argsOf('save_source_profile_settings')).toEqual([]);
@@ -115,7 +128,9 @@ describe('Profile details panel', () => {
 
   it("shows the core's error when the record cannot be read or saved, and keeps the row as it was", async () => {
     const bridge = profileBridge({ detected: [chromeWork] });
-    bridge.reply('get_source_profile_settings', { error: 'Failed to parse metadata: unexpected end of input' });
+    bridge.reply('get_source_profile_settings', {
+      error: 'Failed to parse metadata: unexpected end of input',
+    });
     const page = await openHome(bridge);
 
     await openDetails(page);
@@ -128,7 +143,9 @@ describe('Profile details panel', () => {
     });
 
     bridge.reply('get_source_profile_settings', { result: {} });
-    bridge.reply('save_source_profile_settings', { error: 'Failed to save profile settings: No space left on device' });
+    bridge.reply('save_source_profile_settings', {
+      error: 'Failed to save profile settings: No space left on device',
+    });
     await openDetails(page);
     await type(page, 'home-details-emoji', '🧪');
     await page.click('home-details-save');
@@ -144,12 +161,7 @@ describe('Profile details panel', () => {
 });
 
 describe('Profiles view with looks', () => {
-  const rows = [
-    detected('Alpha'),
-    detected('Bravo'),
-    detected('Charlie'),
-    detected('Delta'),
-  ];
+  const rows = [detected('Alpha'), detected('Bravo'), detected('Charlie'), detected('Delta')];
   const at = (name: string) => `/home/ann/.config/google-chrome/${name}`;
 
   it('lists pinned rows first, hides hidden ones behind the toggle, filters by group and searches tags and notes', async () => {
@@ -157,7 +169,10 @@ describe('Profiles view with looks', () => {
       managed: [managed('Own')],
       detected: rows,
       settings: [
-        { path: at('Bravo'), metadata: { isPinned: true, group: 'Work', emoji: '💼', color: '#22c55e' } },
+        {
+          path: at('Bravo'),
+          metadata: { isPinned: true, group: 'Work', emoji: '💼', color: '#22c55e' },
+        },
         { path: at('Charlie'), metadata: { isHidden: true, group: 'Work', notes: 'Bank login' } },
         { path: at('Delta'), metadata: { tags: ['Client-X'], color: 'red; x' } },
       ],
@@ -167,7 +182,12 @@ describe('Profiles view with looks', () => {
       { paths: [managed('Own').path, ...rows.map((r) => r.path)] },
     ]);
     expect(page.rowNames()).toEqual(['Bravo', 'Own', 'Alpha', 'Delta']);
-    expect(rowLook(page, 0)).toEqual({ emoji: '💼', color: 'rgb(34, 197, 94)', pinned: true, group: 'Work' });
+    expect(rowLook(page, 0)).toEqual({
+      emoji: '💼',
+      color: 'rgb(34, 197, 94)',
+      pinned: true,
+      group: 'Work',
+    });
     // A colour that is not a plain hex colour is not drawn.
     expect(rowLook(page, 3).color).toBeNull();
 

@@ -136,20 +136,25 @@ export class ProfileDetailsDialog {
     this.saving.set(true);
     this.pendingTasks.run(() =>
       this.settings
-      .save(row.path, homeOf(row), look)
-      .then(() => {
-        this.messages.add({
-          severity: 'success',
-          summary: 'Details Saved',
-          detail: `"${row.name}" updated`,
-          life: 2000,
-        });
-        if (this.row() === row) this.close();
-      })
-      .catch((e) => {
-        this.messages.add({ severity: 'error', summary: 'Save Failed', detail: errorText(e), life: 4000 });
-      })
-      .finally(() => this.saving.set(false)),
+        .save(row.path, homeOf(row), look)
+        .then(() => {
+          this.messages.add({
+            severity: 'success',
+            summary: 'Details Saved',
+            detail: `"${row.name}" updated`,
+            life: 2000,
+          });
+          if (this.row() === row) this.close();
+        })
+        .catch((e) => {
+          this.messages.add({
+            severity: 'error',
+            summary: 'Save Failed',
+            detail: errorText(e),
+            life: 4000,
+          });
+        })
+        .finally(() => this.saving.set(false)),
     );
   }
 
@@ -158,22 +163,22 @@ export class ProfileDetailsDialog {
     this.fill(this.settings.lookOf(row.path));
     this.pendingTasks.run(() =>
       this.settings
-      .read(row.path, homeOf(row))
-      .then((metadata) => {
-        if (this.row() !== row) return;
-        this.fill(lookFromMetadata(metadata));
-        this.ready.set(true);
-      })
-      .catch((e) => {
-        if (this.row() !== row) return;
-        this.messages.add({
-          severity: 'error',
-          summary: 'Cannot Edit Details',
-          detail: errorText(e),
-          life: 4000,
-        });
-        this.close();
-      }),
+        .read(row.path, homeOf(row))
+        .then((metadata) => {
+          if (this.row() !== row) return;
+          this.fill(lookFromMetadata(metadata));
+          this.ready.set(true);
+        })
+        .catch((e) => {
+          if (this.row() !== row) return;
+          this.messages.add({
+            severity: 'error',
+            summary: 'Cannot Edit Details',
+            detail: errorText(e),
+            life: 4000,
+          });
+          this.close();
+        }),
     );
   }
 
