@@ -8,7 +8,7 @@ import { after, before, describe, it } from 'node:test';
 
 import { byId, invoke, makeHome, screenshot, startApp } from '../support/app.mjs';
 import { fillProfilesHome } from '../support/profiles-home.mjs';
-import { chooseMenuItem, clickId, openView, typeInto, waitForGone, waitForToast } from '../support/window.mjs';
+import { chooseMenuItem, chooseOption, clickId, openView, typeInto, waitForGone, waitForToast } from '../support/window.mjs';
 
 // Each row as { name, emoji, color, pinned }, in display order.
 function rows(browser) {
@@ -36,6 +36,13 @@ async function openDetails(browser, name) {
   await clickId(browser, `home-profile-${await rowIndex(browser, name)}-more-btn`);
   await chooseMenuItem(browser, 'Edit Details');
   await browser.$('#home-details-form[aria-busy="false"]').waitForExist({ timeoutMsg: 'the panel did not load' });
+}
+
+// Ticks a box of the panel by its label, as a user does (the kit's box input itself is transparent).
+async function tick(browser, label) {
+  const element = browser.$('#home-details-dialog').$(`label*=${label}`);
+  await element.waitForClickable({ timeoutMsg: `"${label}" could not be ticked` });
+  await element.click();
 }
 
 async function save(browser) {
@@ -67,7 +74,7 @@ describe('the profile details panel', () => {
     await typeInto(browser, 'home-details-group', 'Clients');
     await typeInto(browser, 'home-details-tags', 'acme, staging');
     await typeInto(browser, 'home-details-notes', 'Logged in as the test user');
-    await clickId(browser, 'home-details-pinned');
+    await tick(browser, 'Pinned to the top');
     await screenshot(browser, 'profile-details-filled');
     await save(browser);
 
@@ -98,7 +105,7 @@ describe('the profile details panel', () => {
     await waitForRows(browser, (list) => list.some((row) => row.name === 'Shopping'), 'the new profile was not listed');
 
     await openDetails(browser, 'Shopping');
-    await clickId(browser, 'home-details-hidden');
+    await tick(browser, 'Hidden');
     await typeInto(browser, 'home-details-group', 'Errands');
     await browser.keys(['Enter']);
     await waitForToast(browser, 'updated');
@@ -108,8 +115,14 @@ describe('the profile details panel', () => {
     assert.equal(metadata.group, 'Errands');
     assert.equal(metadata.browser, 'chromium');
 
-    await clickId(browser, 'home-show-hidden');
+    await browser.$('app-home header').$('label*=Show hidden').click();
     await waitForRows(browser, (list) => list.some((row) => row.name === 'Shopping'), 'the hidden profile did not come back');
+    await clickId(browser, 'home-group-filter');
+    await chooseOption(browser, 'Errands');
+    await waitForRows(browser, (list) => list.length === 1 && list[0].name === 'Shopping', 'the group filter did not narrow');
+    await clickId(browser, 'home-group-filter');
+    await chooseOption(browser, 'All groups');
+    await waitForRows(browser, (list) => list.length > 1, 'all groups did not come back');
 
     // Escape closes the panel and keeps the record as it was.
     await openDetails(browser, 'Shopping');

@@ -87,7 +87,10 @@ export class ProfileDetailsDialog {
   protected readonly canSave = computed(
     () => this.ready() && !this.saving() && this.emojiError() === null,
   );
-  protected readonly groupOptions = this.home.groups;
+  /** The groups other profiles use, offered with one click beside the group field. */
+  protected readonly otherGroups = computed(() =>
+    this.home.groups().filter((g) => g !== this.group().trim()),
+  );
 
   constructor() {
     effect(() => {
@@ -115,7 +118,9 @@ export class ProfileDetailsDialog {
   /** Enter in a one-line field saves; in the notes it starts a new line, on a button it presses it. */
   protected onEnter(event: Event): void {
     const target = event.target as HTMLElement;
-    if (target.tagName === 'TEXTAREA' || target.tagName === 'BUTTON') return;
+    // The group field's list takes Enter to pick the highlighted group.
+    if (event.defaultPrevented || target.tagName === 'TEXTAREA' || target.tagName === 'BUTTON')
+      return;
     event.preventDefault();
     this.save();
   }
