@@ -61,8 +61,15 @@ export class ProfileDetailsDialog {
   protected readonly quickEmoji = QUICK_EMOJI;
   protected readonly notesMax = NOTES_MAX;
 
+  // The row whose record the form holds; a panel opened again, for any row, waits for its own read.
+  private readonly loadedFor = signal<ProfileRow | null>(null);
   /** Whether the record has been read and the form shows it. */
-  protected readonly ready = signal(false);
+  protected readonly ready = computed(() => this.row() !== null && this.loadedFor() === this.row());
+  // Whether the dialog has finished opening; the kit's own focus-on-show moves the focus a moment
+  // later, which would carry away what the user already started typing, so the panel focuses itself.
+  private readonly shown = signal(false);
+  /** Whether the panel is open, holds its record and has the focus: ready to take input. */
+  protected readonly settled = computed(() => this.ready() && this.shown());
   protected readonly saving = signal(false);
   protected readonly emoji = signal('');
   protected readonly color = signal('');
@@ -100,7 +107,17 @@ export class ProfileDetailsDialog {
   }
 
   protected close(): void {
+    this.loadedFor.set(null);
     this.home.detailsRow.set(null);
+  }
+
+  protected onShown(): void {
+    this.shown.set(true);
+    document.getElementById('home-details-emoji')?.focus();
+  }
+
+  protected onHidden(): void {
+    this.shown.set(false);
   }
 
   protected onVisibleChange(visible: boolean): void {
@@ -164,7 +181,7 @@ export class ProfileDetailsDialog {
   }
 
   private open(row: ProfileRow): void {
-    this.ready.set(false);
+    this.loadedFor.set(null);
     this.fill(this.settings.lookOf(row.path));
     this.pendingTasks.run(() =>
       this.settings
@@ -172,7 +189,7 @@ export class ProfileDetailsDialog {
         .then((metadata) => {
           if (this.row() !== row) return;
           this.fill(lookFromMetadata(metadata));
-          this.ready.set(true);
+          this.loadedFor.set(row);
         })
         .catch((e) => {
           if (this.row() !== row) return;
