@@ -93,18 +93,21 @@ ProfileSettingsText parse_profile_settings(std::string_view text)
     return result;
 }
 
+json set_members_of(ProfileMetadata const& metadata)
+{
+    json set_members = json::object();
+    for (auto const& [member, value] : json(metadata).items()) {
+        if (!value.is_null())
+            set_members[member] = value;
+    }
+    return set_members;
+}
+
 Result<std::string> profile_settings_text(ProfileSettings const& entries)
 {
     json profiles = json::object();
-    for (auto const& [key, metadata] : entries) {
-        json record = metadata;
-        json set_members = json::object();
-        for (auto const& [member, value] : record.items()) {
-            if (!value.is_null())
-                set_members[member] = value;
-        }
-        profiles[key] = std::move(set_members);
-    }
+    for (auto const& [key, metadata] : entries)
+        profiles[key] = set_members_of(metadata);
     json document = json::object();
     document["profiles"] = std::move(profiles);
     try {

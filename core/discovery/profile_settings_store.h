@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "core/profile/profile_metadata.h"
 #include "core/result.h"
 
@@ -22,6 +24,9 @@ struct ProfileSettingsText {
     ProfileSettings entries;
     bool damaged = false;
 };
+
+// The record as a JSON object of its set members only, in the record's order.
+[[nodiscard]] nlohmann::ordered_json set_members_of(ProfileMetadata const& metadata);
 
 // Reads {"profiles": {"<path>": {<record>}, ...}}; other top-level members are ignored. Never fails: an
 // unreadable text gives no entries, an entry that is not a record is left out, and both mark it damaged.

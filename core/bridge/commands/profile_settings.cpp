@@ -40,9 +40,9 @@ Result<json> list_profile_settings_command(Context& context, Args const& args)
         if (!folder)
             continue;
         auto metadata = settings_of(*folder, store);
-        if (!metadata)
+        if (!metadata || *metadata == ProfileMetadata {})
             continue;
-        result.push_back({ { "path", path }, { "metadata", *metadata } });
+        result.push_back({ { "path", path }, { "metadata", set_members_of(*metadata) } });
     }
     return result;
 }

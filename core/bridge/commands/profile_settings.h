@@ -9,8 +9,9 @@
 namespace pellora {
 
 // `paths`: the settings of each folder that passes the path check, as [{"path", "metadata"}] in the
-// order given (the path as sent); folders that fail the check or whose metadata file cannot be read are
-// left out.
+// order given (the path as sent), each record with its set members only. Folders that fail the check,
+// whose metadata file cannot be read or that have nothing set are left out: a long list answers with the
+// few profiles that have a look of their own.
 [[nodiscard]] Result<json> list_profile_settings_command(Context& context, Args const& args);
 
 // `profilePath` (checked and resolved): the folder's record, the default record when none is kept.

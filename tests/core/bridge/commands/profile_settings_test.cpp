@@ -92,13 +92,11 @@ TEST_F(ProfileSettingsCommands, ListAnswersEveryCheckedFolderInTheOrderGiven)
             { own_profile.string(), outside.string(), missing, browser_profile.string(),
                 (home / "Profiles").string() } } });
     ASSERT_TRUE(listed) << listed.error();
-    ASSERT_EQ(listed->size(), 3u);
-    EXPECT_EQ((*listed)[0]["path"], own_profile.string());
-    EXPECT_EQ((*listed)[0]["metadata"]["launchCount"], 3);
-    EXPECT_EQ((*listed)[1]["path"], browser_profile.string());
-    EXPECT_EQ((*listed)[1]["metadata"]["color"], "#ef4444");
-    // A folder with nothing kept answers the default record.
-    EXPECT_TRUE((*listed)[2]["metadata"]["color"].is_null());
+    // Folders outside the checked places, missing ones and those with nothing set are left out.
+    EXPECT_EQ(*listed,
+        json::parse(R"([{"path": ")" + own_profile.string() + R"(", "metadata": {"launchCount": 3}},
+                        {"path": ")"
+            + browser_profile.string() + R"(", "metadata": {"color": "#ef4444"}}])"));
 
     EXPECT_EQ(save(outside, json::object()).error(), "Path must be within home directory or mounted volumes");
 }
