@@ -95,8 +95,9 @@ ProfileSettingsText parse_profile_settings(std::string_view text)
 
 json set_members_of(ProfileMetadata const& metadata)
 {
+    json const all_members = metadata;
     json set_members = json::object();
-    for (auto const& [member, value] : json(metadata).items()) {
+    for (auto const& [member, value] : all_members.items()) {
         if (!value.is_null())
             set_members[member] = value;
     }
