@@ -17,6 +17,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The port manager runs these when the kernel's socket table cannot be read.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "lsof, net-tools")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "lsof, net-tools, fonts-noto-color-emoji")
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/package)
 include(CPack)

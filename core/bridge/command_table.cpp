@@ -6,6 +6,7 @@
 #include "core/bridge/commands/managed.h"
 #include "core/bridge/commands/ports.h"
 #include "core/bridge/commands/profile.h"
+#include "core/bridge/commands/profile_settings.h"
 
 namespace pellora {
 
@@ -44,6 +45,12 @@ std::span<CommandSpec const> command_table()
         { "save_profile_metadata_shared",
             { { "profilePath", Text, PathCheck::Resolved }, { "metadata", Metadata } }, Main,
             save_profile_metadata_shared_command },
+        { "list_profile_settings", { { "paths", TextList } }, Worker, list_profile_settings_command },
+        { "get_source_profile_settings", { { "profilePath", Text, PathCheck::Resolved } }, Main,
+            get_source_profile_settings_command },
+        { "save_source_profile_settings",
+            { { "profilePath", Text, PathCheck::Resolved }, { "metadata", Metadata } }, Main,
+            save_source_profile_settings_command },
         { "scan_ports", {}, Worker, scan_ports_command },
         { "kill_port", { { "pid", U32 } }, Main, kill_port_command },
         { "force_kill_port", { { "pid", U32 } }, Main, force_kill_port_command },

@@ -17,7 +17,7 @@ namespace {
 // library's profile files, and unfinished imports. Work of processes still running is left alone.
 void sweep_leftovers(AppFolders const& folders)
 {
-    sweep_stale_temporaries(folders.data, { "profile_sources.json" });
+    sweep_stale_temporaries(folders.data, { "profile_sources.json", "profile_settings.json" });
     auto const& base = folders.profiles_base;
     sweep_stale_imports(base);
     std::error_code ec;

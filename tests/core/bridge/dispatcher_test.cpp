@@ -84,7 +84,7 @@ TEST_F(DispatcherTest, AWorkerThatEndsAbnormallyBreaksTheLockItHeld)
     EXPECT_TRUE(state.sources.poisoned());
 }
 
-TEST(CommandTable, HoldsEveryCommandOnceWithItsThread)
+TEST(CommandTable, NamesEachCommandOnceWithItsThread)
 {
     std::set<std::string_view> workers, names;
     for (auto const& spec : command_table()) {
@@ -92,10 +92,10 @@ TEST(CommandTable, HoldsEveryCommandOnceWithItsThread)
         if (spec.runs_on == RunsOn::Worker)
             workers.insert(spec.name);
     }
-    EXPECT_EQ(command_table().size(), 24u);
-    EXPECT_EQ(names.size(), 24u);
+    EXPECT_EQ(names.size(), command_table().size());
     EXPECT_EQ(workers,
-        (std::set<std::string_view> { "list_all_source_profiles", "scan_ports", "measure_profile_size" }));
+        (std::set<std::string_view> { "list_all_source_profiles", "list_profile_settings", "scan_ports",
+            "measure_profile_size" }));
 }
 
 TEST(CommandTable, DeleteProfileTakesIdAndLaunchProfileTakesProfileId)

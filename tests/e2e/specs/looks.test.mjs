@@ -35,6 +35,16 @@ const views = [
       await browser.$('#home-sources-dialog').$('li*=team').waitForDisplayed();
     },
   },
+  {
+    name: 'profile-details',
+    address: '',
+    ready: '#home-profile-row-0',
+    async open(browser) {
+      await clickId(browser, 'home-profile-0-more-btn');
+      await chooseMenuItem(browser, 'Edit Details');
+      await browser.$('#home-details-form[aria-busy="false"]').waitForExist();
+    },
+  },
   { name: 'store', address: 'store', ready: '#store-card-quick-notes' },
   { name: 'settings', address: 'settings', ready: '#settings-version*=0.1.0' },
   { name: 'port-manager', address: 'tools/port', ready: 'app-port-manager li' },
@@ -74,6 +84,18 @@ describe('the look of every view', () => {
       writeFile(
         path.join(home, '.local/share/pellora/profile_sources.json'),
         JSON.stringify({ sources: [path.join(home, 'Sources/team')] }),
+      );
+      // One profile with a look of its own, so the table and the details panel show one.
+      writeFile(
+        path.join(home, '.local/share/pellora/profile_settings.json'),
+        JSON.stringify({
+          profiles: {
+            [path.join(home, '.config/chromium/Default')]: {
+              emoji: '💼', color: '#3b82f6', group: 'Work', tags: ['daily'], notes: 'Main account',
+              isPinned: true, isFavorite: true,
+            },
+          },
+        }),
       );
     });
     // A development server for the port manager to show, when its port is free on this machine.

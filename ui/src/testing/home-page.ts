@@ -78,6 +78,8 @@ export function profileBridge(
     managed?: Profile[] | FakeReply;
     detected?: DetectedProfile[] | FakeReply;
     sources?: string[] | FakeReply;
+    /** The answer of `list_profile_settings`: the records of the profiles that have one. */
+    settings?: { path: string; metadata: Record<string, unknown> }[] | FakeReply;
   } = {},
 ): FakeBridge {
   const bridge = new FakeBridge();
@@ -86,6 +88,7 @@ export function profileBridge(
   bridge.reply('list_profiles', asReply(lists.managed));
   bridge.reply('list_all_source_profiles', asReply(lists.detected));
   bridge.reply('list_sources', asReply(lists.sources));
+  bridge.reply('list_profile_settings', asReply(lists.settings));
   return bridge;
 }
 

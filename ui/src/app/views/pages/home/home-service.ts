@@ -7,21 +7,17 @@ import { ConfirmationService, MessageService } from 'primeng/api';
 import { Bridge, errorText } from '../../../core/bridge';
 import { BrowserService } from '../../../core/browsers';
 import { logDevError } from '../../../core/dev-log';
+import { ProfileLook, arrangeRows, groupsOf } from '../../../core/profile-look';
+import { ProfileSettingsService } from '../../../core/profile-settings';
 import { ProfileService } from '../../../core/profiles';
-import {
-  ProfileRow,
-  discoveredRow,
-  managedRow,
-  rowMatcher,
-  shortenPath,
-  shortenSource,
-} from './profile-row';
+import { ProfileRow, discoveredRow, managedRow, shortenPath, shortenSource } from './profile-row';
 
 @Injectable()
 export class HomeService {
   private readonly bridge = inject(Bridge);
   private readonly profileService = inject(ProfileService);
   private readonly browserService = inject(BrowserService);
+  private readonly settings = inject(ProfileSettingsService);
   private readonly messages = inject(MessageService);
   private readonly confirmations = inject(ConfirmationService);
   private readonly pendingTasks = inject(PendingTasks);
@@ -33,6 +29,12 @@ export class HomeService {
   readonly showManageSources = signal(false);
   /** The row whose Launch settings dialog is open. */
   readonly launchSettingsRow = signal<ProfileRow | null>(null);
+  /** Whether profiles marked hidden are listed too. */
+  readonly showHidden = signal(false);
+  /** The group whose profiles are listed, or null for all. */
+  readonly groupFilter = signal<string | null>(null);
+  /** The profile whose details panel is open. */
+  readonly detailsRow = signal<ProfileRow | null>(null);
 
   readonly showCreate = signal(false);
   readonly selectedBrowser = signal<string | null>(null);
@@ -49,9 +51,27 @@ export class HomeService {
     ...this.profileService.profiles().map((p) => this.rowOf(p, managedRow)),
     ...this.browserService.sourceProfiles().map((p) => this.rowOf(p, discoveredRow)),
   ]);
-  /** The rows the search leaves, always a new list (the table sorts the list it is given in place). */
+  /** The groups the listed profiles use, for the group filter. */
+  readonly groups = computed(() => groupsOf(this.settings.looks().values()));
+  /** The chosen group while some profile still uses it; null (all groups) otherwise. */
+  readonly activeGroup = computed(() => {
+    const group = this.groupFilter();
+    return group !== null && this.groups().includes(group) ? group : null;
+  });
+  /** How many listed profiles are marked hidden. */
+  readonly hiddenCount = computed(
+    () => this.allProfiles().filter((row) => this.lookOf(row).isHidden).length,
+  );
+  /**
+   * The rows the search, the group filter and the hidden marks leave, pinned ones first; always a new
+   * list (the table sorts the list it is given in place).
+   */
   readonly filteredProfiles = computed(() =>
-    this.allProfiles().filter(rowMatcher(this.searchQuery())),
+    arrangeRows(this.allProfiles(), (row) => this.lookOf(row), {
+      query: this.searchQuery(),
+      group: this.activeGroup(),
+      showHidden: this.showHidden(),
+    }),
   );
   /** The filtered rows; their display fields are worked out when a row is built. */
   readonly enrichedProfiles = this.filteredProfiles;
@@ -68,7 +88,9 @@ export class HomeService {
   });
   readonly totalCount = computed(() => this.allProfiles().length);
   readonly isEmpty = computed(() => this.totalCount() === 0);
-  readonly loading = computed(() => this.profileService.loading() || this.browserService.loading());
+  readonly loading = computed(
+    () => this.profileService.loading() || this.browserService.loading() || this.settings.loading(),
+  );
 
   /** Loads what the view shows: the profile lists (from the caches when current) and the sources. */
   init(): void {
@@ -93,6 +115,19 @@ export class HomeService {
       this.toast('error', 'Failed to load profiles', errorText(e), 4000);
     }
     await settled;
+    await this.settings.load(
+      this.allProfiles().map((row) => row.path),
+      force,
+    );
+  }
+
+  lookOf(row: ProfileRow): ProfileLook {
+    return this.settings.lookOf(row.path);
+  }
+
+  /** Opens the details panel of the row. */
+  openDetails(row: ProfileRow): void {
+    this.detailsRow.set(row);
   }
 
   refresh(): void {

@@ -11,16 +11,20 @@ import { InputIcon } from 'primeng/inputicon';
 import { InputText } from 'primeng/inputtext';
 import { Menu } from 'primeng/menu';
 import { ProgressSpinner } from 'primeng/progressspinner';
+import { Select } from 'primeng/select';
 import { TableModule } from 'primeng/table';
+import { ToggleSwitch } from 'primeng/toggleswitch';
 import { Tooltip } from 'primeng/tooltip';
 
 import { BrowserService } from '../../../core/browsers';
+import { safeColor } from '../../../core/profile-look';
 import { BrowserLogoView } from './browser-logo';
 import { CreateProfileDialog } from './create-profile/create-profile-dialog';
 import { NEUTRAL_SPINNER } from './neutral-spinner';
 import { HomeService } from './home-service';
 import { LaunchSettingsDialog } from './launch-settings/launch-settings-dialog';
 import { ManageSourcesDialog } from './manage-sources/manage-sources-dialog';
+import { ProfileDetailsDialog } from './profile-details/profile-details-dialog';
 import { MANAGED_SOURCE, ProfileRow } from './profile-row';
 import { ProfileSizes, formatProfileSize } from './profile-sizes';
 
@@ -47,11 +51,14 @@ const collator = new Intl.Collator();
     InputText,
     Menu,
     ProgressSpinner,
+    Select,
+    ToggleSwitch,
     Tooltip,
     BrowserLogoView,
     CreateProfileDialog,
     LaunchSettingsDialog,
     ManageSourcesDialog,
+    ProfileDetailsDialog,
   ],
   providers: [HomeService, ProfileSizes],
   changeDetection: ChangeDetectionStrategy.OnPush,
@@ -63,6 +70,11 @@ export class Home {
   protected readonly sizes = inject(ProfileSizes);
 
   protected readonly spinnerTokens = NEUTRAL_SPINNER;
+  protected readonly safeColor = safeColor;
+  protected readonly groupOptions = computed(() => [
+    { label: 'All groups', value: null },
+    ...this.home.groups().map((group) => ({ label: group, value: group })),
+  ]);
 
   protected readonly rowHeight = ROW_HEIGHT;
   protected readonly virtualScroll = computed(() => this.home.totalCount() >= VIRTUAL_SCROLL_FROM);
@@ -124,6 +136,7 @@ export class Home {
   protected openRowMenu(menu: Menu, event: MouseEvent, row: ProfileRow): void {
     this.rowMenuItems.set([
       { label: 'Info', icon: 'pi pi-info-circle', command: () => this.home.showProfileInfo(row) },
+      { label: 'Edit Details', icon: 'pi pi-pencil', command: () => this.home.openDetails(row) },
       ...(row.source === MANAGED_SOURCE
         ? [
             {
@@ -146,11 +159,17 @@ export class Home {
     menu.toggle(event);
   }
 
-  /** Sorts in place, as the table expects: locale-aware text order, missing values first. */
+  /**
+   * Sorts in place, as the table expects: pinned profiles stay on top, and each part is in
+   * locale-aware text order with missing values first.
+   */
   protected sortRows(event: SortEvent): void {
     const field = event.field as keyof ProfileRow;
     const order = event.order ?? 1;
+    const pinned = (row: ProfileRow) => (this.home.lookOf(row).isPinned ? 0 : 1);
     event.data?.sort((a: ProfileRow, b: ProfileRow) => {
+      const byPin = pinned(a) - pinned(b);
+      if (byPin !== 0) return byPin;
       const x = a[field];
       const y = b[field];
       if (x == null || y == null) return order * ((x == null ? 0 : 1) - (y == null ? 0 : 1));

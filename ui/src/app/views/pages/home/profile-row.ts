@@ -14,6 +14,8 @@ export interface ProfileRow {
   path: string;
   description: string;
   source: string;
+  /** A profile of Pellora's own library (its look is kept in its own metadata file). */
+  managed: boolean;
   /** Whether a browser runs on the profile, as of the last list. */
   running: boolean;
   /** The brand logo, or null for the generic desktop glyph. */
@@ -55,11 +57,12 @@ export function managedRow(profile: Profile): ProfileRow {
     description: MANAGED_DESCRIPTION,
     source: MANAGED_SOURCE,
     is_running: profile.is_running,
+    managed: true,
   });
 }
 
 export function discoveredRow(profile: DetectedProfile): ProfileRow {
-  return row({ ...profile });
+  return row({ ...profile, managed: false });
 }
 
 function row(fields: { [field: string]: unknown }): ProfileRow {
@@ -73,6 +76,7 @@ function row(fields: { [field: string]: unknown }): ProfileRow {
     path: text(fields['path']),
     description: text(fields['description']),
     source,
+    managed: fields['managed'] === true,
     running: fields['is_running'] === true,
     icon: browserLogo(browser),
     shortSource: sourceLabel(source),
@@ -83,10 +87,4 @@ function row(fields: { [field: string]: unknown }): ProfileRow {
 
 function text(value: unknown): string {
   return typeof value === 'string' ? value : value == null ? '' : String(value);
-}
-
-/** Whether a row shows for the search text as typed (trimmed and compared without letter case). */
-export function rowMatcher(query: string): (row: ProfileRow) => boolean {
-  const needle = query.trim().toLowerCase();
-  return needle === '' ? () => true : (row) => row.searchText.includes(needle);
 }

@@ -1,0 +1,169 @@
+#include "core/discovery/profile_settings_store.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/file_lock.h"
+#include "core/json_reader.h"
+#include "core/log.h"
+#include "core/managed/profiles_base_dir.h"
+#include "core/text.h"
+#include "core/whole_file.h"
+
+namespace pellora {
+
+namespace fs = std::filesystem;
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+auto logger() { return log::get("pellora_lib::profile_settings"); }
+
+enum class FileState { Missing, Read, Unreadable };
+
+struct FileContent {
+    FileState state = FileState::Missing;
+    std::string bytes;
+    ProfileSettingsText parsed;
+};
+
+FileContent read_settings_file(fs::path const& file)
+{
+    std::error_code ec;
+    auto const status = fs::symlink_status(file, ec);
+    if (ec || status.type() == fs::file_type::not_found)
+        return {};
+    auto bytes = read_small_file(file, Links::Refuse);
+    if (!bytes) {
+        logger()->warn("[PROFILE_SETTINGS] cannot read {}: {}", path_text(file), bytes.error());
+        return { FileState::Unreadable, {}, { {}, true } };
+    }
+    auto parsed = is_valid_utf8(*bytes) ? parse_profile_settings(*bytes) : ProfileSettingsText { {}, true };
+    if (parsed.damaged)
+        logger()->warn(
+            "[PROFILE_SETTINGS] {} holds settings that cannot be read; they are left out", path_text(file));
+    return { FileState::Read, std::move(*bytes), std::move(parsed) };
+}
+
+// Keeps the bytes of a damaged file beside it under a name of their own, so the settings it held can still
+// be recovered by hand after the file is rewritten without them.
+Result<fs::path> keep_damaged_copy(fs::path const& file, std::string_view bytes)
+{
+    auto stamp = rfc3339_now().substr(0, 19);
+    std::erase(stamp, ':');
+    std::erase(stamp, '-');
+    for (int n = 1; n < 100; ++n) {
+        auto name
+            = file.filename().string() + ".damaged-" + stamp + "Z" + (n > 1 ? "-" + std::to_string(n) : "");
+        auto const copy = file.parent_path() / name;
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(copy, ec)))
+            continue;
+        auto written = write_file_atomically(copy, bytes, FileAccess::OwnerOnly);
+        if (!written)
+            return fail(written.error());
+        return copy;
+    }
+    return fail("too many copies of damaged settings files");
+}
+
+} // namespace
+
+ProfileSettingsText parse_profile_settings(std::string_view text)
+{
+    // A second "profiles" member would silently replace the first one's entries.
+    int profiles_keys = 0;
+    auto const count_keys = [&](std::size_t depth, std::string const& name) -> std::optional<std::string> {
+        if (depth == 1 && name == "profiles")
+            ++profiles_keys;
+        return std::nullopt;
+    };
+    auto const document = parse_json(text, count_keys);
+    if (!document || !document->is_object() || profiles_keys != 1 || !document->at("profiles").is_object())
+        return { {}, true };
+    ProfileSettingsText result;
+    for (auto const& [key, value] : document->at("profiles").items()) {
+        auto metadata = read_profile_metadata(value);
+        if (!metadata || key.empty()) {
+            result.damaged = true;
+            continue;
+        }
+        result.entries.emplace(key, std::move(*metadata));
+    }
+    return result;
+}
+
+json set_members_of(ProfileMetadata const& metadata)
+{
+    json const all_members = metadata;
+    json set_members = json::object();
+    for (auto const& [member, value] : all_members.items()) {
+        if (!value.is_null())
+            set_members[member] = value;
+    }
+    return set_members;
+}
+
+Result<std::string> profile_settings_text(ProfileSettings const& entries)
+{
+    json profiles = json::object();
+    for (auto const& [key, metadata] : entries)
+        profiles[key] = set_members_of(metadata);
+    json document = json::object();
+    document["profiles"] = std::move(profiles);
+    try {
+        return document.dump(2, ' ', false, json::error_handler_t::strict);
+    } catch (json::exception const& error) {
+        return fail(json_error_text(error));
+    }
+}
+
+fs::path profile_settings_file(AppFolders const& folders)
+{
+    auto const& folder = folders.data;
+    std::error_code ec;
+    if (!fs::exists(folder, ec))
+        fs::create_directories(folder, ec);
+    return folder / "profile_settings.json";
+}
+
+ProfileSettings read_profile_settings(fs::path const& file)
+{
+    return read_settings_file(file).parsed.entries;
+}
+
+Result<> save_profile_settings(fs::path const& file, std::string const& key, ProfileMetadata const& metadata)
+{
+    auto const failed
+        = [](std::string const& error) { return fail("Failed to save profile settings: " + error); };
+    // The folder is locked, not the file: the file is replaced by a rename at every save.
+    auto lock = FileLock::wait_for(file.parent_path());
+    if (!lock)
+        return failed(lock.error());
+    auto content = read_settings_file(file);
+    if (content.state == FileState::Unreadable)
+        return failed("the settings file " + path_text(file) + " cannot be read");
+    if (content.parsed.damaged) {
+        auto copy = keep_damaged_copy(file, content.bytes);
+        if (!copy)
+            return failed(copy.error());
+        logger()->warn("[PROFILE_SETTINGS] kept a copy of the damaged settings file as {}", path_text(*copy));
+    }
+    auto entries = std::move(content.parsed.entries);
+    if (metadata == ProfileMetadata {})
+        entries.erase(key);
+    else
+        entries.insert_or_assign(key, metadata);
+    auto text = profile_settings_text(entries);
+    if (!text)
+        return failed(text.error());
+    if (text->size() > kProfileSettingsCap)
+        return failed("the settings of all profiles together would be larger than 1 MiB");
+    // Notes or a proxy's credentials may be in there: only the owner may read the file.
+    auto written = write_file_atomically(file, *text, FileAccess::OwnerOnly);
+    if (!written)
+        return failed(written.error());
+    return {};
+}
+
+} // namespace pellora

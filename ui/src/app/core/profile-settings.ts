@@ -1,0 +1,87 @@
+// The look of every listed profile (emoji, colour, group, tags, notes, favourite, pinned, hidden), kept for
+// the whole run beside the profile lists. A profile of Pellora's own library keeps it in its metadata
+// file; a browser's own profile keeps it in Pellora's data folder, so the browser's folder is never
+// written.
+import { Injectable, computed, inject, signal } from '@angular/core';
+
+import { Bridge } from './bridge';
+import { logDevError } from './dev-log';
+import {
+  EMPTY_LOOK,
+  ProfileLook,
+  ProfileMetadata,
+  applyLook,
+  lookFromMetadata,
+} from './profile-look';
+
+/** Which commands hold a profile's record: its own metadata file, or Pellora's store for the others. */
+export type SettingsHome = 'managed' | 'discovered';
+
+const COMMANDS: Record<SettingsHome, { get: string; save: string }> = {
+  managed: { get: 'get_profile_metadata_shared', save: 'save_profile_metadata_shared' },
+  discovered: { get: 'get_source_profile_settings', save: 'save_source_profile_settings' },
+};
+
+@Injectable({ providedIn: 'root' })
+export class ProfileSettingsService {
+  private readonly bridge = inject(Bridge);
+
+  private readonly map = signal<ReadonlyMap<string, ProfileLook>>(new Map());
+  private readonly running = signal(0);
+  // The paths of the last load, so coming back to the view asks again only when the lists changed.
+  private loadedFor: string | null = null;
+
+  /** The look of each profile folder that has one. */
+  readonly looks = this.map.asReadonly();
+  /** Whether the looks are being read; the table waits for them so hidden rows never flash up. */
+  readonly loading = computed(() => this.running() > 0);
+
+  lookOf(path: string): ProfileLook {
+    return this.map().get(path) ?? EMPTY_LOOK;
+  }
+
+  /**
+   * Reads the looks of these folders unless they were read for exactly these folders already (or
+   * `force`). A failure leaves the looks as they were: the table still shows every profile.
+   */
+  async load(paths: string[], force = false): Promise<void> {
+    const key = paths.join('\u0000');
+    if (!force && key === this.loadedFor) return;
+    this.loadedFor = key;
+    this.running.update((n) => n + 1);
+    try {
+      const answer = await this.bridge.invoke<{ path: string; metadata: ProfileMetadata }[]>(
+        'list_profile_settings',
+        { paths },
+      );
+      const looks = new Map<string, ProfileLook>();
+      for (const entry of Array.isArray(answer) ? answer : []) {
+        looks.set(entry.path, lookFromMetadata(entry.metadata));
+      }
+      this.map.set(looks);
+    } catch (e) {
+      this.loadedFor = null;
+      logDevError('ProfileSettingsService.load', e);
+    } finally {
+      this.running.update((n) => n - 1);
+    }
+  }
+
+  /** The profile's whole record as it is on disk now. Fails with the core's error text. */
+  read(path: string, home: SettingsHome): Promise<ProfileMetadata> {
+    return this.bridge.invoke<ProfileMetadata>(COMMANDS[home].get, { profilePath: path });
+  }
+
+  /**
+   * Saves the look into the record as it is on disk at this moment, so members others changed since
+   * the panel opened (a launch counted, a proxy set) are kept. Fails with the core's error text.
+   */
+  async save(path: string, home: SettingsHome, look: ProfileLook): Promise<void> {
+    const current = await this.read(path, home);
+    await this.bridge.invoke(COMMANDS[home].save, {
+      profilePath: path,
+      metadata: applyLook(current ?? {}, look),
+    });
+    this.map.update((looks) => new Map(looks).set(path, look));
+  }
+}
