@@ -1,5 +1,8 @@
 #include "core/bridge/command_table.h"
 
+#include "core/bridge/commands/clone_commands.h"
+#include "core/bridge/commands/link_handler_commands.h"
+#include "core/bridge/commands/open_url_commands.h"
 #include "core/discovery/commands.h"
 #include "core/managed/commands.h"
 #include "core/ports/commands.h"
@@ -46,6 +49,15 @@ std::span<CommandSpec const> command_table()
         { "kill_port", { { "pid", U32 } }, Main, kill_port_command },
         { "force_kill_port", { { "pid", U32 } }, Main, force_kill_port_command },
         { "check_port_available", { { "port", Port } }, Main, check_port_available_command },
+        { "launch_profile_url",
+            { { "path", Text, PathCheck::Resolved }, { "browser", Text }, { "url", Text } }, Main,
+            launch_profile_url_command },
+        { "open_url", { { "profile", Text }, { "url", Text } }, Worker, open_url_command },
+        { "clone_profile", { { "id", Text } }, Worker, clone_profile_command },
+        { "clone_progress", { { "id", Text } }, Main, clone_progress_command },
+        { "get_link_handler", {}, Main, get_link_handler_command },
+        { "enable_link_handler", {}, Main, enable_link_handler_command },
+        { "disable_link_handler", {}, Main, disable_link_handler_command },
     };
     return table;
 }

@@ -25,7 +25,7 @@ struct CommandSpec {
     CommandBody body;
 };
 
-// All 21 commands, in a fixed order.
+// Every command, in a fixed order.
 [[nodiscard]] std::span<CommandSpec const> command_table();
 
 // The reply of a command whose body is not part of this build yet.

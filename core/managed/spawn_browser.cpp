@@ -26,7 +26,7 @@ std::vector<std::string> browser_arguments(std::string_view key, std::string con
 }
 
 Result<void> spawn_browser(platform::BrowserTable const& browsers, std::string const& path,
-    std::string const& key, platform::Streams streams)
+    std::string const& key, platform::Streams streams, std::vector<std::string> const& after)
 {
     std::error_code ec;
     auto status = fs::status(path, ec);
@@ -41,8 +41,9 @@ Result<void> spawn_browser(platform::BrowserTable const& browsers, std::string c
     if (!executable)
         return fail("Browser '" + family + "' not found on system");
 
-    if (auto started = platform::spawn_detached(*executable, browser_arguments(family, path), streams);
-        !started)
+    auto arguments = browser_arguments(family, path);
+    arguments.insert(arguments.end(), after.begin(), after.end());
+    if (auto started = platform::spawn_detached(*executable, arguments, streams); !started)
         return fail("Failed to launch " + family + ": " + started.error());
     return {};
 }

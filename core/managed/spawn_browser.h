@@ -23,8 +23,10 @@ namespace pellora {
 // Fails with "Profile path does not exist: <path>", the cooldown's errors (a refused launch still finds
 // the folder unchanged), "Browser '<key>' not found on system" or "Failed to launch <key>: <system
 // text>". The cooldown is stamped before the browser is looked up, so a failed launch also waits.
-// `streams` are the browser's standard streams: the caller's own, or /dev/null.
+// `streams` are the browser's standard streams: the caller's own, or /dev/null. `after` follows the
+// profile's own arguments (an address to open, from launch_url_arguments).
 [[nodiscard]] Result<void> spawn_browser(platform::BrowserTable const& browsers, std::string const& path,
-    std::string const& key, platform::Streams streams = platform::Streams::Inherit);
+    std::string const& key, platform::Streams streams = platform::Streams::Inherit,
+    std::vector<std::string> const& after = {});
 
 } // namespace pellora
