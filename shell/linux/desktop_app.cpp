@@ -178,6 +178,8 @@ int command_line(GApplication* gtk_app, GApplicationCommandLine* line, gpointer 
     char** arguments = g_application_command_line_get_arguments(line, &count);
     std::vector<std::string> links(arguments + std::min(count, 1), arguments + count);
     g_strfreev(arguments);
+    log::get("shell")->debug("[LINKS] {} link(s) from {}", links.size(),
+        g_application_command_line_get_is_remote(line) ? "a second start" : "this start");
     if (app.services)
         app.services->add_links(links);
     else
