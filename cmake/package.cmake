@@ -16,7 +16,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The port manager runs these when the kernel's socket table cannot be read.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "lsof, net-tools")
+# The port manager runs lsof and netstat when the kernel's socket table cannot be read; the Settings
+# switch that makes Pellora open web links asks xdg-mime.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "lsof, net-tools, xdg-utils")
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/package)
 include(CPack)
