@@ -85,7 +85,7 @@ TEST_F(DispatcherTest, AWorkerThatEndsAbnormallyBreaksTheLockItHeld)
     EXPECT_TRUE(state.sources.poisoned());
 }
 
-TEST(CommandTable, HoldsTheTwentyOneCommandsWithTheirThreads)
+TEST(CommandTable, HoldsEachCommandOnceWithItsThread)
 {
     std::set<std::string_view> workers, names;
     for (auto const& spec : command_table()) {
@@ -93,9 +93,12 @@ TEST(CommandTable, HoldsTheTwentyOneCommandsWithTheirThreads)
         if (spec.runs_on == RunsOn::Worker)
             workers.insert(spec.name);
     }
-    EXPECT_EQ(command_table().size(), 21u);
-    EXPECT_EQ(names.size(), 21u);
-    EXPECT_EQ(workers, (std::set<std::string_view> { "list_all_source_profiles", "scan_ports" }));
+    EXPECT_EQ(names.size(), command_table().size());
+    EXPECT_GE(names.size(), 21u);
+    // Work that reads many folders or copies a profile never holds the window.
+    EXPECT_EQ(workers,
+        (std::set<std::string_view> {
+            "list_all_source_profiles", "scan_ports", "open_url", "clone_profile" }));
 }
 
 TEST(CommandTable, DeleteProfileTakesIdAndLaunchProfileTakesProfileId)

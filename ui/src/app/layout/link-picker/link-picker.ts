@@ -37,7 +37,7 @@ export class LinkPicker {
 
   /** Links waiting for a profile; the first is the one asked about. */
   protected readonly links = signal<string[]>([]);
-  protected readonly link = computed(() => this.links()[0] ?? null);
+  protected readonly link = computed<string | null>(() => this.links()[0] ?? null);
   protected readonly targets = signal<LinkTarget[]>([]);
   protected readonly loading = signal(false);
   protected readonly opening = signal(false);

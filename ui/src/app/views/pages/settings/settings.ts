@@ -1,6 +1,6 @@
 // Settings: theme, display language, the application's version and the maker's card.
-import { Component, PendingTasks, inject, signal } from '@angular/core';
-import { FormsModule } from '@angular/forms';
+import { Component, PendingTasks, inject, signal, viewChild } from '@angular/core';
+import { FormsModule, NgModel } from '@angular/forms';
 import { MessageService } from 'primeng/api';
 import { Select } from 'primeng/select';
 import { SelectButton } from 'primeng/selectbutton';
@@ -31,6 +31,7 @@ export class Settings {
   /** Whether the desktop opens web links with Pellora; null until known (or when it cannot be told). */
   protected readonly linkHandler = signal<boolean | null>(null);
   protected readonly linkHandlerBusy = signal(false);
+  private readonly linkSwitch = viewChild('linkSwitch', { read: NgModel });
 
   protected readonly language = signal(readStoredLanguage() ?? 'en');
   protected readonly appVersion = signal('...');
@@ -66,15 +67,16 @@ export class Settings {
         await this.bridge.invoke<null>(enabled ? 'enable_link_handler' : 'disable_link_handler');
         this.linkHandler.set(enabled);
       } catch (e) {
-        // The switch shows what the desktop does, not what was asked for.
-        this.linkHandler.set(!enabled);
         this.messages.add({
           severity: 'error',
           summary: enabled ? 'Could Not Open Links' : 'Could Not Give Links Back',
           detail: errorText(e),
           life: 6000,
         });
+        // The switch shows what the desktop does, not what was asked for. It has already moved, and
+        // its binding may not have seen a change, so it is put back directly.
         await this.loadLinkHandler();
+        this.linkSwitch()?.control.setValue(this.linkHandler());
       } finally {
         this.linkHandlerBusy.set(false);
       }
