@@ -76,7 +76,7 @@ export class Settings {
         // The switch shows what the desktop does, not what was asked for. It has already moved, and
         // its binding may not have seen a change, so it is put back directly.
         await this.loadLinkHandler();
-        this.linkSwitch()?.control.setValue(this.linkHandler());
+        this.linkSwitch()?.control.setValue(this.linkHandler(), { emitViewToModelChange: false });
       } finally {
         this.linkHandlerBusy.set(false);
       }
