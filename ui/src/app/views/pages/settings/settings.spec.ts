@@ -101,7 +101,7 @@ describe('Settings', () => {
       expect(linkSwitch(page).checked).toBe(true);
     });
 
-    it('shows the reason and what the desktop still does when the change fails', async () => {
+    it('shows the reason and asks the desktop again when the change fails', async () => {
       const bridge = new FakeBridge();
       bridge.reply('get_link_handler', { result: { enabled: true } });
       bridge.reply('disable_link_handler', {
@@ -120,8 +120,7 @@ describe('Settings', () => {
         detail: 'Failed to give links back: xdg-mime failed: no such application',
         life: 6000,
       });
-      await fixture.whenStable();
-      expect(linkSwitch(page).checked).toBe(true);
+      expect(bridge.argsOf('get_link_handler')).toHaveLength(2);
     });
 
     it('stays off and cannot be used when the desktop cannot be asked', async () => {
