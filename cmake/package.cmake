@@ -16,7 +16,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The port manager runs these when the kernel's socket table cannot be read.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "lsof, net-tools, fonts-noto-color-emoji")
+# The port manager runs lsof and netstat when the kernel's socket table cannot be read; the Settings
+# switch that makes Pellora open web links asks xdg-mime; profiles' emoji are drawn with the emoji font.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "lsof, net-tools, xdg-utils, fonts-noto-color-emoji")
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/package)
 include(CPack)

@@ -11,6 +11,34 @@
 
 namespace pellora {
 
+namespace {
+
+// One command through the window's own dispatch, as `pellora invoke` and `pellora open` run it.
+Result<json> run_command(std::string const& command, json const& arguments)
+{
+    auto folders = app_folders(platform::current_environment());
+    auto state = load_app_state(folders);
+    auto context = native_context(*state, std::move(folders));
+    // A browser started here must not hold the caller's pipe open: $(pellora invoke ...) would wait
+    // until the browser is closed.
+    context.browser_streams = platform::Streams::Null;
+    Dispatcher dispatcher(std::move(context));
+    auto call = dispatcher.prepare(command, arguments);
+    Result<json> reply = call ? Result<json> {} : fail(call.error());
+    if (call) {
+        if (call->runs_on == RunsOn::Worker) {
+            // Worker commands run off the calling thread, as they do under the window.
+            auto task = std::async(std::launch::async, [&] { return run_call(*call); });
+            reply = task.get();
+        } else {
+            reply = run_call(*call);
+        }
+    }
+    return reply;
+}
+
+} // namespace
+
 int run_invoke(std::vector<std::string> const& words, std::ostream& out, std::ostream& err)
 {
     if (words.empty() || words.size() > 2) {
@@ -26,30 +54,26 @@ int run_invoke(std::vector<std::string> const& words, std::ostream& out, std::os
         }
         arguments = std::move(*parsed);
     }
-
-    auto folders = app_folders(platform::current_environment());
-    auto state = load_app_state(folders);
-    auto context = native_context(*state, std::move(folders));
-    // A browser started here must not hold the caller's pipe open: $(pellora invoke ...) would wait
-    // until the browser is closed.
-    context.browser_streams = platform::Streams::Null;
-    Dispatcher dispatcher(std::move(context));
-    auto call = dispatcher.prepare(words[0], arguments);
-    Result<json> reply = call ? Result<json> {} : fail(call.error());
-    if (call) {
-        if (call->runs_on == RunsOn::Worker) {
-            // Worker commands run off the calling thread, as they do under the window.
-            auto task = std::async(std::launch::async, [&] { return run_call(*call); });
-            reply = task.get();
-        } else {
-            reply = run_call(*call);
-        }
-    }
+    auto reply = run_command(words[0], arguments);
     if (!reply) {
         err << reply.error() << "\n";
         return 1;
     }
     out << reply->dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
+    return 0;
+}
+
+int run_open(std::vector<std::string> const& words, std::ostream& err)
+{
+    if (words.size() != 2) {
+        err << "usage: pellora open PROFILE URL\n";
+        return 2;
+    }
+    auto reply = run_command("open_url", json { { "profile", words[0] }, { "url", words[1] } });
+    if (!reply) {
+        err << reply.error() << "\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -1,6 +1,9 @@
 // shell/desktop_app.h: the desktop application with its one window, as each platform's shell builds it.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace pellora {
 
 struct DesktopOptions {
@@ -8,6 +11,8 @@ struct DesktopOptions {
     bool automation = false;
     // Loads the interface from the development server instead of the embedded files.
     bool development = false;
+    // Links to open in a profile the user picks; a second start hands its links to the running one.
+    std::vector<std::string> links;
 };
 
 // Starts the shell and runs its event loop until the user quits; returns the process's exit status.

@@ -4,6 +4,7 @@
 #include "core/cancel_registry.h"
 #include "core/discovery/profile_source_store.h"
 #include "core/guarded.h"
+#include "core/managed/clone_progress.h"
 #include "core/managed/launch_cooldowns.h"
 
 namespace pellora {
@@ -14,6 +15,8 @@ struct AppState {
     CancelRegistry size_requests;
     // When each profile folder was last launched, for the pause between two launches of it.
     LaunchCooldowns cooldowns;
+    // The clones being copied on workers, for the window to show how far they are.
+    CloneProgress clones;
 };
 
 } // namespace pellora

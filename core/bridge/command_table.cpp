@@ -1,12 +1,15 @@
 #include "core/bridge/command_table.h"
 
-#include "core/bridge/commands/launch.h"
-#include "core/bridge/commands/profile_size.h"
+#include "core/bridge/commands/clone_commands.h"
 #include "core/bridge/commands/discovery.h"
+#include "core/bridge/commands/launch.h"
+#include "core/bridge/commands/link_handler_commands.h"
 #include "core/bridge/commands/managed.h"
+#include "core/bridge/commands/open_url_commands.h"
 #include "core/bridge/commands/ports.h"
 #include "core/bridge/commands/profile.h"
 #include "core/bridge/commands/profile_settings.h"
+#include "core/bridge/commands/profile_size.h"
 
 namespace pellora {
 
@@ -62,6 +65,15 @@ std::span<CommandSpec const> command_table()
         { "measure_profile_size", { { "path", Text, PathCheck::Resolved }, { "requestId", Text } }, Worker,
             measure_profile_size_command },
         { "cancel_profile_size", { { "requestId", Text } }, Main, cancel_profile_size_command },
+        { "launch_profile_url",
+            { { "path", Text, PathCheck::Resolved }, { "browser", Text }, { "url", Text } }, Main,
+            launch_profile_url_command },
+        { "open_url", { { "profile", Text }, { "url", Text } }, Worker, open_url_command },
+        { "clone_profile", { { "id", Text } }, Worker, clone_profile_command },
+        { "clone_progress", { { "id", Text } }, Main, clone_progress_command },
+        { "get_link_handler", {}, Main, get_link_handler_command },
+        { "enable_link_handler", {}, Main, enable_link_handler_command },
+        { "disable_link_handler", {}, Main, disable_link_handler_command },
     };
     return table;
 }

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "core/managed/import_copy.h"
 #include "core/managed/import_staging.h"
 #include "core/managed/profile_files.h"
 #include "core/managed/profile_library.h"
@@ -18,6 +19,13 @@ namespace fs = std::filesystem;
 Result<Profile> import_profile(
     std::string const& source, std::string const& browser, std::string const& name, AppFolders const& folders)
 {
+    return import_copy(source, browser, name, folders, {}, {}, {});
+}
+
+Result<Profile> import_copy(std::string const& source, std::string const& browser, std::string const& name,
+    AppFolders const& folders, CopyOptions const& options, std::function<void(std::uint64_t total)> const& sized,
+    FinishCopy const& finish, CopyFrom from_where)
+{
     // Only a folder is copied: a device or FIFO given here would be read until the disk is full.
     std::error_code ec;
     if (!fs::is_directory(fs::status(source, ec)))
@@ -31,7 +39,9 @@ Result<Profile> import_profile(
     auto const library = fs::weakly_canonical(base, ec);
     if (!ec && is_within(library, from))
         return fail("Cannot import a folder that holds the profile library: " + source);
-    if (!ec && is_within(from, library))
+    bool const library_profile
+        = from_where == CopyFrom::LibraryProfile && !ec && from.parent_path() == library;
+    if (!ec && is_within(from, library) && !library_profile)
         return fail("Cannot import a folder from inside the profile library: " + source);
 
     auto const size = dir_size_bytes(from);
@@ -40,6 +50,8 @@ Result<Profile> import_profile(
         std::snprintf(gib, sizeof gib, "%.1f", static_cast<double>(size) / static_cast<double>(1ull << 30));
         return fail(std::string("Profile is too large (") + gib + " GB, max 5 GB)");
     }
+    if (sized)
+        sized(size);
     // A name that will be refused is refused before gigabytes are copied for nothing.
     if (auto cleaned = sanitize_profile_name(name); !cleaned)
         return fail(cleaned.error());
@@ -52,11 +64,15 @@ Result<Profile> import_profile(
     auto staging = ImportStaging::create(base, *id);
     if (!staging)
         return fail("Failed to copy profile: " + staging.error());
-    if (auto copied = copy_dir_recursive(from, staging->path()); !copied)
+    if (auto copied = copy_dir_recursive(from, staging->path(), options); !copied)
         return fail("Failed to copy profile: " + copied.error());
     auto profile = write_profile_files(staging->path(), browser, name);
     if (!profile)
         return fail(profile.error());
+    if (finish) {
+        if (auto finished = finish(staging->path(), *profile); !finished)
+            return fail(finished.error());
+    }
     if (auto published = staging->publish(); !published)
         return fail("Failed to copy profile: " + published.error());
     profile->id = *id;

@@ -20,7 +20,7 @@ using platform::UniqueFd;
 
 namespace {
 
-Result<void> copy_one_file(int from_folder, std::string const& name, int to_folder)
+Result<void> copy_one_file(int from_folder, std::string const& name, int to_folder, std::uint64_t& bytes)
 {
     // No link is followed on either side, and a FIFO is opened without waiting for a writer, so a
     // special file in a profile cannot stall the copy.
@@ -44,6 +44,8 @@ Result<void> copy_one_file(int from_folder, std::string const& name, int to_fold
         return fail(errno_text(errno));
     if (out.close() != 0)
         return fail(errno_text(errno));
+    if (S_ISREG(info.st_mode))
+        bytes += static_cast<std::uint64_t>(info.st_size);
     return {};
 }
 
@@ -103,6 +105,12 @@ private:
 
 Result<void> copy_dir_recursive(fs::path const& source, fs::path const& destination)
 {
+    return copy_dir_recursive(source, destination, CopyOptions {});
+}
+
+Result<void> copy_dir_recursive(
+    fs::path const& source, fs::path const& destination, CopyOptions const& options)
+{
     std::error_code ec;
     fs::create_directories(destination, ec);
     if (ec)
@@ -114,9 +122,16 @@ Result<void> copy_dir_recursive(fs::path const& source, fs::path const& destinat
     if (auto started = target.start(destination); !started)
         return started;
 
+    std::uint64_t bytes = 0;
+    // A skipped folder is still walked (the walk cannot be told to pass one by), but nothing below it
+    // is copied: `skipping` counts how deep inside skipped folders the walk is.
+    int skipping = 0;
+    int depth = 0;
     FolderVisitor visitor;
     visitor.file
         = [&](int folder, std::string const& name, unsigned type, fs::path const& shown) -> Result<void> {
+        if (skipping > 0 || (options.skip && options.skip(name, type, depth)))
+            return {};
         if (type == S_IFLNK) {
             log::get("profile_core::utils")
                 ->debug("[profile-core] Skipping symlink during copy: {}", path_text(shown));
@@ -125,10 +140,26 @@ Result<void> copy_dir_recursive(fs::path const& source, fs::path const& destinat
         // A device reads without end (or acts when opened): it is never opened.
         if (type == S_IFCHR || type == S_IFBLK)
             return fail("cannot copy the device " + path_text(shown));
-        return copy_one_file(folder, name, target.get());
+        auto copied = copy_one_file(folder, name, target.get(), bytes);
+        if (copied && options.copied)
+            options.copied(bytes);
+        return copied;
     };
-    visitor.enter = [&](int, int, std::string const& name, fs::path const&) { return target.enter(name); };
-    visitor.leave = [&](int, std::string const&, platform::FileIdentity const&, fs::path const&) {
+    visitor.enter = [&](int, int, std::string const& name, fs::path const&) -> Result<void> {
+        if (skipping > 0 || (options.skip && options.skip(name, S_IFDIR, depth))) {
+            ++skipping;
+            return {};
+        }
+        ++depth;
+        return target.enter(name);
+    };
+    visitor.leave
+        = [&](int, std::string const&, platform::FileIdentity const&, fs::path const&) -> Result<void> {
+        if (skipping > 0) {
+            --skipping;
+            return {};
+        }
+        --depth;
         return target.leave();
     };
     visitor.doing = "copied";

@@ -99,7 +99,10 @@ void Bridge::handle(JSCValue* value, WebKitScriptMessageReply* reply)
 
     if (ShellServices::is_service(command)) {
         auto shared = std::make_shared<PendingReply>(std::move(pending));
-        m_services.call(command, args, [shared](Result<json> result) { shared->send(result); });
+        m_services.call(command, args, [shared, command](Result<json> result) {
+            shared->send(result);
+            log_answer(command, result);
+        });
         return;
     }
 

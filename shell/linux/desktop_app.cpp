@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -44,6 +46,8 @@ struct Application {
     Owned<WebKitWebContext> context;
     WebKitWebView* view = nullptr; // owned by the window
     GtkWidget* window = nullptr;
+    // Links that arrived before the window and its services existed.
+    std::vector<std::string> early_links;
 };
 
 std::string folder_text(std::filesystem::path const& path) { return path.string(); }
@@ -162,6 +166,7 @@ void activate(GtkApplication* gtk_app, gpointer data)
     set_window_icon(GTK_WINDOW(app.window));
 
     app.services = std::make_unique<ShellServices>(GTK_WINDOW(app.window), app.options.automation, app.stats);
+    app.services->add_links(std::exchange(app.early_links, {}));
     app.bridge = std::make_unique<Bridge>(*app.dispatcher, *app.services, app.options.development);
     app.downloads = std::make_unique<Downloads>(GTK_WINDOW(app.window), app.options.automation);
     app.view = create_view(app);
@@ -174,6 +179,28 @@ void activate(GtkApplication* gtk_app, gpointer data)
     gtk_container_add(GTK_CONTAINER(app.window), GTK_WIDGET(app.view));
     gtk_widget_show_all(app.window);
     gtk_widget_grab_focus(GTK_WIDGET(app.view));
+}
+
+// This start's own links, or those of a later `pellora <link>` that found this one running: the page is
+// told to ask for them, and the window comes forward.
+int command_line(GApplication* gtk_app, GApplicationCommandLine* line, gpointer data)
+{
+    auto& app = *static_cast<Application*>(data);
+    int count = 0;
+    char** arguments = g_application_command_line_get_arguments(line, &count);
+    std::vector<std::string> links(arguments + std::min(count, 1), arguments + count);
+    g_strfreev(arguments);
+    log::get("shell")->debug("[LINKS] {} link(s) from {}", links.size(),
+        g_application_command_line_get_is_remote(line) ? "a second start" : "this start");
+    if (app.services)
+        app.services->add_links(links);
+    else
+        app.early_links.insert(app.early_links.end(), links.begin(), links.end());
+    g_application_activate(gtk_app);
+    if (!links.empty() && app.view)
+        webkit_web_view_evaluate_javascript(app.view, "window.dispatchEvent(new Event('pellora-links'))", -1,
+            nullptr, nullptr, nullptr, nullptr, nullptr);
+    return 0;
 }
 
 } // namespace
@@ -193,13 +220,22 @@ int run_desktop_app(DesktopOptions const& options)
 
     g_set_prgname("pellora");
     g_set_application_name(std::string(identity::kProductName).c_str());
-    // Not unique: a second start (or a test run beside a running copy) opens its own window.
-    Owned<GtkApplication> gtk_app(
-        gtk_application_new(std::string(identity::kIdentifier).c_str(), G_APPLICATION_NON_UNIQUE));
+    // One Pellora per desktop session: a second start brings the window forward and hands over the
+    // links it was started on. A window driven by tests or by the development server stands on its own,
+    // beside any Pellora the user runs.
+    auto flags = G_APPLICATION_HANDLES_COMMAND_LINE;
+    if (options.automation || options.development)
+        flags = static_cast<GApplicationFlags>(flags | G_APPLICATION_NON_UNIQUE);
+    Owned<GtkApplication> gtk_app(gtk_application_new(std::string(identity::kIdentifier).c_str(), flags));
     g_signal_connect(gtk_app.get(), "activate", G_CALLBACK(activate), &app);
-    char program[] = "pellora";
-    char* argv[] = { program, nullptr };
-    int status = g_application_run(G_APPLICATION(gtk_app.get()), 1, argv);
+    g_signal_connect(gtk_app.get(), "command-line", G_CALLBACK(command_line), &app);
+    std::string program = "pellora";
+    std::vector<char*> argv { program.data() };
+    for (auto& link : app.options.links)
+        argv.push_back(link.data());
+    argv.push_back(nullptr);
+    int status
+        = g_application_run(G_APPLICATION(gtk_app.get()), static_cast<int>(argv.size() - 1), argv.data());
     if (status != 0)
         log::get("shell")->error("the application ended with status {}", status);
     return status;

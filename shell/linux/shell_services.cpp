@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 
 #include "shell/common/app_identity.h"
 #include "shell/common/navigation_rules.h"
@@ -45,6 +46,10 @@ void ShellServices::call(std::string const& name, json const& args, ServiceDone 
         done(json { { "serverUrl", m_stats.server_url }, { "appId", m_stats.app_id } });
         return;
     }
+    if (name == "shell.take_links") {
+        done(json(std::exchange(m_links, {})));
+        return;
+    }
     auto text_arg = [&](char const* key) -> std::string {
         if (args.is_object() && args.contains(key) && args[key].is_string())
             return args[key].get<std::string>();
@@ -77,6 +82,11 @@ Result<void> ShellServices::open_external(std::string const& address)
         return fail("Failed to open " + address + ": " + (error ? error->message : "unknown error"));
     }
     return {};
+}
+
+void ShellServices::add_links(std::vector<std::string> const& links)
+{
+    m_links.insert(m_links.end(), links.begin(), links.end());
 }
 
 void ShellServices::pick_folder(std::string const& title, ServiceDone done)

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtk/gtk.h>
 #include <nlohmann/json.hpp>
@@ -19,7 +20,7 @@ public:
     ShellServices(GtkWindow* window, bool automation, StatsConfig stats);
 
     // True for the reserved names of shell services ("shell.app_info", "shell.pick_folder",
-    // "shell.open_url", "shell.stats_config").
+    // "shell.open_url", "shell.stats_config", "shell.take_links").
     [[nodiscard]] static bool is_service(std::string const& name);
 
     // Runs one service; `done` is called on the main thread, now or when the user has answered a dialog.
@@ -28,12 +29,17 @@ public:
     // Hands a web, mail or telephone address to the system's default handler.
     [[nodiscard]] Result<void> open_external(std::string const& address);
 
+    // Links Pellora was started on (or handed by a second start), kept until the page takes them with
+    // "shell.take_links" to ask which profile opens each.
+    void add_links(std::vector<std::string> const& links);
+
 private:
     void pick_folder(std::string const& title, ServiceDone done);
 
     GtkWindow* m_window;
     bool m_automation;
     StatsConfig m_stats;
+    std::vector<std::string> m_links;
 };
 
 } // namespace pellora::gtk

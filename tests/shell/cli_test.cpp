@@ -70,3 +70,37 @@ TEST_F(Cli, InvokeErrorsGoToStandardErrorWithStatusOne)
 
 } // namespace
 } // namespace pellora
+
+namespace pellora {
+namespace {
+
+TEST_F(Cli, OpenRefusesWhatItCannotStartWithTheReasonOnStandardError)
+{
+    auto const work = test::invoke("create_profile", R"({"browser":"chromium","name":"Work"})");
+    ASSERT_EQ(work.status, 0) << work.err;
+    struct Case {
+        char const* name;
+        std::vector<std::string> words;
+        std::string error;
+        int status;
+    };
+    Case const cases[] = {
+        { "javascript address", { "Work", "javascript:alert(1)" },
+            "Only http and https addresses can be opened: javascript:alert(1)\n", 1 },
+        { "unknown profile", { "Nobody", "https://example.org/" },
+            "No profile is named or has the id \"Nobody\"\n", 1 },
+        { "missing address", { "Work" }, "usage: pellora open PROFILE URL\n", 2 },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> argv { PELLORA_BINARY, "open" };
+        argv.insert(argv.end(), c.words.begin(), c.words.end());
+        auto result = test::run_program(argv);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.err, c.error);
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+} // namespace
+} // namespace pellora

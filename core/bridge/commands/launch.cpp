@@ -9,28 +9,23 @@
 
 namespace pellora {
 
-namespace {
-
-// One look at the process table and the folder's lock links, as the Profiles list takes it.
-RunningCheck runs_now(Context const& context)
+RunningCheck running_check(Context const& context)
 {
     return [&folders = context.folders](std::string const& path) {
         return RunningProfiles(platform::list_processes(), native_running_context(folders)).contains(path);
     };
 }
 
-} // namespace
-
 Result<json> launch_profile_command(Context& context, Args const& args)
 {
     return reply(launch_profile(context.browsers, context.state.cooldowns, context.folders,
-        args.text("profileId"), runs_now(context), context.browser_streams));
+        args.text("profileId"), running_check(context), context.browser_streams));
 }
 
 Result<json> launch_source_profile_command(Context& context, Args const& args)
 {
     return reply(launch_with_record(context.browsers, context.state.cooldowns, args.text("path"),
-        args.text("browser"), runs_now(context), { .streams = context.browser_streams }));
+        args.text("browser"), running_check(context), { .streams = context.browser_streams }));
 }
 
 Result<json> save_launch_settings_command(Context&, Args const& args)

@@ -4,8 +4,13 @@
 
 #include "core/bridge/args.h"
 #include "core/bridge/context.h"
+#include "core/managed/launch_with_record.h"
 
 namespace pellora {
+
+// Whether a browser runs on a profile folder now: one look at the process table and the folder's lock
+// links, as the Profiles list takes it.
+[[nodiscard]] RunningCheck running_check(Context const& context);
 
 [[nodiscard]] Result<json> launch_profile_command(Context& context, Args const& args);
 [[nodiscard]] Result<json> launch_source_profile_command(Context& context, Args const& args);

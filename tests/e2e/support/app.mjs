@@ -55,8 +55,9 @@ export function writeFile(file, content = '') {
   writeFileSync(file, content);
 }
 
-// Starts the application with its own WebKitWebDriver and returns { browser, stop }.
-export async function startApp({ home, env = {} }) {
+// Starts the application with its own WebKitWebDriver and returns { browser, stop }. `args` follow
+// "--automation" on the application's command line (links it is started on).
+export async function startApp({ home, env = {}, args = [] }) {
   const port = await freePort();
   const vars = {
     PATH: process.env.PATH,
@@ -88,7 +89,7 @@ export async function startApp({ home, env = {} }) {
       // the state is there, so this only matters on a machine that is very busy.
       waitforTimeout: 20000,
       capabilities: {
-        'webkitgtk:browserOptions': { binary: process.env.PELLORA_E2E_BINARY, args: ['--automation'] },
+        'webkitgtk:browserOptions': { binary: process.env.PELLORA_E2E_BINARY, args: ['--automation', ...args] },
         'wdio:enforceWebDriverClassic': true,
       },
     });

@@ -9,15 +9,17 @@ import { Toast } from 'primeng/toast';
 import { BrowserService } from './core/browsers';
 import { ProfileService } from './core/profiles';
 import { ThemeService } from './core/theme';
+import { LinkPicker } from './layout/link-picker/link-picker';
 import { Sidebar } from './layout/sidebar/sidebar';
 
 @Component({
   selector: 'app-root',
-  imports: [RouterOutlet, Toast, ConfirmDialog, Sidebar],
+  imports: [RouterOutlet, Toast, ConfirmDialog, Sidebar, LinkPicker],
   template: `
     <!-- Bottom right: the views keep their buttons in the top right, and a toast must hide none. -->
     <p-toast position="bottom-right" />
     <p-confirmdialog key="confirmDialog" />
+    <app-link-picker />
     <div class="flex h-full w-full overflow-hidden">
       <aside
         class="flex w-[220px] min-w-[220px] shrink-0 flex-col border-r border-surface-200 bg-surface-50 dark:border-r-0 dark:bg-zinc-950"

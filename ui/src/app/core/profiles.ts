@@ -74,6 +74,16 @@ export class ProfileService {
     return profile;
   }
 
+  /**
+   * Copies the library profile `id` into a new one (the core names it "<name> (copy)") and appends it
+   * to the list. Fails with the core's error text.
+   */
+  async cloneProfile(id: string): Promise<Profile> {
+    const profile = await this.bridge.invoke<Profile>('clone_profile', { id });
+    this.list.update((list) => [...list, profile]);
+    return profile;
+  }
+
   /** Drops the profiles whose folders were deleted. */
   forgetPaths(paths: ReadonlySet<string>): void {
     if (paths.size === 0) return;

@@ -9,6 +9,7 @@ import { BrowserService } from '../../../core/browsers';
 import { logDevError } from '../../../core/dev-log';
 import { ProfileLook, arrangeRows, groupsOf } from '../../../core/profile-look';
 import { ProfileSettingsService } from '../../../core/profile-settings';
+import { OpenLinkService } from '../../../core/open-link';
 import { ProfileService } from '../../../core/profiles';
 import { ProfileRow, discoveredRow, managedRow, shortenPath, shortenSource } from './profile-row';
 
@@ -21,6 +22,7 @@ export class HomeService {
   private readonly messages = inject(MessageService);
   private readonly confirmations = inject(ConfirmationService);
   private readonly pendingTasks = inject(PendingTasks);
+  private readonly openLink = inject(OpenLinkService);
 
   readonly searchQuery = signal('');
   readonly selectedProfiles = signal<ProfileRow[]>([]);
@@ -35,6 +37,15 @@ export class HomeService {
   readonly groupFilter = signal<string | null>(null);
   /** The profile whose details panel is open. */
   readonly detailsRow = signal<ProfileRow | null>(null);
+
+  /** The row whose "Open URL…" dialog is open, and the address typed there. */
+  readonly openUrlRow = signal<ProfileRow | null>(null);
+  readonly openUrlText = signal('');
+  readonly openingUrl = signal(false);
+
+  /** The clone being made and how far it is; the dialog shows once a clone takes a moment. */
+  readonly cloning = signal<{ name: string; copied: number; total: number } | null>(null);
+  readonly showCloneProgress = signal(false);
 
   readonly showCreate = signal(false);
   readonly selectedBrowser = signal<string | null>(null);
@@ -199,8 +210,64 @@ export class HomeService {
     this.launchSettingsRow.set(row);
   }
 
+  openUrlDialog(row: ProfileRow): void {
+    this.openUrlText.set('');
+    this.openUrlRow.set(row);
+  }
+
+  submitOpenUrl(): void {
+    const row = this.openUrlRow();
+    const url = this.openUrlText().trim();
+    if (!row || url === '' || this.openingUrl()) return;
+    this.openingUrl.set(true);
+    this.track(async () => {
+      try {
+        await this.openLink.open(row, url);
+        this.toast('success', 'Link Opened', `Opened in ${row.name}`, 2000);
+        this.openUrlRow.set(null);
+      } catch (e) {
+        this.toast('error', 'Open Failed', errorText(e), 4000);
+      } finally {
+        this.openingUrl.set(false);
+      }
+    });
+  }
+
+  /** Copies a library profile; discovered profiles belong to their browsers and are not cloned. */
   cloneProfile(row: ProfileRow): void {
-    this.toast('info', 'Clone', `Clone of "${row.name}" \u2014 coming soon`, 3000);
+    const id = row.id;
+    if (!id || this.cloning()) return;
+    this.cloning.set({ name: row.name, copied: 0, total: 0 });
+    const reveal = setTimeout(() => this.showCloneProgress.set(true), 400);
+    const poll = setInterval(() => void this.pollClone(id), 250);
+    this.track(async () => {
+      try {
+        const profile = await this.profileService.cloneProfile(id);
+        this.toast('success', 'Profile Cloned', `"${profile.name}" has been created`, 3000);
+      } catch (e) {
+        this.toast('error', 'Clone Failed', errorText(e), 4000);
+      } finally {
+        clearTimeout(reveal);
+        clearInterval(poll);
+        this.cloning.set(null);
+        this.showCloneProgress.set(false);
+      }
+    });
+  }
+
+  private async pollClone(id: string): Promise<void> {
+    try {
+      const status = await this.bridge.invoke<{ copied_bytes: number; total_bytes: number } | null>(
+        'clone_progress',
+        { id },
+      );
+      const current = this.cloning();
+      if (status && current) {
+        this.cloning.set({ ...current, copied: status.copied_bytes, total: status.total_bytes });
+      }
+    } catch {
+      // A missed report is made up by the next one.
+    }
   }
 
   openTrafficDetails(row: ProfileRow): void {

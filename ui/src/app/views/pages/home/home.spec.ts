@@ -513,7 +513,7 @@ describe('Profiles view', () => {
   });
 
   describe('row menu', () => {
-    it('shows the profile details, the clone notice and the traffic dialog', async () => {
+    it('shows the profile details and the traffic dialog; a discovered profile cannot be cloned', async () => {
       const page = await openHome(profileBridge({ detected: [clientA] }));
 
       await page.click(menuButton(page, 0));
@@ -526,13 +526,11 @@ describe('Profiles view', () => {
       });
 
       await page.click(menuButton(page, 0));
-      await page.chooseMenuEntry('Clone profile');
-      expect(page.toasts.last()).toEqual({
-        severity: 'info',
-        summary: 'Clone',
-        detail: 'Clone of "Client A" \u2014 coming soon',
-        life: 3000,
-      });
+      const clone = Array.from(document.querySelectorAll<HTMLElement>('[role="menuitem"]')).find(
+        (item) => item.textContent?.trim() === 'Clone profile',
+      );
+      expect(clone?.getAttribute('aria-disabled')).toBe('true');
+      await page.click(menuButton(page, 0));
 
       await page.click(menuButton(page, 0));
       await page.chooseMenuEntry('Traffic Details');
@@ -543,6 +541,71 @@ describe('Profiles view', () => {
       expect(dialog.textContent).toContain('No traffic data available');
       await page.click(page.buttonByLabel('Close', dialog)!);
       expect(page.byId('home-traffic-dialog')).toBeNull();
+    });
+
+    it('clones a library profile and shows the copy at once, or the reason it failed', async () => {
+      const bridge = profileBridge({ managed: [managed('Work')] });
+      bridge.reply('clone_progress', { result: null });
+      bridge.reply('clone_profile', { result: managed('Work (copy)') });
+      const page = await openHome(bridge);
+
+      await page.click(menuButton(page, 0));
+      await page.chooseMenuEntry('Clone profile');
+      expect(bridge.argsOf('clone_profile')).toEqual([{ id: 'work' }]);
+      expect(page.rowNames()).toEqual(['Work', 'Work (copy)']);
+      expect(page.toasts.last()).toEqual({
+        severity: 'success',
+        summary: 'Profile Cloned',
+        detail: '"Work (copy)" has been created',
+        life: 3000,
+      });
+
+      bridge.reply('clone_profile', { error: 'Failed to copy profile: No space left on device' });
+      await page.click(menuButton(page, 0));
+      await page.chooseMenuEntry('Clone profile');
+      expect(page.toasts.last()).toEqual({
+        severity: 'error',
+        summary: 'Clone Failed',
+        detail: 'Failed to copy profile: No space left on device',
+        life: 4000,
+      });
+      expect(page.rowNames()).toEqual(['Work', 'Work (copy)']);
+    });
+
+    it("opens a typed address in the row's profile and keeps the dialog when it is refused", async () => {
+      const bridge = profileBridge({ detected: [clientA] });
+      bridge.reply('launch_profile_url', {
+        error: 'Only http and https addresses can be opened: javascript:x',
+      });
+      const page = await openHome(bridge);
+
+      await page.click(menuButton(page, 0));
+      await page.chooseMenuEntry('Open URL\u2026');
+      const input = page.byId('home-open-url-input') as HTMLInputElement;
+      expect(page.byId('home-open-url-submit')?.hasAttribute('disabled')).toBe(true);
+      input.value = ' javascript:x ';
+      input.dispatchEvent(new Event('input'));
+      await page.settle();
+      await page.click('home-open-url-submit');
+      expect(page.toasts.last()?.summary).toBe('Open Failed');
+      expect(page.byId('home-open-url-dialog')).not.toBeNull();
+
+      bridge.reply('launch_profile_url', { result: null });
+      input.value = 'https://example.org/a';
+      input.dispatchEvent(new Event('input'));
+      input.form!.dispatchEvent(new Event('submit'));
+      await page.settle();
+      expect(bridge.argsOf('launch_profile_url')).toEqual([
+        { path: clientA.path, browser: 'chrome', url: 'javascript:x' },
+        { path: clientA.path, browser: 'chrome', url: 'https://example.org/a' },
+      ]);
+      expect(page.toasts.last()).toEqual({
+        severity: 'success',
+        summary: 'Link Opened',
+        detail: 'Opened in Client A',
+        life: 2000,
+      });
+      expect(page.byId('home-open-url-dialog')).toBeNull();
     });
   });
 });

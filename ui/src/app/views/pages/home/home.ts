@@ -10,6 +10,7 @@ import { IconField } from 'primeng/iconfield';
 import { InputIcon } from 'primeng/inputicon';
 import { InputText } from 'primeng/inputtext';
 import { Menu } from 'primeng/menu';
+import { ProgressBar } from 'primeng/progressbar';
 import { ProgressSpinner } from 'primeng/progressspinner';
 import { Select } from 'primeng/select';
 import { TableModule } from 'primeng/table';
@@ -18,6 +19,7 @@ import { Tooltip } from 'primeng/tooltip';
 
 import { BrowserService } from '../../../core/browsers';
 import { safeColor } from '../../../core/profile-look';
+import { formatFileSize } from '../../../core/format';
 import { BrowserLogoView } from './browser-logo';
 import { CreateProfileDialog } from './create-profile/create-profile-dialog';
 import { NEUTRAL_SPINNER } from './neutral-spinner';
@@ -50,6 +52,7 @@ const collator = new Intl.Collator();
     InputIcon,
     InputText,
     Menu,
+    ProgressBar,
     ProgressSpinner,
     Select,
     ToggleSwitch,
@@ -91,6 +94,14 @@ export class Home {
     () => new Set(this.home.selectedProfiles().map((row) => row.path)),
   );
   protected readonly rowMenuItems = signal<MenuItem[]>([]);
+  protected readonly openUrlHeader = computed(
+    () => `Open URL \u2014 ${this.home.openUrlRow()?.name ?? ''}`,
+  );
+  protected readonly clonePercent = computed(() => {
+    const clone = this.home.cloning();
+    if (!clone || clone.total <= 0) return 0;
+    return Math.min(100, Math.floor((clone.copied / clone.total) * 100));
+  });
   protected readonly trafficHeader = computed(
     () => `Traffic Details \u2014 ${this.home.trafficProfileName()}`,
   );
@@ -129,12 +140,21 @@ export class Home {
     return '';
   }
 
+  protected formatBytes(bytes: number): string {
+    return formatFileSize(bytes);
+  }
+
   protected onSearch(event: Event): void {
     this.home.searchQuery.set((event.target as HTMLInputElement).value);
   }
 
   protected openRowMenu(menu: Menu, event: MouseEvent, row: ProfileRow): void {
     this.rowMenuItems.set([
+      {
+        label: 'Open URL\u2026',
+        icon: 'pi pi-external-link',
+        command: () => this.home.openUrlDialog(row),
+      },
       { label: 'Info', icon: 'pi pi-info-circle', command: () => this.home.showProfileInfo(row) },
       { label: 'Edit Details', icon: 'pi pi-pencil', command: () => this.home.openDetails(row) },
       ...(row.source === MANAGED_SOURCE
@@ -146,7 +166,13 @@ export class Home {
             },
           ]
         : []),
-      { label: 'Clone profile', icon: 'pi pi-copy', command: () => this.home.cloneProfile(row) },
+      {
+        label: 'Clone profile',
+        icon: 'pi pi-copy',
+        // Only Pellora's own profiles are copied; a browser's profiles stay the browser's.
+        disabled: !row.id || this.home.cloning() !== null,
+        command: () => this.home.cloneProfile(row),
+      },
       {
         label: 'Traffic Details',
         icon: 'pi pi-chart-bar',

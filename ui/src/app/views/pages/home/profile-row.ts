@@ -8,6 +8,8 @@ export const MANAGED_DESCRIPTION = 'Managed by Pellora';
 export const MANAGED_SOURCE = 'Pellora Profile';
 
 export interface ProfileRow {
+  /** A library profile's id; discovered profiles have none. */
+  id?: string;
   browser: string;
   name: string;
   /** The profile folder; also the row's key for selection. */
@@ -51,6 +53,7 @@ export function sourceLabel(source: string): string {
 
 export function managedRow(profile: Profile): ProfileRow {
   return row({
+    id: profile.id,
     browser: profile.browser,
     name: profile.name,
     path: profile.path,

@@ -1,13 +1,15 @@
 import { TestBed } from '@angular/core/testing';
+import { MessageService } from 'primeng/api';
 
 import { environment } from '../../../../environments/environment';
 import { FakeBridge, provideFakeBridge } from '../../../../testing/fake-bridge';
 import { setSystemDark } from '../../../../testing/system-appearance';
+import { recordToasts } from '../../../../testing/toasts';
 import { THEME_STORAGE_KEY } from '../../../core/theme';
 import { LANGUAGE_STORAGE_KEY, Settings } from './settings';
 
 async function openSettings(bridge: FakeBridge) {
-  TestBed.configureTestingModule({ providers: [provideFakeBridge(bridge)] });
+  TestBed.configureTestingModule({ providers: [provideFakeBridge(bridge), MessageService] });
   const fixture = TestBed.createComponent(Settings);
   const page = fixture.nativeElement as HTMLElement;
   const text = (selector: string) => page.querySelector(selector)?.textContent?.trim();
@@ -54,7 +56,7 @@ describe('Settings', () => {
 
     expect(text('#settings-version')).toBe('0.4.2');
     expect(text('#settings-build')).toBe('Desktop (WebKitGTK)');
-    expect(bridge.calls).toEqual([{ command: 'shell.app_info' }]);
+    expect(bridge.argsOf('shell.app_info')).toHaveLength(1);
   });
 
   it.each([
@@ -78,6 +80,58 @@ describe('Settings', () => {
     await fixture.whenStable();
 
     expect(text('#settings-build')).toBe('Desktop (WKWebView)');
+  });
+
+  describe('link handler', () => {
+    const linkSwitch = (page: HTMLElement) =>
+      page.querySelector<HTMLInputElement>('#settings-link-handler')!;
+
+    it('shows what the desktop does and turns Pellora on as the link handler', async () => {
+      const bridge = new FakeBridge();
+      bridge.reply('get_link_handler', { result: { enabled: false } });
+      bridge.reply('enable_link_handler', { result: null });
+      const { fixture, page } = await openSettings(bridge);
+      await fixture.whenStable();
+      expect(linkSwitch(page).checked).toBe(false);
+      expect(linkSwitch(page).disabled).toBe(false);
+
+      linkSwitch(page).click();
+      await fixture.whenStable();
+      expect(bridge.argsOf('enable_link_handler')).toHaveLength(1);
+      expect(linkSwitch(page).checked).toBe(true);
+    });
+
+    it('shows the reason and asks the desktop again when the change fails', async () => {
+      const bridge = new FakeBridge();
+      bridge.reply('get_link_handler', { result: { enabled: true } });
+      bridge.reply('disable_link_handler', {
+        error: 'Failed to give links back: xdg-mime failed: no such application',
+      });
+      const { fixture, page } = await openSettings(bridge);
+      const toasts = recordToasts();
+      await fixture.whenStable();
+      expect(linkSwitch(page).checked).toBe(true);
+
+      linkSwitch(page).click();
+      await fixture.whenStable();
+      expect(toasts.last()).toEqual({
+        severity: 'error',
+        summary: 'Could Not Give Links Back',
+        detail: 'Failed to give links back: xdg-mime failed: no such application',
+        life: 6000,
+      });
+      expect(bridge.argsOf('get_link_handler')).toHaveLength(2);
+    });
+
+    it('stays off and cannot be used when the desktop cannot be asked', async () => {
+      const bridge = new FakeBridge();
+      bridge.reply('get_link_handler', {
+        error: 'Failed to run xdg-mime: No such file or directory',
+      });
+      const { fixture, page } = await openSettings(bridge);
+      await fixture.whenStable();
+      expect(linkSwitch(page).disabled).toBe(true);
+    });
   });
 
   describe('theme', () => {

@@ -1,11 +1,13 @@
 // Settings: theme, display language, the application's version and the maker's card.
-import { Component, PendingTasks, inject, signal } from '@angular/core';
-import { FormsModule } from '@angular/forms';
+import { Component, PendingTasks, inject, signal, viewChild } from '@angular/core';
+import { FormsModule, NgModel } from '@angular/forms';
+import { MessageService } from 'primeng/api';
 import { Select } from 'primeng/select';
 import { SelectButton } from 'primeng/selectbutton';
+import { ToggleSwitch } from 'primeng/toggleswitch';
 
 import { environment } from '../../../../environments/environment';
-import { Bridge } from '../../../core/bridge';
+import { Bridge, errorText } from '../../../core/bridge';
 import { loadText, saveText } from '../../../core/storage';
 import { ThemeService, ThemeValue } from '../../../core/theme';
 
@@ -18,12 +20,19 @@ const FALLBACK_SHELL = 'WebKitGTK';
 
 @Component({
   selector: 'app-settings',
-  imports: [FormsModule, SelectButton, Select],
+  imports: [FormsModule, SelectButton, Select, ToggleSwitch],
   templateUrl: './settings.html',
 })
 export class Settings {
   private readonly bridge = inject(Bridge);
+  private readonly messages = inject(MessageService);
+  private readonly pendingTasks = inject(PendingTasks);
   protected readonly theme = inject(ThemeService);
+
+  /** Whether the desktop opens web links with Pellora; null until known (or when it cannot be told). */
+  protected readonly linkHandler = signal<boolean | null>(null);
+  protected readonly linkHandlerBusy = signal(false);
+  private readonly linkSwitch = viewChild('linkSwitch', { read: NgModel });
 
   protected readonly language = signal(readStoredLanguage() ?? 'en');
   protected readonly appVersion = signal('...');
@@ -48,7 +57,40 @@ export class Settings {
 
   constructor() {
     // Counted as pending work so the view is not considered settled before the version is shown.
-    inject(PendingTasks).run(() => this.loadAppInfo());
+    this.pendingTasks.run(() => this.loadAppInfo());
+    if (this.bridge.available) this.pendingTasks.run(() => this.loadLinkHandler());
+  }
+
+  protected onLinkHandlerChange(enabled: boolean): void {
+    this.linkHandlerBusy.set(true);
+    this.pendingTasks.run(async () => {
+      try {
+        await this.bridge.invoke<null>(enabled ? 'enable_link_handler' : 'disable_link_handler');
+        this.linkHandler.set(enabled);
+      } catch (e) {
+        this.messages.add({
+          severity: 'error',
+          summary: enabled ? 'Could Not Open Links' : 'Could Not Give Links Back',
+          detail: errorText(e),
+          life: 6000,
+        });
+        // The switch shows what the desktop does, not what was asked for. It has already moved, and
+        // its binding may not have seen a change, so it is put back directly.
+        await this.loadLinkHandler();
+        this.linkSwitch()?.control.setValue(this.linkHandler(), { emitViewToModelChange: false });
+      } finally {
+        this.linkHandlerBusy.set(false);
+      }
+    });
+  }
+
+  private async loadLinkHandler(): Promise<void> {
+    try {
+      const state = await this.bridge.invoke<{ enabled: boolean }>('get_link_handler');
+      this.linkHandler.set(state?.enabled === true);
+    } catch {
+      this.linkHandler.set(null);
+    }
   }
 
   protected onThemeChange(value: ThemeValue | null): void {

@@ -1,0 +1,34 @@
+// core/managed/import_copy.h: the staged copy of a folder into the library that import and clone share.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "core/app_folders.h"
+#include "core/managed/profile.h"
+#include "core/profile/copy_dir.h"
+#include "core/result.h"
+
+namespace pellora {
+
+// What a caller may do to the whole copy before it becomes a profile, such as writing its own metadata.
+// A failure removes the copy and is the import's failure.
+using FinishCopy = std::function<Result<void>(std::filesystem::path const& staged, Profile& profile)>;
+
+// Where the copied folder may be: anywhere but in the library (an import), or a profile of the library
+// itself (a clone).
+enum class CopyFrom { Outside, LibraryProfile };
+
+// Copies the folder `source` (at most 5 GiB, links not copied, `options` applied) into a hidden staging
+// folder of the library (in `folders`), writes the profile files there (`browser`, `name`), lets `finish` complete it
+// and renames it into place under a new id. `sized` hears the total size before copying starts. Fails
+// with "Source path does not exist: <source>", "Cannot import a folder that holds the profile library:
+// <source>", "Cannot import a folder from inside the profile library: <source>", the too-large text, the
+// name's error or "Failed to copy profile: <system text>"; nothing of a failed copy stays behind.
+[[nodiscard]] Result<Profile> import_copy(std::string const& source, std::string const& browser,
+    std::string const& name, AppFolders const& folders, CopyOptions const& options,
+    std::function<void(std::uint64_t total)> const& sized, FinishCopy const& finish,
+    CopyFrom from_where = CopyFrom::Outside);
+
+} // namespace pellora

@@ -1,0 +1,82 @@
+// Starting a profile on a web address: the row action "Open URL…" and the link picker share this.
+import { Injectable, inject } from '@angular/core';
+
+import { Bridge } from './bridge';
+import { BrowserService } from './browsers';
+import { ProfileService } from './profiles';
+
+/** What the picker lists: any profile the Profiles view shows, with whether it is pinned. */
+export interface LinkTarget {
+  name: string;
+  path: string;
+  browser: string;
+  source: string;
+  pinned: boolean;
+}
+
+interface Metadata {
+  isPinned?: boolean | null;
+}
+
+@Injectable({ providedIn: 'root' })
+export class OpenLinkService {
+  private readonly bridge = inject(Bridge);
+  private readonly profiles = inject(ProfileService);
+  private readonly browsers = inject(BrowserService);
+
+  /**
+   * Starts the profile's browser on the address, which the core accepts only when it is an http or
+   * https address. Rejects with the core's error text.
+   */
+  async open(target: { path: string; browser: string }, url: string): Promise<void> {
+    await this.bridge.invoke<null>('launch_profile_url', {
+      path: target.path,
+      browser: target.browser,
+      url: url.trim(),
+    });
+  }
+
+  /**
+   * Every profile, pinned ones first, each group in name order. The lists come from the shared caches
+   * (loaded when they are not yet); a list that cannot be loaded is left out rather than failing all.
+   */
+  async targets(): Promise<LinkTarget[]> {
+    await Promise.allSettled([
+      this.profiles.loadProfiles(false),
+      this.browsers.loadAllSourceProfiles(false),
+    ]);
+    const seen = new Set<string>();
+    const rows = [
+      ...this.profiles
+        .profiles()
+        .map((p) => ({
+          name: p.name,
+          path: p.path,
+          browser: p.browser,
+          source: 'Pellora Profile',
+        })),
+      ...this.browsers.sourceProfiles().map((p) => ({
+        name: p.name,
+        path: p.path,
+        browser: p.browser,
+        source: p.source,
+      })),
+    ].filter((row) => !seen.has(row.path) && seen.add(row.path));
+    const pinned = await Promise.all(rows.map((row) => this.isPinned(row.path)));
+    const collator = new Intl.Collator();
+    return rows
+      .map((row, i) => ({ ...row, pinned: pinned[i] }))
+      .sort((a, b) => Number(b.pinned) - Number(a.pinned) || collator.compare(a.name, b.name));
+  }
+
+  private async isPinned(path: string): Promise<boolean> {
+    try {
+      const metadata = await this.bridge.invoke<Metadata>('get_profile_metadata_shared', {
+        profilePath: path,
+      });
+      return metadata?.isPinned === true;
+    } catch {
+      return false;
+    }
+  }
+}
