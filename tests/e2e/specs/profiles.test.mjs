@@ -167,8 +167,10 @@ describe('the Profiles view', () => {
       const index = (await rowNames(browser)).findIndex((row) => row.includes('Work'));
       await clickId(browser, `home-profile-${index}-more-btn`);
       await chooseMenuItem(browser, 'Launch settings\u2026');
-      // The fields open once the profile's record is read.
-      await byId(browser, 'launch-url').waitForEnabled();
+      // The fields open once the profile's record is read, and the cursor is put in the first one.
+      await browser.waitUntil(() => browser.execute(() => document.activeElement?.id === 'launch-url'), {
+        timeoutMsg: 'the start page field did not take the cursor',
+      });
       await typeInto(browser, 'launch-url', url);
       await screenshot(browser, 'profiles-launch-settings');
       await clickId(browser, 'launch-settings-save');

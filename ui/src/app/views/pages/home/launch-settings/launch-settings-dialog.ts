@@ -116,6 +116,9 @@ export class LaunchSettingsDialog {
       this.bypass.set((record.proxyBypassRules ?? []).join('\n'));
       this.hasCredentials.set(record.proxyUsername != null || record.proxyPassword != null);
       this.loaded.set(true);
+      // The fields take the record's values and become editable on the next turn; the cursor goes to the
+      // first one then, so nothing typed before it is overwritten.
+      setTimeout(() => document.getElementById('launch-url')?.focus());
     } catch (e) {
       this.messages.add({
         severity: 'error',
