@@ -53,6 +53,8 @@ TEST(FirefoxProxyPrefs, ABrokenBlockTakesOnlyOurOwnLines)
     std::string const broken = std::string(kProxyBlockBegin) + "\nuser_pref(\"network.proxy.type\", 1);\n"
         + "user_pref(\"network.proxy.http\", \"h\");\nuser_pref(\"mine\", 2);\n";
     EXPECT_EQ(with_proxy_block(broken, std::nullopt), "user_pref(\"mine\", 2);\n");
+    // A file that ends in a lone begin line without a line feed: the lines before it keep theirs.
+    EXPECT_EQ(with_proxy_block("a\n\n" + std::string(kProxyBlockBegin), std::nullopt), "a\n\n");
     EXPECT_EQ(without_proxy_prefs(
                   "user_pref(\"network.proxy.type\", 1);\r\nuser_pref(\"network.proxy.typeX\", 1);\n"
                   "  user_pref(\"network.proxy.http_port\", 8);\nuser_pref(\"x\", 1);"),
