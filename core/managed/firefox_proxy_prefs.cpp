@@ -126,12 +126,11 @@ std::string with_proxy_block(std::string_view user_js, std::optional<ProxySettin
     // Whether the text so far ends with one of the file's own lines (a last line without a line feed
     // keeps it that way).
     bool ends_with_own_line = false;
-    // Where our block stood the text no longer ends with the file's own line, whether the block is
-    // written again or dropped: the line before it had its line feed in the file.
     auto const place = [&] {
-        if (proxy && !placed)
+        if (proxy && !placed) {
             out += block_text(*proxy);
-        ends_with_own_line = false;
+            ends_with_own_line = false;
+        }
         placed = true;
     };
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -152,6 +151,9 @@ std::string with_proxy_block(std::string_view user_js, std::optional<ProxySettin
             --end;
         }
         place();
+        // Where our block stood the text no longer ends with the file's own line, whether the block is
+        // written again or dropped: the line before it had its line feed in the file.
+        ends_with_own_line = false;
         i = end;
     }
     if (!placed)
