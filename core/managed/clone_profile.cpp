@@ -83,17 +83,11 @@ std::string clone_name(std::string const& name, std::vector<std::string> const& 
 
 Result<Profile> clone_profile(std::string const& id, AppFolders const& folders, CloneProgress& progress)
 {
-    if (!is_acceptable_profile_id(id))
-        return fail("Invalid profile ID");
-    auto const base = profiles_base_dir(folders);
-    auto const folder = base / id;
-    std::error_code ec;
-    auto status = fs::symlink_status(folder, ec);
-    if (ec || status.type() == fs::file_type::not_found)
+    auto const found = find_library_folder(profiles_base_dir(folders), id);
+    if (!found)
+        return fail(found.error());
+    if (!*found)
         return fail("Profile not found: " + id);
-    auto inside = resolve_library_folder(base, folder);
-    if (!inside)
-        return fail(inside.error());
 
     auto profiles = list_profiles(folders);
     if (!profiles)
@@ -115,7 +109,7 @@ Result<Profile> clone_profile(std::string const& id, AppFolders const& folders, 
     } const ending { progress, id };
 
     // A record that cannot be read does not stop the copy: the clone then starts with a fresh one.
-    auto const source_text = path_text(*inside);
+    auto const source_text = path_text((*found)->canonical);
     auto const metadata = get_profile_metadata(source_text).value_or(ProfileMetadata {});
     auto const browser = metadata.browser.value_or("chrome");
 
