@@ -8,12 +8,14 @@
 // - a 5 MB and a 50 MB text pasted into the Count tab's editor (a paste event carrying the text, as the
 //   clipboard hands it over), beside the same text put into the bare text area at once: the longest
 //   the window went without a frame, and the time to the painted figures.
-// Run it through text_tools.sh.
+// Run it through text_tools.sh; its arguments choose parts (keys, case, paste5, paste50), all by default.
 import { makeHome, startApp } from '../tests/e2e/support/app.mjs';
 
 const KEYS = 10;
 const CASE_RUNS = 3;
 const MB = 1024 * 1024;
+const chosen = new Set(process.argv.slice(2));
+const wanted = (part) => chosen.size === 0 || chosen.has(part);
 
 const app = await startApp({ home: makeHome('bench-text') });
 const { browser } = app;
@@ -92,33 +94,36 @@ try {
   }, MB);
   await browser.waitUntil(() => browser.execute(() => document.querySelector('#text-count-figures').textContent.includes('73,')
     || !document.querySelector('#text-count-figures').textContent.trim().startsWith('0')), { timeout: 120000 });
-  const count = await typeInto('text-count-input', 'count');
-  const bare = await typeInto('bench-bare', 'bare');
-  console.log(`keystroke at the end of a 5 MB text to the painted result, ${KEYS} keys each:`);
-  console.log(`  Count tab figures: ${summary(count)}`);
-  console.log(`  bare text area (the floor): ${summary(bare)}`);
+  if (wanted('keys')) {
+    const count = await typeInto('text-count-input', 'count');
+    const bare = await typeInto('bench-bare', 'bare');
+    console.log(`keystroke at the end of a 5 MB text to the painted result, ${KEYS} keys each:`);
+    console.log(`  Count tab figures: ${summary(count)}`);
+    console.log(`  bare text area (the floor): ${summary(bare)}`);
+  }
 
-  await browser.$('#text-tab-case').click();
-  await browser.$('#text-case-input').waitForExist();
-  const caseTimes = {};
-  for (const button of ['upper', 'lower', 'title', 'sentence']) {
-    caseTimes[button] = [];
-    for (let run = 0; run < CASE_RUNS; run++) {
-      // Start from lower case so every button changes the text.
-      if (button !== 'lower') await browser.$('#text-case-lower').click();
-      await browser.execute(() => window.__frameAfter());
-      const ms = await browser.executeAsync((button, done) => {
-        // The lines in sight show the change; reading the whole text would cost more than the change.
-        const shown = () => document.querySelector('#text-case-input').textContent;
-        const before = shown();
-        const start = performance.now();
-        document.getElementById(`text-case-${button}`).click();
-        const wait = () => (shown() !== before ? window.__frameAfter().then(() => done(performance.now() - start)) : requestAnimationFrame(wait));
-        requestAnimationFrame(wait);
-        if (button === 'lower') done(-1);
-      }, button);
-      if (ms >= 0) caseTimes[button].push(ms);
-    }
+  if (wanted('case')) {
+    await browser.$('#text-tab-case').click();
+    await browser.$('#text-case-input').waitForExist();
+    const caseTimes = {};
+    for (const button of ['upper', 'lower', 'title', 'sentence']) {
+      caseTimes[button] = [];
+      for (let run = 0; run < CASE_RUNS; run++) {
+        // Start from lower case so every button changes the text.
+        if (button !== 'lower') await browser.$('#text-case-lower').click();
+        await browser.execute(() => window.__frameAfter());
+        const ms = await browser.executeAsync((button, done) => {
+          // The lines in sight show the change; reading the whole text would cost more than the change.
+          const shown = () => document.querySelector('#text-case-input').textContent;
+          const before = shown();
+          const start = performance.now();
+          document.getElementById(`text-case-${button}`).click();
+          const wait = () => (shown() !== before ? window.__frameAfter().then(() => done(performance.now() - start)) : requestAnimationFrame(wait));
+          requestAnimationFrame(wait);
+          if (button === 'lower') done(-1);
+        }, button);
+        if (ms >= 0) caseTimes[button].push(ms);
+      }
   }
   // The floor: the same 5 MB turned to upper case and put into the bare text area.
   caseTimes['bare text area, upper case (the floor)'] = [];
@@ -138,6 +143,7 @@ try {
   }
   console.log(`case conversion of the 5 MB text, click to the painted text, ${CASE_RUNS} runs each:`);
   for (const [button, times] of Object.entries(caseTimes)) if (times.length) console.log(`  ${button}: ${summary(times)}`);
+  }
 
   await browser.$('#text-tab-count').click();
   await browser.$('#text-count-input').waitForExist();
@@ -195,7 +201,7 @@ try {
   const line = (name, p) =>
     `  ${name}: handled in ${p.handled.toFixed(0)} ms, longest frame gap ${p.longest.toFixed(0)} ms, ` +
     `done and painted after ${p.total.toFixed(0)} ms (${p.frames} frames)`;
-  for (const megabytes of [5, 50]) {
+  for (const megabytes of [5, 50].filter((mb) => wanted(`paste${mb}`))) {
     // Both fields start small, so each paste measures its own text alone.
     await browser.execute(() => ['text-count-input', 'bench-bare'].forEach((id) => window.__fill(id, 10)));
     // Each figure is printed as soon as it is measured: the bare text area takes minutes over 50 MB.

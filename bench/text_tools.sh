@@ -4,4 +4,4 @@
 # a build).
 set -euo pipefail
 source "$(dirname "$0")/../tests/e2e/env.sh"
-node "$e2e_root/bench/text_tools.mjs"
+node "$e2e_root/bench/text_tools.mjs" "$@"

@@ -20,13 +20,128 @@ export function loremText(count: number): string {
 
 const WORD_CHARACTER = /[\p{L}\p{N}_]/u;
 
+// What a character is to Title Case: white space as patterns know it, a word character (a letter,
+// digit or underscore of any script), or neither. Code units are looked up once and remembered.
+const BLANK = 1;
+const WORD = 2;
+const OTHER = 3;
+// The two halves of a character beyond the first 65,536, told apart from the characters themselves.
+const HIGH_HALF = 4;
+const LOW_HALF = 5;
+
+const unitKinds = new Uint8Array(0x10000);
+const pairKinds = new Map<number, number>();
+const upperOf = new Map<number, string>();
+
+function kindOfCharacter(character: string): number {
+  if (/^\s$/u.test(character)) return BLANK;
+  return WORD_CHARACTER.test(character) ? WORD : OTHER;
+}
+
+function kindOfUnit(unit: number): number {
+  let kind = unitKinds[unit];
+  if (kind === 0) {
+    if (unit >= 0xd800 && unit <= 0xdbff) kind = HIGH_HALF;
+    else if (unit >= 0xdc00 && unit <= 0xdfff) kind = LOW_HALF;
+    else kind = kindOfCharacter(String.fromCharCode(unit));
+    unitKinds[unit] = kind;
+  }
+  return kind;
+}
+
+function kindOfPair(point: number): number {
+  let kind = pairKinds.get(point);
+  if (kind === undefined) {
+    kind = kindOfCharacter(String.fromCodePoint(point));
+    pairKinds.set(point, kind);
+  }
+  return kind;
+}
+
+function upperCase(point: number): string {
+  let upper = upperOf.get(point);
+  if (upper === undefined) {
+    upper = String.fromCodePoint(point).toUpperCase();
+    upperOf.set(point, upper);
+  }
+  return upper;
+}
+
 /**
  * Each run of non-blank characters from its first word character (a letter, digit or underscore of
  * any script) on, capitalised: that character upper case, the rest of the run lower case.
  */
 export function toTitleCase(text: string): string {
-  // Blank runs sit at the odd places; one pass over the runs is about three times faster on megabytes
-  // than a replacement that calls back for every word.
+  // One pass over the code units into a buffer: megabytes take tens of milliseconds, where cutting the
+  // text into words and joining them again takes half a second.
+  const lower = text.toLowerCase();
+  // Lower-casing lengthens only a dotted capital I; such a text goes word by word.
+  if (lower.length !== text.length) return titleCaseByRuns(text);
+  const length = text.length;
+  let out = new Uint16Array(length + 16);
+  let written = 0;
+  // True from a blank up to the first word character after it.
+  let beforeWord = true;
+  let loneHalf = false;
+  for (let at = 0; at < length; ) {
+    const unit = text.charCodeAt(at);
+    let kind = unitKinds[unit] || kindOfUnit(unit);
+    let width = 1;
+    let point = unit;
+    if (kind === HIGH_HALF) {
+      const next = at + 1 < length ? text.charCodeAt(at + 1) : 0;
+      if (next >= 0xdc00 && next <= 0xdfff) {
+        point = (unit - 0xd800) * 0x400 + (next - 0xdc00) + 0x10000;
+        kind = kindOfPair(point);
+        width = 2;
+      } else {
+        kind = OTHER;
+        loneHalf = true;
+      }
+    } else if (kind === LOW_HALF) {
+      kind = OTHER;
+      loneHalf = true;
+    }
+    if (kind === WORD && beforeWord) {
+      beforeWord = false;
+      if (unit < 0x80) {
+        out[written++] = unit >= 97 && unit <= 122 ? unit - 32 : unit;
+      } else {
+        // A few characters grow when raised ("ß" becomes "SS").
+        const upper = upperCase(point);
+        if (written + upper.length + (length - at) > out.length) {
+          const larger = new Uint16Array(out.length * 2 + upper.length);
+          larger.set(out.subarray(0, written));
+          out = larger;
+        }
+        for (let i = 0; i < upper.length; i++) out[written++] = upper.charCodeAt(i);
+      }
+    } else {
+      // Blanks and what comes before a run's first word character stay as they are.
+      if (kind === BLANK) beforeWord = true;
+      const source = beforeWord ? text : lower;
+      out[written++] = source.charCodeAt(at);
+      if (width === 2) out[written++] = source.charCodeAt(at + 1);
+    }
+    at += width;
+  }
+  return unitsToString(out.subarray(0, written), loneHalf);
+}
+
+/** The code units as a string; a half of a pair standing alone is kept as it is. */
+function unitsToString(units: Uint16Array, loneHalves: boolean): string {
+  // The decoder would put a replacement character where a half stands alone; a byte order mark at the
+  // start is text like any other.
+  if (!loneHalves) return new TextDecoder('utf-16le', { ignoreBOM: true }).decode(units);
+  let text = '';
+  for (let at = 0; at < units.length; at += 8192)
+    text += String.fromCharCode(...units.subarray(at, at + 8192));
+  return text;
+}
+
+/** Title Case a run of non-blank characters at a time. */
+function titleCaseByRuns(text: string): string {
+  // Blank runs sit at the odd places.
   const parts = text.split(/(\s+)/);
   for (let i = 0; i < parts.length; i += 2) {
     const run = parts[i];
