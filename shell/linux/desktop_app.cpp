@@ -13,6 +13,7 @@
 #include "core/bridge/startup.h"
 #include "core/log.h"
 #include "platform/app_dirs.h"
+#include "platform/graphics_device.h"
 #include "shell/common/app_identity.h"
 #include "shell/common/navigation_rules.h"
 #include "shell/common/stats_config.h"
@@ -138,6 +139,12 @@ WebKitWebView* create_view(Application& app)
         webkit_settings_new_with_settings("enable-developer-extras", app.options.development,
             "javascript-can-access-clipboard", TRUE, "javascript-can-open-windows-automatically", FALSE,
             "enable-write-console-messages-to-stdout", verbose, nullptr));
+    // Without a graphics processor, compositing is drawn by the processor as well, and any frame that
+    // changes what is shown costs some 60 ms; drawing straight into the window costs a few.
+    if (!platform::has_graphics_device()) {
+        log::get("shell")->trace("[START] no graphics processor: drawing without compositing");
+        webkit_settings_set_hardware_acceleration_policy(settings.get(), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    }
     Owned<WebKitUserContentManager> content(webkit_user_content_manager_new());
 
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", app.context.get(),

@@ -69,12 +69,15 @@ describe('case conversion', () => {
     ['(hello) wORLD-wide élan', '(Hello) World-wide Élan'],
     ['_x ÉCOLE 2nd', '_x École 2nd'],
     // Characters that grow when raised, pairs of code units, a half standing alone, a byte order mark,
-    // and the dotted capital I that grows when lowered.
+    // the dotted capital I that grows when lowered, a cased symbol before a word and the Kelvin sign
+    // (kept as they were), and a word's last sigma in its final form.
     ['ßig straße', 'SSig Straße'],
     ['\u{10428}\u{10428} \u{1D41A}x', '\u{10400}\u{10428} \u{1D41A}x'],
     ['\uD800ab \uDC00CD', '\uD800Ab \uDC00Cd'],
     ['\uFEFFhello\u00A0WORLD\u3000x', '\uFEFFHello\u00A0World\u3000X'],
     ['İSTANBUL iİ', 'İstanbul Ii̇'],
+    ['ⒶBC \u212AELVIN', 'ⒶBc \u212Aelvin'],
+    ['ΟΔΟΣ ΑΣ', 'Οδος Ας'],
   ])('Title Case of %j is %j', (text, expected) => {
     expect(toTitleCase(text)).toBe(expected);
   });

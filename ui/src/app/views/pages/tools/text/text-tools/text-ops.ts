@@ -21,50 +21,37 @@ export function loremText(count: number): string {
 const WORD_CHARACTER = /[\p{L}\p{N}_]/u;
 
 // What a character is to Title Case: white space as patterns know it, a word character (a letter,
-// digit or underscore of any script), or neither. Code units are looked up once and remembered.
+// digit or underscore of any script), or neither. Looked up once per character and remembered.
 const BLANK = 1;
 const WORD = 2;
 const OTHER = 3;
-// The two halves of a character beyond the first 65,536, told apart from the characters themselves.
-const HIGH_HALF = 4;
-const LOW_HALF = 5;
 
-const unitKinds = new Uint8Array(0x10000);
-const pairKinds = new Map<number, number>();
-const upperOf = new Map<number, string>();
+const kindsBelow65536 = new Uint8Array(0x10000);
+const kindsAbove = new Map<number, number>();
+// Each character's upper case as UTF-8, once asked for.
+const upperBytes = new Map<number, Uint8Array>();
+const utf8 = new TextEncoder();
+// In a pattern that reads characters, a half of a pair of code units matches only when it stands alone.
+const LONE_HALF = /\p{Cs}/u;
 
-function kindOfCharacter(character: string): number {
-  if (/^\s$/u.test(character)) return BLANK;
-  return WORD_CHARACTER.test(character) ? WORD : OTHER;
-}
-
-function kindOfUnit(unit: number): number {
-  let kind = unitKinds[unit];
+function kindOf(point: number): number {
+  let kind = point < 0x10000 ? kindsBelow65536[point] : (kindsAbove.get(point) ?? 0);
   if (kind === 0) {
-    if (unit >= 0xd800 && unit <= 0xdbff) kind = HIGH_HALF;
-    else if (unit >= 0xdc00 && unit <= 0xdfff) kind = LOW_HALF;
-    else kind = kindOfCharacter(String.fromCharCode(unit));
-    unitKinds[unit] = kind;
+    const character = String.fromCodePoint(point);
+    kind = /^\s$/u.test(character) ? BLANK : WORD_CHARACTER.test(character) ? WORD : OTHER;
+    if (point < 0x10000) kindsBelow65536[point] = kind;
+    else kindsAbove.set(point, kind);
   }
   return kind;
 }
 
-function kindOfPair(point: number): number {
-  let kind = pairKinds.get(point);
-  if (kind === undefined) {
-    kind = kindOfCharacter(String.fromCodePoint(point));
-    pairKinds.set(point, kind);
+function upperCaseBytes(point: number): Uint8Array {
+  let bytes = upperBytes.get(point);
+  if (bytes === undefined) {
+    bytes = utf8.encode(String.fromCodePoint(point).toUpperCase());
+    upperBytes.set(point, bytes);
   }
-  return kind;
-}
-
-function upperCase(point: number): string {
-  let upper = upperOf.get(point);
-  if (upper === undefined) {
-    upper = String.fromCodePoint(point).toUpperCase();
-    upperOf.set(point, upper);
-  }
-  return upper;
+  return bytes;
 }
 
 /**
@@ -72,71 +59,57 @@ function upperCase(point: number): string {
  * any script) on, capitalised: that character upper case, the rest of the run lower case.
  */
 export function toTitleCase(text: string): string {
-  // One pass over the code units into a buffer: megabytes take tens of milliseconds, where cutting the
-  // text into words and joining them again takes half a second.
+  // The lower-cased text as UTF-8, with each run's first word character raised in place: one pass over
+  // the bytes, tens of milliseconds for megabytes where cutting the text into words takes half a
+  // second. What cannot be raised in place goes word by word: a half of a pair of code units standing
+  // alone, a dotted capital I (it grows when lowered), a character whose upper case is longer ("ß"
+  // becomes "SS"), and a character with a case before a run's first word character (it stays as it was).
   const lower = text.toLowerCase();
-  // Lower-casing lengthens only a dotted capital I; such a text goes word by word.
-  if (lower.length !== text.length) return titleCaseByRuns(text);
-  const length = text.length;
-  let out = new Uint16Array(length + 16);
-  let written = 0;
-  // True from a blank up to the first word character after it.
+  if (lower.length !== text.length || LONE_HALF.test(lower)) return titleCaseByRuns(text);
+  const bytes = utf8.encode(lower);
   let beforeWord = true;
-  let loneHalf = false;
-  for (let at = 0; at < length; ) {
-    const unit = text.charCodeAt(at);
-    let kind = unitKinds[unit] || kindOfUnit(unit);
+  // `at` walks the bytes, `unit` the same character's place in the text.
+  for (let at = 0, unit = 0; at < bytes.length;) {
+    const lead = bytes[at];
+    let point = lead;
     let width = 1;
-    let point = unit;
-    if (kind === HIGH_HALF) {
-      const next = at + 1 < length ? text.charCodeAt(at + 1) : 0;
-      if (next >= 0xdc00 && next <= 0xdfff) {
-        point = (unit - 0xd800) * 0x400 + (next - 0xdc00) + 0x10000;
-        kind = kindOfPair(point);
-        width = 2;
-      } else {
-        kind = OTHER;
-        loneHalf = true;
-      }
-    } else if (kind === LOW_HALF) {
-      kind = OTHER;
-      loneHalf = true;
+    if (lead >= 0xf0) {
+      point =
+        ((lead & 0x07) << 18) |
+        ((bytes[at + 1] & 0x3f) << 12) |
+        ((bytes[at + 2] & 0x3f) << 6) |
+        (bytes[at + 3] & 0x3f);
+      width = 4;
+    } else if (lead >= 0xe0) {
+      point = ((lead & 0x0f) << 12) | ((bytes[at + 1] & 0x3f) << 6) | (bytes[at + 2] & 0x3f);
+      width = 3;
+    } else if (lead >= 0x80) {
+      point = ((lead & 0x1f) << 6) | (bytes[at + 1] & 0x3f);
+      width = 2;
     }
-    if (kind === WORD && beforeWord) {
-      beforeWord = false;
-      if (unit < 0x80) {
-        out[written++] = unit >= 97 && unit <= 122 ? unit - 32 : unit;
-      } else {
-        // A few characters grow when raised ("ß" becomes "SS").
-        const upper = upperCase(point);
-        if (written + upper.length + (length - at) > out.length) {
-          const larger = new Uint16Array(out.length * 2 + upper.length);
-          larger.set(out.subarray(0, written));
-          out = larger;
+    const kind = kindsBelow65536[point] || kindOf(point);
+    if (kind === BLANK) {
+      beforeWord = true;
+    } else if (beforeWord) {
+      // The character as it was before lowering: raised if it starts the word, kept if it comes before.
+      const original = point < 0x80 ? text.charCodeAt(unit) : text.codePointAt(unit)!;
+      if (kind === WORD) {
+        beforeWord = false;
+        if (original < 0x80) {
+          bytes[at] = original >= 97 && original <= 122 ? original - 32 : original;
+        } else {
+          const upper = upperCaseBytes(original);
+          if (upper.length !== width) return titleCaseByRuns(text);
+          bytes.set(upper, at);
         }
-        for (let i = 0; i < upper.length; i++) out[written++] = upper.charCodeAt(i);
+      } else if (original !== point) {
+        return titleCaseByRuns(text);
       }
-    } else {
-      // Blanks and what comes before a run's first word character stay as they are.
-      if (kind === BLANK) beforeWord = true;
-      const source = beforeWord ? text : lower;
-      out[written++] = source.charCodeAt(at);
-      if (width === 2) out[written++] = source.charCodeAt(at + 1);
     }
     at += width;
+    unit += width === 4 ? 2 : 1;
   }
-  return unitsToString(out.subarray(0, written), loneHalf);
-}
-
-/** The code units as a string; a half of a pair standing alone is kept as it is. */
-function unitsToString(units: Uint16Array, loneHalves: boolean): string {
-  // The decoder would put a replacement character where a half stands alone; a byte order mark at the
-  // start is text like any other.
-  if (!loneHalves) return new TextDecoder('utf-16le', { ignoreBOM: true }).decode(units);
-  let text = '';
-  for (let at = 0; at < units.length; at += 8192)
-    text += String.fromCharCode(...units.subarray(at, at + 8192));
-  return text;
+  return new TextDecoder('utf-8', { ignoreBOM: true }).decode(bytes);
 }
 
 /** Title Case a run of non-blank characters at a time. */
