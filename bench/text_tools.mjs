@@ -47,9 +47,9 @@ try {
       }
     }, true);
     // The bare text area takes its text at once; the editor as a paste hands it over.
-    window.__fill = (id, bytes) => {
+    // The text can be made ahead, so a measure covers the paste alone.
+    window.__fill = (id, bytes, text = window.__textOf(bytes)) => {
       const field = document.getElementById(id);
-      const text = window.__textOf(bytes);
       if (field.tagName === 'TEXTAREA') {
         field.value = text;
         field.dispatchEvent(new Event('input', { bubbles: true }));
@@ -163,13 +163,14 @@ try {
           last = now;
           if (running) requestAnimationFrame(frame);
         };
+        const text = window.__textOf(bytes);
         requestAnimationFrame(() => {
           last = performance.now();
           requestAnimationFrame(frame);
           setTimeout(() => {
             const figures = () => document.querySelector('#text-count-figures').textContent;
             const start = performance.now();
-            window.__fill(id, bytes);
+            window.__fill(id, bytes, text);
             const handled = performance.now() - start;
             const finish = () => {
               running = false;
