@@ -77,8 +77,10 @@ try {
         f.setSelectionRange(f.value.length, f.value.length);
       }, id);
     } else {
-      // Ctrl+End: the caret to the end of the text.
+      // Ctrl+End: the caret to the end of the text. The editor draws the lines there in the frames
+      // after; the keystrokes are measured from a settled window.
       await browser.keys(['\uE009', '\uE010']);
+      await browser.execute(() => window.__frameAfter().then(window.__frameAfter));
     }
     for (let i = 0; i < KEYS; i++) {
       const before = await browser.execute(() => window.__times.length);
@@ -88,15 +90,17 @@ try {
     return browser.execute((kind) => window.__times.filter(([k]) => k === kind).map(([, ms]) => ms), kind);
   };
 
-  await browser.execute((MB) => {
-    window.__fill('text-count-input', 5 * MB);
-    window.__fill('bench-bare', 5 * MB);
-  }, MB);
+  // The bare text area holds a large text only while it is measured: a page holding one paints every
+  // frame more slowly, which is no part of the editor's cost.
+  const fillBare = (bytes) => browser.execute((bytes) => window.__fill('bench-bare', bytes), bytes);
+  await browser.execute((MB) => window.__fill('text-count-input', 5 * MB), MB);
   await browser.waitUntil(() => browser.execute(() => document.querySelector('#text-count-figures').textContent.includes('73,')
     || !document.querySelector('#text-count-figures').textContent.trim().startsWith('0')), { timeout: 120000 });
   if (wanted('keys')) {
     const count = await typeInto('text-count-input', 'count');
+    await fillBare(5 * MB);
     const bare = await typeInto('bench-bare', 'bare');
+    await fillBare(0);
     console.log(`keystroke at the end of a 5 MB text to the painted result, ${KEYS} keys each:`);
     console.log(`  Count tab figures: ${summary(count)}`);
     console.log(`  bare text area (the floor): ${summary(bare)}`);
@@ -124,25 +128,27 @@ try {
         }, button);
         if (ms >= 0) caseTimes[button].push(ms);
       }
-  }
-  // The floor: the same 5 MB turned to upper case and put into the bare text area.
-  caseTimes['bare text area, upper case (the floor)'] = [];
-  for (let run = 0; run < CASE_RUNS; run++) {
-    caseTimes['bare text area, upper case (the floor)'].push(
-      await browser.executeAsync((done) => {
-        const area = document.getElementById('bench-bare');
-        area.value = area.value.toLowerCase();
-        window.__frameAfter().then(() => {
-          const start = performance.now();
-          area.value = area.value.toUpperCase();
-          area.dispatchEvent(new Event('input', { bubbles: true }));
-          window.__frameAfter().then(() => done(performance.now() - start));
-        });
-      }),
-    );
-  }
-  console.log(`case conversion of the 5 MB text, click to the painted text, ${CASE_RUNS} runs each:`);
-  for (const [button, times] of Object.entries(caseTimes)) if (times.length) console.log(`  ${button}: ${summary(times)}`);
+    }
+    // The floor: the same 5 MB turned to upper case and put into the bare text area.
+    caseTimes['bare text area, upper case (the floor)'] = [];
+    await fillBare(5 * MB);
+    for (let run = 0; run < CASE_RUNS; run++) {
+      caseTimes['bare text area, upper case (the floor)'].push(
+        await browser.executeAsync((done) => {
+          const area = document.getElementById('bench-bare');
+          area.value = area.value.toLowerCase();
+          window.__frameAfter().then(() => {
+            const start = performance.now();
+            area.value = area.value.toUpperCase();
+            area.dispatchEvent(new Event('input', { bubbles: true }));
+            window.__frameAfter().then(() => done(performance.now() - start));
+          });
+        }),
+      );
+    }
+    await fillBare(0);
+    console.log(`case conversion of the 5 MB text, click to the painted text, ${CASE_RUNS} runs each:`);
+    for (const [button, times] of Object.entries(caseTimes)) if (times.length) console.log(`  ${button}: ${summary(times)}`);
   }
 
   await browser.$('#text-tab-count').click();

@@ -13,7 +13,6 @@
 #include "core/bridge/startup.h"
 #include "core/log.h"
 #include "platform/app_dirs.h"
-#include "platform/graphics_device.h"
 #include "shell/common/app_identity.h"
 #include "shell/common/navigation_rules.h"
 #include "shell/common/stats_config.h"
@@ -21,6 +20,7 @@
 #include "shell/linux/dark_preference.h"
 #include "shell/linux/downloads.h"
 #include "shell/linux/gobject_ptr.h"
+#include "shell/linux/page_painting.h"
 #include "shell/linux/scheme_handler.h"
 #include "shell/linux/shell_services.h"
 #include "shell/linux/window_icon.h"
@@ -139,12 +139,6 @@ WebKitWebView* create_view(Application& app)
         webkit_settings_new_with_settings("enable-developer-extras", app.options.development,
             "javascript-can-access-clipboard", TRUE, "javascript-can-open-windows-automatically", FALSE,
             "enable-write-console-messages-to-stdout", verbose, nullptr));
-    // Without a graphics processor, compositing is drawn by the processor as well, and any frame that
-    // changes what is shown costs some 60 ms; drawing straight into the window costs a few.
-    if (!platform::has_graphics_device()) {
-        log::get("shell")->trace("[START] no graphics processor: drawing without compositing");
-        webkit_settings_set_hardware_acceleration_policy(settings.get(), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    }
     Owned<WebKitUserContentManager> content(webkit_user_content_manager_new());
 
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", app.context.get(),
@@ -225,6 +219,7 @@ int run_desktop_app(DesktopOptions const& options)
     app.state = load_app_state(folders);
     app.dispatcher = std::make_unique<Dispatcher>(native_context(*app.state, std::move(folders)));
 
+    choose_page_painting();
     g_set_prgname("pellora");
     g_set_application_name(std::string(identity::kProductName).c_str());
     // One Pellora per desktop session: a second start brings the window forward and hands over the

@@ -25,17 +25,9 @@ import { nextTask } from './next-task';
 import { TextEditor } from './text-editor';
 import { TextJob } from './text-job';
 import { TextJobRunner } from './text-job-runner';
+import { toSentenceCase, toTitleCase } from './text-case';
 import { NO_COUNTS, TextCounts, countDoc, readingTime } from './text-count';
-import {
-  FormatMode,
-  SearchOptions,
-  SortOrder,
-  diffRows,
-  lineCount,
-  loremText,
-  toSentenceCase,
-  toTitleCase,
-} from './text-ops';
+import { FormatMode, SearchOptions, SortOrder, diffRows, lineCount, loremText } from './text-ops';
 import { Text, docOf } from './working-text';
 
 export type TextTab = 'count' | 'case' | 'diff' | 'lorem' | 'dedup' | 'sort' | 'format' | 'replace';
