@@ -1,7 +1,7 @@
 // Title Case and Sentence case of texts up to many megabytes. Title Case lowers the whole text, then
 // raises each word's first character in place in its UTF-8 bytes: one pass over the bytes takes tens
 // of milliseconds for megabytes, where cutting the text into words takes half a second. What cannot be
-// raised in place goes word by word, with the same result.
+// raised in place goes word by word.
 
 const WORD_CHARACTER = /[\p{L}\p{N}_]/u;
 // In a pattern that reads characters, a half of a pair of code units matches only when it stands alone
@@ -75,7 +75,8 @@ function decode(bytes: Uint8Array): string {
 /**
  * Each run of non-blank characters from its first word character (a letter, digit or underscore of
  * any script) on, capitalised: that character upper case, the rest of the run lower case. What comes
- * before a run's first word character stays as it was.
+ * before a run's first word character stays as it was. The text is lowered as a whole, so a sigma
+ * that ends a word takes its final form.
  */
 export function toTitleCase(text: string): string {
   const lower = text.toLowerCase();
