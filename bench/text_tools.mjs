@@ -12,7 +12,7 @@
 import { makeHome, startApp } from '../tests/e2e/support/app.mjs';
 
 const KEYS = 10;
-const CASE_RUNS = 3;
+const CASE_RUNS = 5;
 const MB = 1024 * 1024;
 const chosen = new Set(process.argv.slice(2));
 const wanted = (part) => chosen.size === 0 || chosen.has(part);
@@ -109,12 +109,13 @@ try {
   if (wanted('case')) {
     await browser.$('#text-tab-case').click();
     await browser.$('#text-case-input').waitForExist();
-    const caseTimes = {};
-    for (const button of ['upper', 'lower', 'title', 'sentence']) {
-      caseTimes[button] = [];
-      for (let run = 0; run < CASE_RUNS; run++) {
+    // The buttons take turns, as each conversion leaves the earlier text in the undo history and a
+    // fuller memory makes the later ones slower.
+    const caseTimes = { upper: [], title: [], sentence: [] };
+    for (let run = 0; run < CASE_RUNS; run++) {
+      for (const button of Object.keys(caseTimes)) {
         // Start from lower case so every button changes the text.
-        if (button !== 'lower') await browser.$('#text-case-lower').click();
+        await browser.$('#text-case-lower').click();
         await browser.execute(() => window.__frameAfter());
         const ms = await browser.executeAsync((button, done) => {
           // The lines in sight show the change; reading the whole text would cost more than the change.
@@ -124,9 +125,8 @@ try {
           document.getElementById(`text-case-${button}`).click();
           const wait = () => (shown() !== before ? window.__frameAfter().then(() => done(performance.now() - start)) : requestAnimationFrame(wait));
           requestAnimationFrame(wait);
-          if (button === 'lower') done(-1);
         }, button);
-        if (ms >= 0) caseTimes[button].push(ms);
+        caseTimes[button].push(ms);
       }
     }
     // The floor: the same 5 MB turned to upper case and put into the bare text area.
