@@ -29,6 +29,8 @@ export interface PlainTextEditing {
   onBlur?: () => void;
   /** Space between the editor's edge and its text; a CSS length or pair of them. */
   padding?: string;
+  /** The undo history; the usual one when not given. */
+  undoHistory?: Extension;
 }
 
 /** Undo, the usual keys, wrapped lines and the page's colours, and the hooks the owner listens on. */
@@ -36,9 +38,10 @@ export function plainTextEditing({
   onChange,
   onBlur,
   padding = '0.75rem',
+  undoHistory = history(),
 }: PlainTextEditing): Extension {
   return [
-    history(),
+    undoHistory,
     keymap.of([...defaultKeymap, ...historyKeymap]),
     EditorView.lineWrapping,
     // The editor adds its styles at run time; the page's content policy allows them only with its nonce.

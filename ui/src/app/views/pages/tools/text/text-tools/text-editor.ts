@@ -10,7 +10,7 @@ import {
   model,
   untracked,
 } from '@angular/core';
-import { insertNewline, isolateHistory } from '@codemirror/commands';
+import { history, insertNewline, isolateHistory } from '@codemirror/commands';
 import { Annotation, Compartment, EditorState, Prec } from '@codemirror/state';
 import { EditorView, keymap } from '@codemirror/view';
 
@@ -23,6 +23,18 @@ import { Text, docOf } from './working-text';
 
 // Marks the transactions that show a text set from outside, so they are not reported back as edits.
 const fromOutside = Annotation.define<boolean>();
+
+// Code units of earlier texts that undo keeps about, at most. Undo keeps every earlier text whole, and a
+// case conversion or a format replaces all of it: twenty of them on a 5 MB text used to hold some 150 MB,
+// and the collector's work on it made each later conversion slower.
+const UNDO_BUDGET = 64 * 1024 * 1024;
+// The history keeps the steps it was asked for and up to this many more before it lets the oldest go.
+const UNDO_SLACK = 21;
+
+/** How many steps undo keeps at the least for a text of `length` code units: 100, fewer over a megabyte. */
+export function undoDepth(length: number): number {
+  return Math.min(100, Math.max(1, Math.floor(UNDO_BUDGET / Math.max(length, 1)) - UNDO_SLACK));
+}
 
 /** The editable element, readable and writable through `value` as a text area is. */
 type Editable = HTMLElement & { value: string };
@@ -63,6 +75,7 @@ export class TextEditor {
 
   private readonly host = inject<ElementRef<HTMLElement>>(ElementRef).nativeElement;
   private readonly labels = new Compartment();
+  private readonly undoHistory = new Compartment();
   private view: EditorView | undefined;
   // The text the editor shows, as far as the binding knows: what it was given or reported last.
   private shown: Text | undefined;
@@ -108,6 +121,7 @@ export class TextEditor {
     });
     const editing = plainTextEditing({
       padding: 'var(--p-form-field-padding-y) var(--p-form-field-padding-x)',
+      undoHistory: this.undoHistory.of(history({ minDepth: undoDepth(doc.length) })),
       onChange: (update) => {
         if (update.transactions.every((tr) => tr.annotation(fromOutside))) return;
         this.shown = update.state.doc;
@@ -124,6 +138,12 @@ export class TextEditor {
           Prec.high(keymap.of([{ key: 'Enter', run: insertNewline }])),
           largePaste,
           editing,
+          // The depth follows the text's length; the steps kept so far stay.
+          EditorState.transactionExtender.of((tr) => {
+            const depth = undoDepth(tr.newDoc.length);
+            if (!tr.docChanged || depth === undoDepth(tr.startState.doc.length)) return null;
+            return { effects: this.undoHistory.reconfigure(history({ minDepth: depth })) };
+          }),
           this.labels.of(labels),
         ],
       }),

@@ -1,5 +1,5 @@
 import { TestBed } from '@angular/core/testing';
-import { undo } from '@codemirror/commands';
+import { undo, undoDepth as stepsToUndo } from '@codemirror/commands';
 import { EditorView } from '@codemirror/view';
 
 import { visibleText } from '../../../../../../testing/kit-overlays';
@@ -125,6 +125,29 @@ describe('TextTools', () => {
     await type('text-sort-input', 'b\na');
     await click('text-sort-asc');
     expect(field('text-sort-input').value).toBe('a\nb');
+  });
+
+  it('keeps fewer steps to undo on a text of megabytes, and can still undo the last', async () => {
+    const { click, type, field, settle } = await openTextTools();
+    await click('text-tab-case');
+    const steps = () => stepsToUndo(EditorView.findFromDOM(field('text-case-input'))!.state);
+    const convert = async (times: number) => {
+      for (let i = 0; i < times; i++) {
+        await click('text-case-upper');
+        await click('text-case-lower');
+      }
+    };
+    await type('text-case-input', 'short text');
+    await convert(30);
+    expect(steps()).toBe(61);
+
+    const large = 'Some Words Here\n'.repeat(400_000);
+    await type('text-case-input', large);
+    await convert(30);
+    expect(steps()).toBeLessThanOrEqual(22);
+    undo(EditorView.findFromDOM(field('text-case-input'))!);
+    await settle();
+    expect(field('text-case-input').value).toBe(large.toUpperCase());
   });
 
   it('clears the texts and the format error, keeping the tab, mode and toggles', async () => {
