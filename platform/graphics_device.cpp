@@ -16,8 +16,9 @@ bool asks_for_software(char const* value)
         return false;
     std::string text(value);
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
-    static constexpr std::array<std::string_view, 6> no { "", "0", "n", "no", "f", "false" };
-    return std::ranges::find(no, text) == no.end();
+    // As OpenGL reads it: anything but these leaves the default, drawing with the graphics processor.
+    static constexpr std::array<std::string_view, 4> yes { "1", "true", "y", "yes" };
+    return std::ranges::find(yes, text) != yes.end();
 }
 
 } // namespace
