@@ -104,6 +104,11 @@ describe('the Profiles view', () => {
     for (const [name, location] of [['Work', null], ['Team Chromium', 'team']]) {
       await clickId(browser, 'home-btn-create');
       await clickId(browser, 'create-browser-chromium');
+      // Choosing the browser suggests a name; the name is typed once the field shows it, or the
+      // suggestion could land on what was typed.
+      await browser.waitUntil(async () => (await byId(browser, 'create-profile-name').getValue()) === 'Chromium Profile', {
+        timeoutMsg: 'no name was suggested',
+      });
       if (location) {
         await clickId(browser, 'create-profile-source');
         // The list hands the focus back to the select as it closes; the name is typed after that.
