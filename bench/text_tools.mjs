@@ -28,6 +28,20 @@ try {
     const line = 'The quick brown fox jumps over the lazy dog, and then it rests a while.\n';
     window.__textOf = (bytes) => line.repeat(Math.ceil(bytes / line.length)).slice(0, bytes);
     window.__frameAfter = () => new Promise((r) => requestAnimationFrame(() => setTimeout(r)));
+    // Resolves once five frames in a row came at the display's pace (or after 120 frames): the work and
+    // the collecting of garbage an earlier measure left behind are over.
+    window.__settled = () => new Promise((resolve) => {
+      let last = performance.now();
+      let steady = 0;
+      let frames = 0;
+      const frame = (now) => {
+        steady = now - last < 20 ? steady + 1 : 0;
+        last = now;
+        if (steady >= 5 || ++frames >= 120) resolve();
+        else requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    });
     const bare = document.createElement('textarea');
     bare.id = 'bench-bare';
     Object.assign(bare.style, { position: 'fixed', right: '0', bottom: '0', width: '300px', height: '120px', zIndex: '9' });
@@ -116,7 +130,7 @@ try {
       for (const button of Object.keys(caseTimes)) {
         // Start from lower case so every button changes the text.
         await browser.$('#text-case-lower').click();
-        await browser.execute(() => window.__frameAfter());
+        await browser.execute(() => window.__settled());
         const ms = await browser.executeAsync((button, done) => {
           // The lines in sight show the change; reading the whole text would cost more than the change.
           const shown = () => document.querySelector('#text-case-input').textContent;
