@@ -171,6 +171,31 @@ private:
     Holder m_holder;
 };
 
+// The chromium that holds a data folder's lock once it runs on one of its profiles, started by someone
+// else (pellora invoke); ended by its pid when this goes.
+struct LockHoldingChromium {
+    std::optional<std::uint32_t> pid;
+    bool started = false;
+
+    LockHoldingChromium(fs::path const& user_data, std::string const& profile_directory)
+    {
+        started = wait_until([&] {
+            pid = chrome_lock_holder(user_data);
+            auto const process = pid ? platform::find_process(*pid) : std::nullopt;
+            return process
+                && std::ranges::find(process->args, "--profile-directory=" + profile_directory)
+                != process->args.end();
+        });
+    }
+    ~LockHoldingChromium()
+    {
+        if (pid)
+            terminate_and_wait(static_cast<pid_t>(*pid), false);
+    }
+    LockHoldingChromium(LockHoldingChromium const&) = delete;
+    LockHoldingChromium& operator=(LockHoldingChromium const&) = delete;
+};
+
 // The name the browser shows for a profile folder, as its Local State records it.
 std::string shown_name(fs::path const& user_data, std::string const& folder)
 {
@@ -518,27 +543,12 @@ void RealBrowsers::starting_a_discovered_chromium_profile_opens_its_own_data()
     auto const [closed, status, printed] = invoke_launch(profile);
 
     // The browser that now holds the folder's lock, started on that profile.
-    std::optional<std::uint32_t> browser;
-    bool const started = wait_until([&] {
-        browser = chrome_lock_holder(s_chromium_work);
-        auto const process = browser ? platform::find_process(*browser) : std::nullopt;
-        return process
-            && std::find(process->args.begin(), process->args.end(), "--profile-directory=Profile 1")
-            != process->args.end();
-    });
-    struct EndBrowser {
-        std::optional<std::uint32_t>& pid;
-        ~EndBrowser()
-        {
-            if (pid)
-                terminate_and_wait(static_cast<pid_t>(*pid), false);
-        }
-    } end_browser { browser };
+    LockHoldingChromium browser(s_chromium_work, "Profile 1");
     ASSERT_TRUE(closed) << "pellora invoke held its output open while the browser ran";
     EXPECT_EQ(status, 0) << printed;
     EXPECT_EQ(printed, "null\n");
-    ASSERT_TRUE(started) << "no chromium runs on " << profile;
-    auto const args = platform::find_process(*browser)->args;
+    ASSERT_TRUE(browser.started) << "no chromium runs on " << profile;
+    auto const args = platform::find_process(*browser.pid)->args;
     EXPECT_NE(std::find(args.begin(), args.end(), "--user-data-dir=" + s_chromium_work.string()), args.end());
 
     EXPECT_TRUE(wait_until([&] { return running(s_new_home, profile, { s_chromium_work.string() }); }));
@@ -546,8 +556,8 @@ void RealBrowsers::starting_a_discovered_chromium_profile_opens_its_own_data()
     ASSERT_EQ(with_path(rows, s_chromium_work / "Default").size(), 1u);
     EXPECT_FALSE(with_path(rows, s_chromium_work / "Default")[0].is_running);
 
-    EXPECT_TRUE(terminate_and_wait(static_cast<pid_t>(*browser), false));
-    browser.reset();
+    EXPECT_TRUE(terminate_and_wait(static_cast<pid_t>(*browser.pid), false));
+    browser.pid.reset();
     EXPECT_FALSE(with_path(discover(s_new_home, { s_chromium_work.string() }), profile)[0].is_running);
     // The browser opened the profile where it lies, and made no new one inside it.
     EXPECT_FALSE(fs::exists(profile / "Local State"));
@@ -560,23 +570,8 @@ void RealBrowsers::a_second_start_on_a_running_chromium_profile_opens_a_window_i
     auto const first = invoke_launch(profile);
     ASSERT_TRUE(first.closed);
     ASSERT_EQ(first.printed, "null\n");
-    std::optional<std::uint32_t> browser;
-    bool const started = wait_until([&] {
-        browser = chrome_lock_holder(s_chromium_work);
-        auto const process = browser ? platform::find_process(*browser) : std::nullopt;
-        return process
-            && std::find(process->args.begin(), process->args.end(), "--profile-directory=Default")
-            != process->args.end();
-    });
-    struct EndBrowser {
-        std::optional<std::uint32_t>& pid;
-        ~EndBrowser()
-        {
-            if (pid)
-                terminate_and_wait(static_cast<pid_t>(*pid), false);
-        }
-    } end_browser { browser };
-    ASSERT_TRUE(started) << "no chromium runs on " << profile;
+    LockHoldingChromium browser(s_chromium_work, "Default");
+    ASSERT_TRUE(browser.started) << "no chromium runs on " << profile;
     ASSERT_TRUE(wait_until([&] { return chromium_windows(s_chromium_work) == 1; }))
         << chromium_windows(s_chromium_work) << " windows";
 
@@ -589,13 +584,13 @@ void RealBrowsers::a_second_start_on_a_running_chromium_profile_opens_a_window_i
     EXPECT_TRUE(wait_until([&] { return chromium_windows(s_chromium_work) == 2; }))
         << chromium_windows(s_chromium_work) << " windows";
     EXPECT_TRUE(wait_until([&] {
-        return chromium_browsers(s_chromium_work) == std::vector<std::uint32_t> { *browser };
+        return chromium_browsers(s_chromium_work) == std::vector<std::uint32_t> { *browser.pid };
     })) << chromium_browsers(s_chromium_work).size()
         << " browsers on the folder";
-    EXPECT_EQ(chrome_lock_holder(s_chromium_work), browser);
+    EXPECT_EQ(chrome_lock_holder(s_chromium_work), browser.pid);
 
-    EXPECT_TRUE(terminate_and_wait(static_cast<pid_t>(*browser), false));
-    browser.reset();
+    EXPECT_TRUE(terminate_and_wait(static_cast<pid_t>(*browser.pid), false));
+    browser.pid.reset();
 }
 
 void RealBrowsers::profiles_opened_the_ordinary_way_show_as_running_until_the_browsers_close()
