@@ -24,14 +24,14 @@ import { Text, docOf } from './working-text';
 // Marks the transactions that show a text set from outside, so they are not reported back as edits.
 const fromOutside = Annotation.define<boolean>();
 
-// Code units of earlier texts that undo keeps about, at most. Undo keeps every earlier text whole, and a
-// case conversion or a format replaces all of it: twenty of them on a 5 MB text used to hold some 150 MB,
-// and the collector's work on it made each later conversion slower.
+// Roughly how many code units of earlier texts undo may hold. Undo keeps every earlier text whole, and a
+// case conversion or a format replaces all of it: at 100 steps and more, a long run of them on a 5 MB
+// text would hold about a gigabyte.
 const UNDO_BUDGET = 64 * 1024 * 1024;
 // The history keeps the steps it was asked for and up to this many more before it lets the oldest go.
 const UNDO_SLACK = 21;
 
-/** How many steps undo keeps at the least for a text of `length` code units: 100, fewer over a megabyte. */
+/** How many steps undo keeps at the least for a text of `length` code units: 100, fewer over ~550,000. */
 export function undoDepth(length: number): number {
   return Math.min(100, Math.max(1, Math.floor(UNDO_BUDGET / Math.max(length, 1)) - UNDO_SLACK));
 }
