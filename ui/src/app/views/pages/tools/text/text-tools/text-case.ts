@@ -63,7 +63,7 @@ function pointAt(bytes: Uint8Array, at: number, width: number): number {
 function raiseAt(bytes: Uint8Array, at: number, width: number, point: number): boolean {
   const upper = upperCaseBytes(point);
   if (upper.length !== width) return false;
-  bytes.set(upper, at);
+  for (let i = 0; i < width; i++) bytes[at + i] = upper[i];
   return true;
 }
 
