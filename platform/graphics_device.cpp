@@ -28,7 +28,8 @@ bool has_graphics_device_linux(std::filesystem::path const& devices, char const*
     if (asks_for_software(always_software))
         return false;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(devices, error), end; !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it(devices, error), end; !error && it != end;
+         it.increment(error)) {
         if (it->path().filename().string().starts_with("renderD"))
             return true;
     }

@@ -2,9 +2,6 @@
 
 namespace pellora::platform {
 
-bool has_graphics_device()
-{
-    return true;
-}
+bool has_graphics_device() { return true; }
 
 } // namespace pellora::platform

@@ -121,8 +121,8 @@ Result<Profile> clone_profile(std::string const& id, AppFolders const& folders, 
         return save_profile_metadata(
             path_text(staged), metadata_for_copy(metadata, browser, profile.created_at));
     };
-    return import_copy(
-        source_text, browser, clone_name(name, names), folders, options, sized, finish, CopyFrom::LibraryProfile);
+    return import_copy(source_text, browser, clone_name(name, names), folders, options, sized, finish,
+        CopyFrom::LibraryProfile);
 }
 
 } // namespace pellora

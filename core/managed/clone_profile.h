@@ -15,11 +15,11 @@ namespace pellora {
 // would pass the 255-byte limit of names.
 [[nodiscard]] std::string clone_name(std::string const& name, std::vector<std::string> const& taken);
 
-// A new library profile (in `folders`) holding a copy of the library profile `id`, made like an import (staged, renamed
-// into place when whole) and named by clone_name. The lock files of a browser running on it are not
-// copied; the copy keeps the profile's metadata except its dates, counters and shortcut. `progress` shows
-// the bytes copied while it runs. Fails with "Invalid profile ID", "Profile not found: <id>", "A copy of
-// this profile is already being made", the folder checks' errors or the import's errors.
+// A new library profile (in `folders`) holding a copy of the library profile `id`, made like an import
+// (staged, renamed into place when whole) and named by clone_name. The lock files of a browser running on it
+// are not copied; the copy keeps the profile's metadata except its dates, counters and shortcut. `progress`
+// shows the bytes copied while it runs. Fails with "Invalid profile ID", "Profile not found: <id>", "A copy
+// of this profile is already being made", the folder checks' errors or the import's errors.
 [[nodiscard]] Result<Profile> clone_profile(
     std::string const& id, AppFolders const& folders, CloneProgress& progress);
 

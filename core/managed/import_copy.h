@@ -21,9 +21,9 @@ using FinishCopy = std::function<Result<void>(std::filesystem::path const& stage
 enum class CopyFrom { Outside, LibraryProfile };
 
 // Copies the folder `source` (at most 5 GiB, links not copied, `options` applied) into a hidden staging
-// folder of the library (in `folders`), writes the profile files there (`browser`, `name`), lets `finish` complete it
-// and renames it into place under a new id. `sized` hears the total size before copying starts. Fails
-// with "Source path does not exist: <source>", "Cannot import a folder that holds the profile library:
+// folder of the library (in `folders`), writes the profile files there (`browser`, `name`), lets `finish`
+// complete it and renames it into place under a new id. `sized` hears the total size before copying starts.
+// Fails with "Source path does not exist: <source>", "Cannot import a folder that holds the profile library:
 // <source>", "Cannot import a folder from inside the profile library: <source>", the too-large text, the
 // name's error or "Failed to copy profile: <system text>"; nothing of a failed copy stays behind.
 [[nodiscard]] Result<Profile> import_copy(std::string const& source, std::string const& browser,

@@ -23,8 +23,8 @@ Result<Profile> import_profile(
 }
 
 Result<Profile> import_copy(std::string const& source, std::string const& browser, std::string const& name,
-    AppFolders const& folders, CopyOptions const& options, std::function<void(std::uint64_t total)> const& sized,
-    FinishCopy const& finish, CopyFrom from_where)
+    AppFolders const& folders, CopyOptions const& options,
+    std::function<void(std::uint64_t total)> const& sized, FinishCopy const& finish, CopyFrom from_where)
 {
     // Only a folder is copied: a device or FIFO given here would be read until the disk is full.
     std::error_code ec;

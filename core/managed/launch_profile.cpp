@@ -10,7 +10,8 @@ namespace pellora {
 namespace fs = std::filesystem;
 
 Result<void> launch_profile(platform::BrowserTable const& browsers, LaunchCooldowns& cooldowns,
-    AppFolders const& folders, std::string const& id, RunningCheck const& is_running, platform::Streams streams)
+    AppFolders const& folders, std::string const& id, RunningCheck const& is_running,
+    platform::Streams streams)
 {
     auto const found = find_library_folder(profiles_base_dir(folders), id);
     if (!found)

@@ -23,7 +23,8 @@ bool has_metadata_file(std::string const& path)
 } // namespace
 
 Result<void> launch_with_record(platform::BrowserTable const& browsers, LaunchCooldowns& cooldowns,
-    std::string const& path, std::string const& key, RunningCheck const& is_running, LaunchOptions const& options)
+    std::string const& path, std::string const& key, RunningCheck const& is_running,
+    LaunchOptions const& options)
 {
     auto record = get_profile_metadata(path);
     if (!record)

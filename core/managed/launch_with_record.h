@@ -26,14 +26,14 @@ struct LaunchOptions {
 };
 
 // Reads the folder's record, checks its launchUrl (or options.url) and proxy, and starts the browser of
-// `key` through spawn_browser (under `cooldowns`): on a folder a browser already runs on, the start is handed to that
-// browser as a new window. A Firefox-family profile that is not running gets the proxy through its
+// `key` through spawn_browser (under `cooldowns`): on a folder a browser already runs on, the start is handed
+// to that browser as a new window. A Firefox-family profile that is not running gets the proxy through its
 // user.js first (the block is removed when the record has no proxy). After the start, launchCount goes
 // up by one and lastOpened is now, saved atomically. Fails with the metadata file's errors, the address
 // and proxy checks' errors, apply_firefox_proxy's or spawn_browser's; a failure to save the record is
 // reported although the browser runs.
-[[nodiscard]] Result<void> launch_with_record(platform::BrowserTable const& browsers, LaunchCooldowns& cooldowns,
-    std::string const& path, std::string const& key, RunningCheck const& is_running,
-    LaunchOptions const& options = {});
+[[nodiscard]] Result<void> launch_with_record(platform::BrowserTable const& browsers,
+    LaunchCooldowns& cooldowns, std::string const& path, std::string const& key,
+    RunningCheck const& is_running, LaunchOptions const& options = {});
 
 } // namespace pellora

@@ -40,8 +40,7 @@ Result<void> spawn_browser(platform::BrowserTable const& browsers, LaunchCooldow
     if (!executable)
         return fail("Browser '" + family + "' not found on system");
 
-    if (auto error
-        = platform::spawn_detached(*executable, launch_arguments(family, path, request), streams))
+    if (auto error = platform::spawn_detached(*executable, launch_arguments(family, path, request), streams))
         return fail("Failed to launch " + family + ": " + error_text(error));
     return {};
 }

@@ -2,13 +2,13 @@
 
 #include <set>
 
+#include "core/bridge/commands/launch.h"
+#include "core/bridge/reply.h"
 #include "core/discovery/source_profiles.h"
 #include "core/managed/choose_profile.h"
-#include "core/bridge/commands/launch.h"
 #include "core/managed/launch_request.h"
 #include "core/managed/launch_with_record.h"
 #include "core/managed/profile_library.h"
-#include "core/bridge/reply.h"
 #include "core/text.h"
 #include "core/validate_path.h"
 

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "core/validate_path.h"
 #include "core/discovery/profile_settings_store.h"
 #include "core/profile/metadata_file.h"
 #include "core/text.h"
+#include "core/validate_path.h"
 
 namespace pellora {
 
@@ -49,7 +49,8 @@ Result<json> list_profile_settings_command(Context& context, Args const& args)
 
 Result<json> get_source_profile_settings_command(Context& context, Args const& args)
 {
-    auto metadata = settings_of(args.text("profilePath"), read_profile_settings(profile_settings_file(context.folders)));
+    auto metadata = settings_of(
+        args.text("profilePath"), read_profile_settings(profile_settings_file(context.folders)));
     if (!metadata)
         return fail(metadata.error());
     return json(*metadata);

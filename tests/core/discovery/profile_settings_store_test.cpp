@@ -171,7 +171,8 @@ TEST_F(SettingsStore, ConcurrentSavesOfDifferentProfilesAreAllKept)
 TEST(ProfileSettingsFile, LiesInTheApplicationDataFolder)
 {
     test::TempDir home;
-    EXPECT_EQ(profile_settings_file(test::folders_in(home.path())), home / ".local/share/pellora/profile_settings.json");
+    EXPECT_EQ(profile_settings_file(test::folders_in(home.path())),
+        home / ".local/share/pellora/profile_settings.json");
     EXPECT_TRUE(fs::is_directory(home / ".local/share/pellora"));
 }
 

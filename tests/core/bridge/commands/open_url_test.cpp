@@ -29,7 +29,8 @@ struct OpenUrl : ::testing::Test {
     fs::path browser = home.write("bin/browser", kRecordingBrowser);
     AppState state;
     AppFolders folders = test::folders_in(home.path());
-    Dispatcher dispatcher { Context { state, folders, { { "chromium", "Chromium", "globe", { browser } } }, {} } };
+    Dispatcher dispatcher { Context {
+        state, folders, { { "chromium", "Chromium", "globe", { browser } } }, {} } };
 
     void SetUp() override { chmod(browser.c_str(), 0755); }
 
@@ -103,10 +104,8 @@ TEST_F(OpenUrl, RefusesUnknownAndAmbiguousNamesAndAddressesThatAreNotWeb)
         { "a flag", "Work", "--remote-debugging-port=9222",
             "Only http and https addresses can be opened: --remote-debugging-port=9222" },
         { "no host", "Work", "https:///path", "Invalid address: https:///path" },
-        { "white space", "Work", "https://example.org/a b",
-            "Invalid address: https://example.org/a b" },
-        { "line break", "Work", "https://example.org/\n--x",
-            "Invalid address: https://example.org/\n--x" },
+        { "white space", "Work", "https://example.org/a b", "Invalid address: https://example.org/a b" },
+        { "line break", "Work", "https://example.org/\n--x", "Invalid address: https://example.org/\n--x" },
         { "a password", "Work", "https://user:secret@example.org/",
             "Addresses with a user name or password cannot be opened" },
     };

@@ -47,14 +47,12 @@ export class OpenLinkService {
     ]);
     const seen = new Set<string>();
     const rows = [
-      ...this.profiles
-        .profiles()
-        .map((p) => ({
-          name: p.name,
-          path: p.path,
-          browser: p.browser,
-          source: 'Pellora Profile',
-        })),
+      ...this.profiles.profiles().map((p) => ({
+        name: p.name,
+        path: p.path,
+        browser: p.browser,
+        source: 'Pellora Profile',
+      })),
       ...this.browsers.sourceProfiles().map((p) => ({
         name: p.name,
         path: p.path,

@@ -28,15 +28,30 @@ export function categorize(text: string): ClipCategory {
  * The list after `text` was seen: an entry with exactly that text gets the new time and keeps its place;
  * otherwise a new entry goes first and the list is cut to 100 (the earliest added drop out, pinned too).
  */
-export function withRecorded(list: readonly ClipItem[], text: string, now: number, id: () => string): ClipItem[] {
+export function withRecorded(
+  list: readonly ClipItem[],
+  text: string,
+  now: number,
+  id: () => string,
+): ClipItem[] {
   if (list.some((item) => item.text === text))
     return list.map((item) => (item.text === text ? { ...item, timestamp: now } : item));
-  const item: ClipItem = { id: id(), text, timestamp: now, pinned: false, category: categorize(text) };
+  const item: ClipItem = {
+    id: id(),
+    text,
+    timestamp: now,
+    pinned: false,
+    category: categorize(text),
+  };
   return [item, ...list].slice(0, CLIPBOARD_LIMIT);
 }
 
 /** The entries to show: the filter and search applied, pinned first, then newest first (stable). */
-export function shownItems(list: readonly ClipItem[], search: string, pinnedOnly: boolean): ClipItem[] {
+export function shownItems(
+  list: readonly ClipItem[],
+  search: string,
+  pinnedOnly: boolean,
+): ClipItem[] {
   const query = search.toLowerCase().trim();
   return list
     .filter((item) => !pinnedOnly || item.pinned)
@@ -65,7 +80,10 @@ export function readHistory(): ClipItem[] {
   return value
     .filter(
       (v): v is Partial<Record<keyof ClipItem, unknown>> =>
-        typeof v === 'object' && v !== null && typeof v.id === 'string' && typeof v.text === 'string',
+        typeof v === 'object' &&
+        v !== null &&
+        typeof v.id === 'string' &&
+        typeof v.text === 'string',
     )
     .slice(0, CLIPBOARD_LIMIT)
     .map((v) => {
@@ -73,9 +91,12 @@ export function readHistory(): ClipItem[] {
       return {
         id: v.id as string,
         text,
-        timestamp: typeof v.timestamp === 'number' && Number.isFinite(v.timestamp) ? v.timestamp : 0,
+        timestamp:
+          typeof v.timestamp === 'number' && Number.isFinite(v.timestamp) ? v.timestamp : 0,
         pinned: v.pinned === true,
-        category: CATEGORIES.includes(v.category as ClipCategory) ? (v.category as ClipCategory) : categorize(text),
+        category: CATEGORIES.includes(v.category as ClipCategory)
+          ? (v.category as ClipCategory)
+          : categorize(text),
       };
     });
 }

@@ -1,6 +1,13 @@
 import { TestBed } from '@angular/core/testing';
 
-import { CLIPBOARD_STORAGE_KEY, ClipItem, categorize, clipRelativeTime, shownItems, withRecorded } from './clip-item';
+import {
+  CLIPBOARD_STORAGE_KEY,
+  ClipItem,
+  categorize,
+  clipRelativeTime,
+  shownItems,
+  withRecorded,
+} from './clip-item';
 import { CLIPBOARD_POLL_MS, ClipboardHistory } from './clipboard-history';
 
 let ids = 0;
@@ -50,7 +57,12 @@ describe('clipboard history rules', () => {
   });
 
   it('shows pinned entries first, newest first in each group, after the filter and search', () => {
-    const list = [item('a', 'Alpha', 1), item('b', 'beta', 5), item('c', 'ALPINE', 3, true), item('d', 'alps', 4, true)];
+    const list = [
+      item('a', 'Alpha', 1),
+      item('b', 'beta', 5),
+      item('c', 'ALPINE', 3, true),
+      item('d', 'alps', 4, true),
+    ];
     expect(shownItems(list, '', false).map((i) => i.id)).toEqual(['d', 'c', 'b', 'a']);
     expect(shownItems(list, ' ALP ', false).map((i) => i.id)).toEqual(['d', 'c', 'a']);
     expect(shownItems(list, 'alp', true).map((i) => i.id)).toEqual(['d', 'c']);
@@ -103,7 +115,9 @@ async function openHistory(items?: ClipItem[]) {
   /** Waits until the polls have read the clipboard `n` more times and their results are drawn. */
   const polls = async (n: number) => {
     const target = clipboard.reads + n;
-    await vi.waitFor(() => expect(clipboard.reads).toBeGreaterThanOrEqual(target), { timeout: 10_000 });
+    await vi.waitFor(() => expect(clipboard.reads).toBeGreaterThanOrEqual(target), {
+      timeout: 10_000,
+    });
     await fixture.whenStable();
   };
   return { fixture, page, clipboard, click, texts, subtitle, polls };

@@ -1,6 +1,15 @@
 // The clipboard history: while this view is open the clipboard's text is read every 30 seconds and
 // kept (up to 100 entries), to be searched, pinned, copied back and deleted.
-import { Component, DOCUMENT, DestroyRef, InjectionToken, PendingTasks, computed, inject, signal } from '@angular/core';
+import {
+  Component,
+  DOCUMENT,
+  DestroyRef,
+  InjectionToken,
+  PendingTasks,
+  computed,
+  inject,
+  signal,
+} from '@angular/core';
 import { FormsModule } from '@angular/forms';
 import { ButtonDirective } from 'primeng/button';
 import { IconField } from 'primeng/iconfield';
@@ -10,7 +19,14 @@ import { Tooltip } from 'primeng/tooltip';
 
 import { copyText, readClipboardText } from '../../../../../core/clipboard';
 import { ToolHeader } from '../../../../../shared/tool-header/tool-header';
-import { ClipItem, clipRelativeTime, readHistory, shownItems, withRecorded, writeHistory } from './clip-item';
+import {
+  ClipItem,
+  clipRelativeTime,
+  readHistory,
+  shownItems,
+  withRecorded,
+  writeHistory,
+} from './clip-item';
 
 /** How often the clipboard is read while the view is open. */
 export const CLIPBOARD_POLL_MS = new InjectionToken<number>('CLIPBOARD_POLL_MS', {

@@ -66,7 +66,11 @@ export function rgbToHsl(r8: number, g8: number, b8: number): { h: number; s: nu
   return { h: Math.round(h * 360), s: Math.round(s * 100), l: Math.round(l * 100) };
 }
 
-export function hslToRgb(hDeg: number, sPct: number, lPct: number): { r: number; g: number; b: number } {
+export function hslToRgb(
+  hDeg: number,
+  sPct: number,
+  lPct: number,
+): { r: number; g: number; b: number } {
   const h = hDeg / 360;
   const s = sPct / 100;
   const l = lPct / 100;

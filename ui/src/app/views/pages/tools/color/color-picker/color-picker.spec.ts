@@ -37,10 +37,17 @@ async function openPicker() {
     await fixture.whenStable();
   };
   const fields = () =>
-    ['color-hex-input', 'color-rgb-r', 'color-rgb-g', 'color-rgb-b', 'color-hsl-h', 'color-hsl-s', 'color-hsl-l'].map(
-      (id) => input(id).value,
-    );
-  const savedSwatches = () => Array.from(page.querySelectorAll('[id^="color-saved-"]')).map((e) => e.id.slice(12));
+    [
+      'color-hex-input',
+      'color-rgb-r',
+      'color-rgb-g',
+      'color-rgb-b',
+      'color-hsl-h',
+      'color-hsl-s',
+      'color-hsl-l',
+    ].map((id) => input(id).value);
+  const savedSwatches = () =>
+    Array.from(page.querySelectorAll('[id^="color-saved-"]')).map((e) => e.id.slice(12));
   return { fixture, page, type, commitHex, click, fields, savedSwatches };
 }
 

@@ -8,7 +8,15 @@ import { Tooltip } from 'primeng/tooltip';
 
 import { copyText } from '../../../../../core/clipboard';
 import { ToolHeader } from '../../../../../shared/tool-header/tool-header';
-import { Color, INITIAL_COLOR, fieldValue, fromHex, fromHsl, fromRgb, parseHex } from './color-convert';
+import {
+  Color,
+  INITIAL_COLOR,
+  fieldValue,
+  fromHex,
+  fromHsl,
+  fromRgb,
+  parseHex,
+} from './color-convert';
 import { readSavedColors, withSavedColor, writeSavedColors } from './saved-colors';
 
 type Notation = 'hex' | 'rgb' | 'hsl';
@@ -54,7 +62,10 @@ export class ColorPicker {
   }
 
   protected setHsl(component: 'h' | 's' | 'l', text: string | number | null): void {
-    const next: Color = { ...this.color(), [component]: fieldValue(text, component === 'h' ? 360 : 100) };
+    const next: Color = {
+      ...this.color(),
+      [component]: fieldValue(text, component === 'h' ? 360 : 100),
+    };
     const { h, s, l } = next;
     this.color.set(fromHsl(h, s, l));
   }

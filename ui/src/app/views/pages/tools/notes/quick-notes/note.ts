@@ -45,7 +45,10 @@ export function readNotes(): Note[] {
   if (!Array.isArray(value)) return [];
   const text = (v: unknown) => (typeof v === 'string' ? v : '');
   return value
-    .filter((n): n is Partial<Record<keyof Note, unknown>> => typeof n === 'object' && n !== null && typeof n.id === 'string')
+    .filter(
+      (n): n is Partial<Record<keyof Note, unknown>> =>
+        typeof n === 'object' && n !== null && typeof n.id === 'string',
+    )
     .map((n) => ({
       id: n.id as string,
       title: text(n.title),

@@ -7,7 +7,15 @@ import { noteRelativeTime } from './relative-time';
 
 function note(id: string, fields: Partial<Note> = {}): Note {
   const time = new Date(Date.now() - 3 * 3600_000).toISOString();
-  return { id, title: id, content: '', createdAt: time, updatedAt: time, color: NOTE_TINTS[0], ...fields };
+  return {
+    id,
+    title: id,
+    content: '',
+    createdAt: time,
+    updatedAt: time,
+    color: NOTE_TINTS[0],
+    ...fields,
+  };
 }
 
 const stored = (): Note[] => JSON.parse(localStorage.getItem(NOTES_STORAGE_KEY) ?? 'null');
@@ -29,7 +37,10 @@ async function openNotes(notes?: Note[]) {
     const input = byId<HTMLInputElement>(id)!;
     const view = EditorView.findFromDOM(input);
     if (view) {
-      view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: value }, userEvent: 'input.type' });
+      view.dispatch({
+        changes: { from: 0, to: view.state.doc.length, insert: value },
+        userEvent: 'input.type',
+      });
     } else {
       input.value = value;
       input.dispatchEvent(new Event('input'));
@@ -41,7 +52,8 @@ async function openNotes(notes?: Note[]) {
     Array.from(page.querySelectorAll('[id^="notes-item-"]')).map((item) =>
       Array.from(item.querySelectorAll('span')).map((s) => s.textContent!.trim()),
     );
-  const selectedId = () => page.querySelector('[aria-current="true"]')?.id.slice('notes-item-'.length);
+  const selectedId = () =>
+    page.querySelector('[aria-current="true"]')?.id.slice('notes-item-'.length);
   const subtitle = () => page.querySelector('app-tool-header p')!.textContent!.trim();
   return { fixture, page, byId, click, type, body, list, selectedId, subtitle };
 }
@@ -57,7 +69,9 @@ describe('QuickNotes', () => {
     expect(subtitle()).toBe('2 notes');
     const [newer, older] = stored();
     expect([newer.color, older.color]).toEqual([NOTE_TINTS[1], NOTE_TINTS[0]]);
-    expect(newer.id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
+    expect(newer.id).toMatch(
+      /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/,
+    );
     expect(newer.createdAt).toMatch(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/);
     expect(selectedId()).toBe(newer.id);
 
@@ -76,7 +90,11 @@ describe('QuickNotes', () => {
   });
 
   it('deleting the selected note selects the one then first; deleting the last shows the empty editor', async () => {
-    const { click, selectedId, subtitle, byId } = await openNotes([note('a'), note('b'), note('c')]);
+    const { click, selectedId, subtitle, byId } = await openNotes([
+      note('a'),
+      note('b'),
+      note('c'),
+    ]);
     expect(selectedId()).toBe('a');
     await click('notes-item-b');
     await click('notes-btn-delete');
@@ -103,17 +121,16 @@ describe('QuickNotes', () => {
     expect(selectedId()).toBeUndefined();
   });
 
-  it.each([
-    ['{"id":"x"}'],
-    ['not json'],
-    ['[1, "two", null, {"title":"no id"}]'],
-  ])('reads the stored value %s as an empty notebook and replaces it on the next save', async (value) => {
-    localStorage.setItem(NOTES_STORAGE_KEY, value);
-    const { click, subtitle } = await openNotes();
-    expect(subtitle()).toBe('0 notes');
-    await click('notes-btn-create-empty');
-    expect(stored()).toHaveLength(1);
-  });
+  it.each([['{"id":"x"}'], ['not json'], ['[1, "two", null, {"title":"no id"}]']])(
+    'reads the stored value %s as an empty notebook and replaces it on the next save',
+    async (value) => {
+      localStorage.setItem(NOTES_STORAGE_KEY, value);
+      const { click, subtitle } = await openNotes();
+      expect(subtitle()).toBe('0 notes');
+      await click('notes-btn-create-empty');
+      expect(stored()).toHaveLength(1);
+    },
+  );
 
   it('says when storage refuses a change, until a write succeeds again', async () => {
     const { type, byId } = await openNotes([note('a')]);
@@ -147,22 +164,31 @@ describe('QuickNotes', () => {
   it.each<[string, (notes: Awaited<ReturnType<typeof openNotes>>) => unknown]>([
     ['another note is chosen', ({ click }) => click('notes-item-b')],
     ['the preview is shown', ({ click }) => click('notes-btn-preview')],
-    ['the editor loses the focus', ({ byId }) => byId('notes-content-input')!.dispatchEvent(new FocusEvent('blur'))],
+    [
+      'the editor loses the focus',
+      ({ byId }) => byId('notes-content-input')!.dispatchEvent(new FocusEvent('blur')),
+    ],
     ['the page goes away', () => window.dispatchEvent(new Event('pagehide'))],
     ['the view is left', ({ fixture }) => fixture.destroy()],
-  ])('holds back the writes of a large note while typing, and writes them when %s', async (_, leave) => {
-    const large = 'y'.repeat(LARGE_NOTE_CHARS + 1);
-    const notes = await openNotes([note('a'), note('b', { content: 'second' })]);
-    await notes.type('notes-content-input', large);
-    expect(stored()[0].content).toBe('');
-    await leave(notes);
-    await notes.fixture.whenStable();
-    expect(stored().map((n) => n.content)).toEqual([large, 'second']);
-  });
+  ])(
+    'holds back the writes of a large note while typing, and writes them when %s',
+    async (_, leave) => {
+      const large = 'y'.repeat(LARGE_NOTE_CHARS + 1);
+      const notes = await openNotes([note('a'), note('b', { content: 'second' })]);
+      await notes.type('notes-content-input', large);
+      expect(stored()[0].content).toBe('');
+      await leave(notes);
+      await notes.fixture.whenStable();
+      expect(stored().map((n) => n.content)).toEqual([large, 'second']);
+    },
+  );
 
   it('shows each note in the editor as it is chosen, and a change made after the switch goes to that note', async () => {
     const large = 'z'.repeat(LARGE_NOTE_CHARS + 1);
-    const { click, type, body } = await openNotes([note('a', { content: 'first' }), note('b', { content: 'second' })]);
+    const { click, type, body } = await openNotes([
+      note('a', { content: 'first' }),
+      note('b', { content: 'second' }),
+    ]);
     expect(body()).toBe('first');
     await type('notes-content-input', large);
     await click('notes-item-b');
@@ -176,7 +202,8 @@ describe('QuickNotes', () => {
   it('previews the note as sanitised Markdown with links that leave the window', async () => {
     const { click, byId, fixture } = await openNotes([
       note('a', {
-        content: '# Plan\n\n- **one** [site](https://example.org)\n\n<img src=x onerror="alert(1)"><script>alert(2)</script>',
+        content:
+          '# Plan\n\n- **one** [site](https://example.org)\n\n<img src=x onerror="alert(1)"><script>alert(2)</script>',
       }),
     ]);
     await click('notes-btn-preview');
@@ -185,7 +212,11 @@ describe('QuickNotes', () => {
     expect(preview.querySelector('h1')!.textContent).toBe('Plan');
     expect(preview.querySelector('li strong')!.textContent).toBe('one');
     const link = preview.querySelector('a')!;
-    expect([link.getAttribute('href'), link.target, link.rel]).toEqual(['https://example.org', '_blank', 'noopener noreferrer']);
+    expect([link.getAttribute('href'), link.target, link.rel]).toEqual([
+      'https://example.org',
+      '_blank',
+      'noopener noreferrer',
+    ]);
     expect(preview.querySelector('script')).toBeNull();
     expect(preview.querySelector('img')!.hasAttribute('onerror')).toBe(false);
     expect(byId('notes-content-input')).toBeNull();

@@ -74,13 +74,20 @@ export class QuickNotes {
   private saveTimer: ReturnType<typeof setTimeout> | undefined;
 
   protected readonly subtitle = computed(() => `${this.notes().length} notes`);
-  protected readonly selected = computed(() => this.notes().find((n) => n.id === this.selectedId()));
+  protected readonly selected = computed(() =>
+    this.notes().find((n) => n.id === this.selectedId()),
+  );
 
   protected readonly rows = computed<NoteRow[]>(() => {
     const query = this.searchQuery().toLowerCase().trim();
     const now = Date.now();
     return this.notes()
-      .filter((n) => !query || n.title.toLowerCase().includes(query) || n.content.toLowerCase().includes(query))
+      .filter(
+        (n) =>
+          !query ||
+          n.title.toLowerCase().includes(query) ||
+          n.content.toLowerCase().includes(query),
+      )
       .map((n) => ({
         id: n.id,
         title: n.title,
@@ -133,7 +140,8 @@ export class QuickNotes {
 
   /** Stores `changes` to the selected note, with any text the editor still holds back. */
   protected edit(changes: Partial<Pick<Note, 'title' | 'content'>>): void {
-    if (this.contentPending && this.editor) changes = { content: this.editor.view.text(), ...changes };
+    if (this.contentPending && this.editor)
+      changes = { content: this.editor.view.text(), ...changes };
     this.contentPending = false;
     clearTimeout(this.saveTimer);
     const id = this.selectedId();
@@ -184,7 +192,11 @@ export class QuickNotes {
     }
     if (!host) return;
     this.editor ??= {
-      view: createNoteEditor(host, () => this.contentChanged(), () => this.flush()),
+      view: createNoteEditor(
+        host,
+        () => this.contentChanged(),
+        () => this.flush(),
+      ),
       host,
       noteId: null,
     };

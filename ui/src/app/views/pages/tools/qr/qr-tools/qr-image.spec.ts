@@ -29,7 +29,8 @@ describe('QR code images', () => {
       expect(qr.modules.size).toBe(17 + 4 * version);
       const size = (qr.modules.size + 4) * 4;
       expect(decode(drawQr(qr.modules, size)).code?.data, `version ${version}`).toBe(text);
-      if (version <= 18) expect(decode(drawQr(qr.modules)).code?.data, `version ${version}, 256 px`).toBe(text);
+      if (version <= 18)
+        expect(decode(drawQr(qr.modules)).code?.data, `version ${version}, 256 px`).toBe(text);
       // One byte more no longer fits this version.
       if (version < 40) expect(planSymbol(text + 'a')!.version).toBe(version + 1);
     }
@@ -38,7 +39,10 @@ describe('QR code images', () => {
   it.each([
     ['mixed modes', 'HTTPS://EXAMPLE.COM/ORDER/0123456789?id=Grüße 😀 12345678901234567890'],
     ['a Wi-Fi payload', 'WIFI:T:WPA;S:Caf\\;é;P:p\\:ss;;'],
-    ['a contact card', 'BEGIN:VCARD\nVERSION:3.0\nFN:Ana\\, B\nTEL:+84 123\nEMAIL:a@b.c\nEND:VCARD'],
+    [
+      'a contact card',
+      'BEGIN:VCARD\nVERSION:3.0\nFN:Ana\\, B\nTEL:+84 123\nEMAIL:a@b.c\nEND:VCARD',
+    ],
   ])('%s reads back exactly', async (_, text) => {
     const { code } = decode(makeQrImage(await loadEncoder(), text).png);
     expect(code?.data).toBe(text);
@@ -53,7 +57,8 @@ describe('QR code images', () => {
       // ceil(2 * 256 / (N + 4)) and is dark.
       const n = 17 + 4 * version;
       const first = Math.ceil((2 * 256) / (n + 4));
-      const pixel = (x: number, y: number) => Array.from(image.rgba.subarray((y * 256 + x) * 4, (y * 256 + x) * 4 + 4));
+      const pixel = (x: number, y: number) =>
+        Array.from(image.rgba.subarray((y * 256 + x) * 4, (y * 256 + x) * 4 + 4));
       expect(pixel(first - 1, first - 1)).toEqual([255, 255, 255, 255]);
       expect(pixel(first, first)).toEqual([0x1e, 0x1e, 0x2e, 255]);
       expect(pixel(255, 255)).toEqual([255, 255, 255, 255]);

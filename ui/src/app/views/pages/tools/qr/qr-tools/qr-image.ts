@@ -27,7 +27,8 @@ let encoder: Promise<Encoder> | undefined;
 /** The QR Code encoder, fetched the first time a code is made. */
 export function loadEncoder(): Promise<Encoder> {
   encoder ??= import('qrcode').then((qrcode) => {
-    const create = qrcode.create ?? (qrcode as unknown as { default: typeof qrcode }).default.create;
+    const create =
+      qrcode.create ?? (qrcode as unknown as { default: typeof qrcode }).default.create;
     return (segments: Segment[], version: number) => {
       const symbol = create(segments as QRCodeSegment[], { errorCorrectionLevel: 'M', version });
       const { size, data } = symbol.modules;
@@ -38,7 +39,10 @@ export function loadEncoder(): Promise<Encoder> {
 }
 
 /** Encodes `payload`; throws PayloadTooLong when it does not fit any version. */
-export function encodeQr(encode: Encoder, payload: string): { modules: QrModules; version: number } {
+export function encodeQr(
+  encode: Encoder,
+  payload: string,
+): { modules: QrModules; version: number } {
   const plan = planSymbol(payload);
   if (!plan) throw new PayloadTooLong();
   return { modules: encode(plan.segments, plan.version), version: plan.version };

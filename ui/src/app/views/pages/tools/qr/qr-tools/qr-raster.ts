@@ -28,7 +28,8 @@ export function rasterize(modules: QrModules, size = QR_IMAGE_SIZE): Uint8Array 
     if (row < 0 || row >= modules.size) continue;
     for (let x = 0; x < size; x++) {
       const column = moduleAt[x];
-      if (column >= 0 && column < modules.size && modules.dark(row, column)) pixels[y * size + x] = 1;
+      if (column >= 0 && column < modules.size && modules.dark(row, column))
+        pixels[y * size + x] = 1;
     }
   }
   return pixels;

@@ -11,7 +11,7 @@ function exhaustiveBits(text: string, group: 0 | 1 | 2): number {
   const walk = (i: number) => {
     if (i === chars.length) {
       let bits = 0;
-      for (let start = 0; start < chars.length; ) {
+      for (let start = 0; start < chars.length;) {
         let end = start;
         while (end < chars.length && modes[end] === modes[start]) end++;
         bits += segmentBits(modes[start], chars.slice(start, end), group);

@@ -19,9 +19,9 @@ export interface SymbolPlan {
 
 /** Data codewords of versions 1 to 40 at level M (index 0 is version 1). */
 export const DATA_CODEWORDS_M: readonly number[] = [
-  16, 28, 44, 64, 86, 108, 124, 154, 182, 216, 254, 290, 334, 365, 415, 453, 507, 563, 627, 669, 714,
-  782, 860, 914, 1000, 1062, 1128, 1193, 1267, 1373, 1455, 1541, 1631, 1725, 1812, 1914, 1992, 2102, 2216,
-  2334,
+  16, 28, 44, 64, 86, 108, 124, 154, 182, 216, 254, 290, 334, 365, 415, 453, 507, 563, 627, 669,
+  714, 782, 860, 914, 1000, 1062, 1128, 1193, 1267, 1373, 1455, 1541, 1631, 1725, 1812, 1914, 1992,
+  2102, 2216, 2334,
 ];
 
 /** What a version-40 symbol at level M holds, by the kind of text. */
@@ -82,7 +82,10 @@ export function segmentBits(mode: SegmentMode, chars: readonly string[], group: 
  * characters whose state is the mode of the open segment and its length modulo 6 (what decides the next
  * character's cost in numeric and alphanumeric mode), so the result is exact, not a heuristic.
  */
-export function minimalSegments(text: string, group: 0 | 1 | 2): { segments: Segment[]; bits: number } {
+export function minimalSegments(
+  text: string,
+  group: 0 | 1 | 2,
+): { segments: Segment[]; bits: number } {
   const chars = Array.from(text);
   const n = chars.length;
   if (n === 0) return { segments: [], bits: 0 };

@@ -9,7 +9,8 @@ import { QrTools } from './qr-tools';
 
 /** The bytes of a data: URL or a blob. */
 async function bytesOf(source: string | Blob): Promise<Uint8Array> {
-  if (typeof source === 'string') return Uint8Array.from(atob(source.split(',')[1]), (c) => c.charCodeAt(0));
+  if (typeof source === 'string')
+    return Uint8Array.from(atob(source.split(',')[1]), (c) => c.charCodeAt(0));
   return new Uint8Array(await source.arrayBuffer());
 }
 
@@ -84,7 +85,9 @@ describe('QrTools', () => {
     expect(generateButton()!.disabled).toBe(true);
     await type('qr-vcard-name', 'Ana');
     await click('qr-btn-generate');
-    expect(await shownCode()).toBe('BEGIN:VCARD\nVERSION:3.0\nFN:Ana\nTEL:+84 123\nEMAIL:\nEND:VCARD');
+    expect(await shownCode()).toBe(
+      'BEGIN:VCARD\nVERSION:3.0\nFN:Ana\nTEL:+84 123\nEMAIL:\nEND:VCARD',
+    );
   });
 
   it('says how much fits when the payload is too long, and the button works again', async () => {
@@ -92,7 +95,9 @@ describe('QrTools', () => {
     await type('qr-text-input', 'é'.repeat(1200));
     await click('qr-btn-generate');
     expect(byId('qr-image')).toBeNull();
-    expect(byId('qr-too-long')!.textContent).toContain(`This takes 2400 bytes; a QR code holds at most ${MAX_BYTES_M} bytes`);
+    expect(byId('qr-too-long')!.textContent).toContain(
+      `This takes 2400 bytes; a QR code holds at most ${MAX_BYTES_M} bytes`,
+    );
     expect(generateButton()!.disabled).toBe(false);
 
     await type('qr-text-input', 'short');

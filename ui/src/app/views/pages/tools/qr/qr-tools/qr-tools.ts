@@ -26,7 +26,8 @@ interface QrResult {
 }
 
 /** What the Read QR tab shows: nothing yet, a reading in progress, the text found, or none found. */
-type ReadState = { kind: 'idle' } | { kind: 'reading' } | { kind: 'found'; text: string } | { kind: 'none' };
+type ReadState =
+  { kind: 'idle' } | { kind: 'reading' } | { kind: 'found'; text: string } | { kind: 'none' };
 
 const TABS: readonly { id: QrTab; label: string }[] = [
   { id: 'generate', label: 'Text/URL' },
@@ -116,7 +117,12 @@ export class QrTools {
         if (e instanceof PayloadTooLong) this.tooLongBytes.set(byteLength(this.payload()));
         else {
           logDevError('QrTools.generate', e);
-          this.messages.add({ severity: 'error', summary: 'QR Code Failed', detail: String(e), life: 3000 });
+          this.messages.add({
+            severity: 'error',
+            summary: 'QR Code Failed',
+            detail: String(e),
+            life: 3000,
+          });
         }
       } finally {
         this.generating.set(false);
@@ -134,9 +140,19 @@ export class QrTools {
     if (!image) return;
     this.pendingTasks.run(async () => {
       if (await copyPng(pngBlob(image.png)))
-        this.messages.add({ severity: 'success', summary: 'Copied', detail: 'QR code image copied to the clipboard', life: 2000 });
+        this.messages.add({
+          severity: 'success',
+          summary: 'Copied',
+          detail: 'QR code image copied to the clipboard',
+          life: 2000,
+        });
       else
-        this.messages.add({ severity: 'error', summary: 'Copy Failed', detail: 'The clipboard did not take the image', life: 3000 });
+        this.messages.add({
+          severity: 'error',
+          summary: 'Copy Failed',
+          detail: 'The clipboard did not take the image',
+          life: 3000,
+        });
     });
   }
 
@@ -145,7 +161,12 @@ export class QrTools {
     if (state.kind !== 'found') return;
     this.pendingTasks.run(async () => {
       if (await copyText(state.text))
-        this.messages.add({ severity: 'success', summary: 'Copied', detail: 'Text copied to the clipboard', life: 2000 });
+        this.messages.add({
+          severity: 'success',
+          summary: 'Copied',
+          detail: 'Text copied to the clipboard',
+          life: 2000,
+        });
     });
   }
 
@@ -189,7 +210,11 @@ export class QrTools {
           encryption: this.wifiEncryption(),
         });
       case 'vcard':
-        return contactPayload({ name: this.vcardName(), phone: this.vcardPhone(), email: this.vcardEmail() });
+        return contactPayload({
+          name: this.vcardName(),
+          phone: this.vcardPhone(),
+          email: this.vcardEmail(),
+        });
       default:
         return '';
     }
@@ -202,6 +227,7 @@ function pngBlob(png: Uint8Array): Blob {
 
 function base64(bytes: Uint8Array): string {
   let binary = '';
-  for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  for (let i = 0; i < bytes.length; i += 0x8000)
+    binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
   return btoa(binary);
 }
