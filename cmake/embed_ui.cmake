@@ -16,7 +16,7 @@ if(PELLORA_BUILD_UI AND EXISTS ${ui_dir}/package.json)
         ${ui_dir}/tsconfig.app.json)
     add_custom_command(
         OUTPUT ${ui_dir}/node_modules/.package-lock.json
-        COMMAND ${NPM} ci --no-audit --no-fund --loglevel=error
+        COMMAND ${CMAKE_SOURCE_DIR}/scripts/npm-install-if-needed ${ui_dir}
         DEPENDS ${ui_dir}/package-lock.json
         WORKING_DIRECTORY ${ui_dir}
         COMMENT "Installing the user interface's npm packages"

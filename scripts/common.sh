@@ -4,11 +4,11 @@ PELLORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PELLORA_BUILD=${PELLORA_BUILD:-$PELLORA_ROOT/build}
 
 # Debian packages the build needs, and those the tests add.
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config nlohmann-json3-dev libexpected-dev libspdlog-dev libzstd-dev
+BUILD_PACKAGES=(cmake ninja-build g++ ccache pkg-config nlohmann-json3-dev libexpected-dev libspdlog-dev libzstd-dev
     libgtk-3-dev libwebkit2gtk-4.1-dev xvfb xauth lsof net-tools fonts-noto-color-emoji)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev webkit2gtk-driver chromium firefox-esr x11-utils python3
     iproute2 procps postgresql dpkg-dev desktop-file-utils clang libclang-rt-14-dev zbar-tools xclip poppler-utils
-    qpdf xdg-utils)
+    qpdf xdg-utils clang-format)
 # What building the Debian package adds (CPack's dpkg-shlibdeps comes with dpkg-dev).
 PACKAGE_PACKAGES=(dpkg-dev)
 
@@ -43,12 +43,39 @@ ensure_node() {
     fi
 }
 
-# Installs the npm packages of a folder from its lockfile when they are missing or older than it.
+# Installs the npm packages of a folder from its lockfile when they are missing or older than it. The build
+# runs the same check (scripts/npm-install-if-needed), so packages are installed once per change of the lock.
 ensure_npm_packages() {
-    local dir=$1
-    if [ ! -f "$dir/node_modules/.package-lock.json" ] || [ "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]; then
-        say "Installing npm packages in ${dir#$PELLORA_ROOT/}"
-        (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+    "$PELLORA_ROOT/scripts/npm-install-if-needed" "$1"
+}
+
+# The compiler cache for a new build folder, when Debian's ccache is there.
+compiler_launcher() {
+    command -v ccache >/dev/null && printf '%s\n' -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
+    return 0
+}
+
+# Fails, naming the files, when a C++ file does not follow .clang-format or an interface file does not follow
+# Prettier's style (both from the tree: Debian's clang-format 14, Prettier from the interface's lockfile).
+# FIX=1 formats them instead.
+check_format() {
+    ensure_node
+    ensure_npm_packages "$PELLORA_ROOT/ui"
+    say "Checking the formatting"
+    local bad=() mode=(--dry-run --Werror)
+    [ "${FIX:-0}" = 1 ] && mode=(-i)
+    mapfile -t bad < <(cd "$PELLORA_ROOT" && { git ls-files -z -- '*.cpp' '*.h' 2>/dev/null ||
+        find core platform shell tests bench tools \( -name '*.cpp' -o -name '*.h' \) -print0; } |
+        xargs -0 -n 32 -P "$(nproc)" clang-format "${mode[@]}" 2>&1 | sed -n 's/^\([^ :]*\):[0-9]*:[0-9]*: error:.*/\1/p' | sort -u)
+    local prettier=(--check)
+    [ "${FIX:-0}" = 1 ] && prettier=(--write)
+    if ! (cd "$PELLORA_ROOT/ui" && npx prettier "${prettier[@]}" --log-level warn .); then
+        bad+=("the interface files above")
+    fi
+    if [ ${#bad[@]} -gt 0 ]; then
+        printf 'Not formatted: %s\n' "${bad[@]}" >&2
+        echo "FIX=1 ./test format formats them." >&2
+        return 1
     fi
 }
 
@@ -60,7 +87,10 @@ build_all() {
     ensure_npm_packages "$PELLORA_ROOT/ui"
     if [ ! -f "$PELLORA_BUILD/build.ninja" ]; then
         say "Configuring the build in ${PELLORA_BUILD#$PELLORA_ROOT/}"
-        cmake -S "$PELLORA_ROOT" -B "$PELLORA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+        local launcher
+        mapfile -t launcher < <(compiler_launcher)
+        cmake -S "$PELLORA_ROOT" -B "$PELLORA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            "${launcher[@]}" "$@"
     elif [ $# -gt 0 ]; then
         cmake -S "$PELLORA_ROOT" -B "$PELLORA_BUILD" "$@" >/dev/null
     fi
@@ -75,8 +105,8 @@ PELLORA_SANITIZE_BUILD=${PELLORA_SANITIZE_BUILD:-$PELLORA_ROOT/build-asan}
 build_sanitized() {
     if [ ! -f "$PELLORA_SANITIZE_BUILD/build.ninja" ]; then
         say "Configuring the sanitizer build in ${PELLORA_SANITIZE_BUILD#$PELLORA_ROOT/}"
-        local launcher=()
-        command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+        local launcher
+        mapfile -t launcher < <(compiler_launcher)
         cmake -S "$PELLORA_ROOT" -B "$PELLORA_SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" -DPELLORA_SANITIZE=ON \
             -DPELLORA_BUILD_UI=OFF -DPELLORA_BUILD_BENCH=OFF
@@ -109,17 +139,27 @@ run_fuzzers() {
     rm -rf "$work"
 }
 
-# Starts a virtual display when there is none; sets DISPLAY. Its process is PELLORA_XVFB_PID.
+# Starts a virtual display when there is none; sets DISPLAY. Its process is PELLORA_XVFB_PID. With
+# "shared" anyone on the machine may use the display (the end-to-end suite runs the application as another
+# user than the one who started it); otherwise only the holder of a cookie made for it, in XAUTHORITY.
 ensure_display() {
     if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
         return 0
     fi
-    local n
+    local n access=()
     for n in $(seq 90 120); do
         [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
     done
-    # -ac: the end-to-end suite runs the application as another user than the one who started the display.
-    Xvfb ":$n" -screen 0 1280x860x24 -nolisten tcp -ac >/dev/null 2>&1 &
+    if [ "${1:-private}" = shared ]; then
+        access=(-ac)
+    else
+        PELLORA_XAUTH_DIR=$(mktemp -d /tmp/pellora-display-XXXXXX)
+        export XAUTHORITY=$PELLORA_XAUTH_DIR/Xauthority
+        : >"$XAUTHORITY"
+        xauth -q -f "$XAUTHORITY" add ":$n" . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
+        access=(-auth "$XAUTHORITY")
+    fi
+    Xvfb ":$n" -screen 0 1280x860x24 -nolisten tcp "${access[@]}" >/dev/null 2>&1 &
     PELLORA_XVFB_PID=$!
     export DISPLAY=":$n"
     for _ in $(seq 50); do
@@ -128,6 +168,17 @@ ensure_display() {
     done
     echo "The virtual display did not start." >&2
     return 1
+}
+
+# Ends the virtual display that ensure_display started, if it did, and removes its cookie.
+stop_display() {
+    if [ -n "${PELLORA_XVFB_PID:-}" ]; then
+        kill "$PELLORA_XVFB_PID" 2>/dev/null
+        wait "$PELLORA_XVFB_PID" 2>/dev/null
+    fi
+    [ -n "${PELLORA_XAUTH_DIR:-}" ] && rm -rf "$PELLORA_XAUTH_DIR"
+    PELLORA_XVFB_PID= PELLORA_XAUTH_DIR=
+    return 0
 }
 
 # Builds the Debian package from the build folder; prints nothing but CPack's lines and sets
