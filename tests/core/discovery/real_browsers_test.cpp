@@ -2,20 +2,12 @@
 // user under a virtual display of the test's own: found once each under the names the browsers show,
 // started on their own data, and seen running while the browsers run the ordinary way.
 #include <algorithm>
-#include <chrono>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <random>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +18,7 @@
 #include "platform/browser_table.h"
 #include "platform/process_table.h"
 #include "tests/support/core_app.h"
+#include "tests/support/real_browsers.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
@@ -35,186 +28,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr char kChromium[] = "/usr/bin/chromium";
-constexpr char kFirefox[] = "/usr/bin/firefox-esr";
-constexpr char kXvfb[] = "/usr/bin/Xvfb";
-// Generous: the machine may be busy; every wait ends as soon as its condition holds.
-constexpr auto kPatience = 90s;
-
-// Starts a program as the ordinary user (when the tests run as root) in a process group of its own,
-// with only the environment given, its output in `log`. Returns its pid.
-pid_t start_as_user(std::vector<std::string> argv, std::vector<std::string> env, fs::path const& log)
-{
-    pid_t const pid = fork();
-    if (pid != 0)
-        return pid;
-    setpgid(0, 0);
-    int const out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    int const in = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (out < 0 || in < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0)
-        _exit(126);
-    if (geteuid() == 0
-        && (setgroups(0, nullptr) != 0 || setgid(test::kUnprivilegedUid) != 0
-            || setuid(test::kUnprivilegedUid) != 0))
-        _exit(126);
-    std::vector<char*> args, vars;
-    for (auto& arg : argv)
-        args.push_back(arg.data());
-    args.push_back(nullptr);
-    for (auto& var : env)
-        vars.push_back(var.data());
-    vars.push_back(nullptr);
-    execve(args[0], args.data(), vars.data());
-    _exit(127);
-}
-
-// Waits until `done` holds; false when it did not within kPatience.
-template <class Condition> bool wait_until(Condition&& done)
-{
-    auto const deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(100ms);
-    }
-    return true;
-}
-
-// Collects our own child if it has ended; true when it has.
-bool ended(pid_t pid)
-{
-    int status = 0;
-    auto const result = waitpid(pid, &status, WNOHANG);
-    return result == pid || (result < 0 && errno == ECHILD);
-}
-
-// Asks the process to end with SIGTERM, as a user closing it would, and waits for it; a process that
-// does not end in time is killed with its group. Returns whether it ended on SIGTERM.
-bool terminate_and_wait(pid_t pid, bool own_child = true)
-{
-    kill(pid, SIGTERM);
-    // A process that is not our child has ended once it is gone or a zombie waiting for its reaper.
-    bool const done = wait_until([&] {
-        return own_child ? ended(pid) : !platform::process_start_time(static_cast<std::uint32_t>(pid));
-    });
-    if (!done) {
-        kill(-pid, SIGKILL);
-        kill(pid, SIGKILL);
-        if (own_child)
-            waitpid(pid, nullptr, 0);
-    }
-    return done;
-}
-
-// A browser the test started and ends by its pid. Firefox may restart itself on a new profile, the new
-// process carrying on with the profile; `holder` names the process that holds the profile's lock, so
-// that one is ended too.
-class Browser {
-public:
-    using Holder = std::function<std::optional<std::uint32_t>()>;
-
-    Browser(
-        std::vector<std::string> argv, std::vector<std::string> env, fs::path const& log, Holder holder = {})
-        : m_pid(start_as_user(std::move(argv), std::move(env), log))
-        , m_holder(std::move(holder))
-    {
-    }
-    ~Browser() { stop(); }
-    Browser(Browser const&) = delete;
-    Browser& operator=(Browser const&) = delete;
-
-    // Ends it (SIGTERM to its pid, then to the lock's holder) and waits; true when it ended that way.
-    bool stop()
-    {
-        if (m_pid <= 0)
-            return true;
-        bool done = m_status >= 0 || terminate_and_wait(m_pid);
-        m_pid = -1;
-        for (int i = 0; i < 3 && m_holder; ++i) {
-            auto const holder = m_holder();
-            if (!holder)
-                break;
-            done = terminate_and_wait(static_cast<pid_t>(*holder), false) && done;
-        }
-        return done;
-    }
-    // Whether it has ended before being asked to; its status is kept for how_it_ended.
-    bool ended_by_itself()
-    {
-        if (m_pid > 0 && m_status < 0 && waitpid(m_pid, &m_status, WNOHANG) != m_pid)
-            m_status = -1;
-        return m_status >= 0;
-    }
-    // "running", "exit status N" or "killed by signal N" (a browser killed from outside ends so).
-    std::string how_it_ended()
-    {
-        if (!ended_by_itself())
-            return "running";
-        if (WIFSIGNALED(m_status))
-            return "killed by signal " + std::to_string(WTERMSIG(m_status));
-        return "exit status " + std::to_string(WEXITSTATUS(m_status));
-    }
-    // Runs to its own end (a command such as -CreateProfile); true when it exited with status 0.
-    bool finish()
-    {
-        int status = -1;
-        bool const done = wait_until([&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; });
-        if (!done)
-            stop();
-        m_pid = -1;
-        return done && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-
-private:
-    pid_t m_pid;
-    int m_status = -1; // the wait status once it ended by itself
-    Holder m_holder;
-};
-
-// The chromium that holds a data folder's lock once it runs on one of its profiles, started by someone
-// else (pellora invoke); ended by its pid when this goes.
-struct LockHoldingChromium {
-    std::optional<std::uint32_t> pid;
-    bool started = false;
-
-    LockHoldingChromium(fs::path const& user_data, std::string const& profile_directory)
-    {
-        started = wait_until([&] {
-            pid = chrome_lock_holder(user_data);
-            auto const process = pid ? platform::find_process(*pid) : std::nullopt;
-            return process
-                && std::ranges::find(process->args, "--profile-directory=" + profile_directory)
-                != process->args.end();
-        });
-    }
-    ~LockHoldingChromium()
-    {
-        if (pid)
-            terminate_and_wait(static_cast<pid_t>(*pid), false);
-    }
-    LockHoldingChromium(LockHoldingChromium const&) = delete;
-    LockHoldingChromium& operator=(LockHoldingChromium const&) = delete;
-};
-
-// The name the browser shows for a profile folder, as its Local State records it.
-std::string shown_name(fs::path const& user_data, std::string const& folder)
-{
-    std::ifstream in(user_data / "Local State");
-    auto const state = nlohmann::json::parse(in, nullptr, false);
-    auto const pointer = nlohmann::json::json_pointer("/profile/info_cache/" + folder + "/name");
-    return state.is_discarded() || !state.contains(pointer) ? "" : state[pointer].get<std::string>();
-}
-
-// The one profile folder below `folder` whose name ends in `suffix` (Firefox names them "<salt>.<name>").
-fs::path firefox_profile(fs::path const& folder, std::string const& suffix)
-{
-    std::error_code ec;
-    for (auto const& entry : fs::directory_iterator(folder, ec)) {
-        if (entry.path().filename().string().ends_with(suffix))
-            return entry.path();
-    }
-    return {};
-}
+using test::Browser;
+using test::firefox_profile;
+using test::kChromium;
+using test::kFirefox;
+using test::LockHoldingChromium;
+using test::shown_name;
+using test::terminate_and_wait;
+using test::wait_until;
 
 std::vector<DetectedProfile> with_path(std::vector<DetectedProfile> const& found, fs::path const& path)
 {
@@ -231,14 +52,13 @@ protected:
     // Made once for the group: the browsers take seconds to start.
     static void SetUpTestSuite()
     {
-        if (!fs::exists(kChromium) || !fs::exists(kFirefox) || !fs::exists(kXvfb)
-            || !fs::exists("/usr/bin/xwininfo")) {
-            s_skip = "chromium, firefox-esr, Xvfb or xwininfo is not installed (./test installs them)";
+        s_skip = test::missing_real_browsers();
+        if (!s_skip.empty())
             return;
-        }
         s_root = std::make_unique<test::TempDir>();
         auto const log = s_root->path() / "browsers.log";
-        start_display();
+        s_xvfb = std::make_unique<test::VirtualDisplay>(s_root->path() / "xvfb.log");
+        s_display = s_xvfb->name();
         if (s_display.empty()) {
             s_skip = "the virtual display did not start";
             return;
@@ -270,14 +90,13 @@ protected:
         Browser create_old({ kFirefox, "-CreateProfile", "Legacy" }, env(s_old_home), log);
         if (!create_new.finish() || !create_old.finish())
             s_broken = "firefox-esr -CreateProfile failed:\n" + test::read_file(log) + "\nXvfb "
-                + (ended(s_xvfb) ? "ended" : "runs") + " on " + s_display + ":\n"
+                + (s_xvfb->running() ? "runs" : "ended") + " on " + s_display + ":\n"
                 + test::read_file(s_root->path() / "xvfb.log");
     }
 
     static void TearDownTestSuite()
     {
-        if (!s_display.empty())
-            terminate_and_wait(s_xvfb);
+        s_xvfb.reset();
         s_root.reset();
     }
 
@@ -403,77 +222,9 @@ protected:
     void a_second_start_on_a_running_chromium_profile_opens_a_window_in_it();
     void profiles_opened_the_ordinary_way_show_as_running_until_the_browsers_close();
 
-    // A virtual display of the test's own. Xvfb's own choice of a free display races with other
-    // servers starting at the same moment, so the test picks an unused number and checks that the
-    // server it started is the one answering there; on a clash it tries another number.
-    static void start_display()
-    {
-        std::random_device random;
-        for (int attempt = 0; attempt < 10 && s_display.empty(); ++attempt) {
-            auto const number = std::to_string(200 + random() % 700);
-            if (fs::exists("/tmp/.X" + number + "-lock") || fs::exists("/tmp/.X11-unix/X" + number))
-                continue;
-            int fds[2];
-            if (pipe(fds) != 0)
-                return;
-            s_xvfb = fork();
-            if (s_xvfb == 0) {
-                setpgid(0, 0);
-                close(fds[0]);
-                int const null = open("/dev/null", O_RDWR);
-                int const log
-                    = open((s_root->path() / "xvfb.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-                dup2(null, 0);
-                dup2(log, 1);
-                dup2(log, 2);
-                auto const display = ":" + number;
-                auto const fd = std::to_string(fds[1]);
-                execl(kXvfb, kXvfb, display.c_str(), "-displayfd", fd.c_str(), "-noreset", "-nolisten", "tcp",
-                    "-screen", "0", "1280x800x24", static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            close(fds[1]);
-            // Xvfb writes the display number and a line feed (in two writes) once it accepts clients,
-            // then closes its end; it ends if it finds the pipe closed before that.
-            std::string written;
-            auto const deadline = std::chrono::steady_clock::now() + kPatience;
-            for (;;) {
-                pollfd ready { fds[0], POLLIN, 0 };
-                auto const left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    deadline - std::chrono::steady_clock::now());
-                if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) != 1)
-                    break;
-                char buffer[16];
-                auto const n = read(fds[0], buffer, sizeof buffer);
-                if (n <= 0)
-                    break;
-                written.append(buffer, static_cast<std::size_t>(n));
-            }
-            close(fds[0]);
-            bool const answered = written == number + "\n";
-            if (answered && !ended(s_xvfb) && accepts_clients("/tmp/.X11-unix/X" + number))
-                s_display = ":" + number;
-            else
-                terminate_and_wait(s_xvfb);
-        }
-    }
-
-    static bool accepts_clients(std::string const& socket_path)
-    {
-        int const fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address {};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
-        bool const connected
-            = fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        if (fd >= 0)
-            close(fd);
-        return connected;
-    }
-
     static inline std::string s_skip, s_broken;
     static inline std::unique_ptr<test::TempDir> s_root;
-    static inline pid_t s_xvfb = -1;
+    static inline std::unique_ptr<test::VirtualDisplay> s_xvfb;
     static inline std::string s_display;
     static inline fs::path s_new_home, s_old_home, s_chromium_work;
 };
