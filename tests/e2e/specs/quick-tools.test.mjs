@@ -120,6 +120,9 @@ describe('the colour picker, quick notes and clipboard history', () => {
       // back to it (the timer's first read would come only 30 seconds after the view opens).
       await open(browser, 'clipboard-history', 'app-clipboard-history');
       setClipboard('copied elsewhere: https://example.org');
+      await browser.waitUntil(() => clipboardText() === 'copied elsewhere: https://example.org', {
+        timeoutMsg: 'the other program did not take the clipboard',
+      });
       await browser.execute(() => window.dispatchEvent(new Event('focus')));
       await browser.$('.clip-text*=copied elsewhere').waitForExist({ timeoutMsg: 'coming back to the window recorded nothing' });
       assert.equal((await browser.$('app-clipboard-history app-tool-header p').getProperty('textContent')).trim(), '1 items');
