@@ -47,7 +47,9 @@ function bodyLimits({ maxBytes, maxDepth }) {
     const mediaType = type.split(';')[0].trim();
     if (mediaType.startsWith('multipart/') || mediaType === 'application/x-www-form-urlencoded') return next();
 
-    const encoding = String(headers['content-encoding'] ?? 'identity').toLowerCase().trim();
+    const encoding = String(headers['content-encoding'] ?? 'identity')
+      .toLowerCase()
+      .trim();
     if (encoding !== 'identity') return refuse(request, response, 415, 'Request bodies are not accepted compressed');
     const charset = /;\s*charset\s*=\s*"?([^";\s]+)/.exec(type)?.[1];
     if (charset && charset !== 'utf-8' && charset !== 'utf8')
@@ -77,7 +79,8 @@ function bodyLimits({ maxBytes, maxDepth }) {
         request.body = {};
         return next();
       }
-      if (text[0] !== '{' && text[0] !== '[') return refuse(request, response, 400, 'The request body is not a JSON object or array');
+      if (text[0] !== '{' && text[0] !== '[')
+        return refuse(request, response, 400, 'The request body is not a JSON object or array');
       if (nestsDeeperThan(text, maxDepth))
         return refuse(request, response, 400, `The request body nests deeper than ${maxDepth} levels`);
       try {

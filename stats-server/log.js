@@ -23,7 +23,10 @@ const INTERNAL_SERVER_ERROR = 1;
 
 // Control characters of outside text (a client's object id, a value it sent) never start a new line.
 function escape(text) {
-  return String(text).replace(/[\u0000-\u001f\u007f\u2028\u2029]/g, (c) => `\\x${c.charCodeAt(0).toString(16).padStart(2, '0')}`);
+  return String(text).replace(
+    /[\u0000-\u001f\u007f\u2028\u2029]/g,
+    (c) => `\\x${c.charCodeAt(0).toString(16).padStart(2, '0')}`,
+  );
 }
 
 function isParseError(value) {

@@ -24,7 +24,12 @@ const SHAPES = {
 // most (body-limits.js), so the walk may recurse.
 function malformedOperation(value) {
   if (!value || typeof value !== 'object') return null;
-  if (!Array.isArray(value) && typeof value.__op === 'string' && Object.hasOwn(SHAPES, value.__op) && !SHAPES[value.__op](value))
+  if (
+    !Array.isArray(value) &&
+    typeof value.__op === 'string' &&
+    Object.hasOwn(SHAPES, value.__op) &&
+    !SHAPES[value.__op](value)
+  )
     return value.__op;
   for (const inner of Object.values(value)) {
     const found = malformedOperation(inner);

@@ -100,7 +100,8 @@ async function call(serverUrl, method, path, body) {
     body: body === undefined ? undefined : JSON.stringify(body),
   });
   const answer = await response.json().catch(() => ({}));
-  if (response.status >= 300) throw new Error(`${method} ${path}: ${response.status} ${answer.error ?? JSON.stringify(answer)}`);
+  if (response.status >= 300)
+    throw new Error(`${method} ${path}: ${response.status} ${answer.error ?? JSON.stringify(answer)}`);
   return answer;
 }
 
@@ -177,7 +178,10 @@ async function checkServiceRights(db) {
     [role.rolcreaterole, 'may create roles'],
     [role.rolreplication || role.rolbypassrls, 'may replicate or bypass row security'],
     [role.create_schema || role.temporary, 'may create schemas or temporary tables in the database'],
-    [role.create_table, 'may create tables in schema public (REVOKE CREATE ON SCHEMA public FROM PUBLIC, as its owner)'],
+    [
+      role.create_table,
+      'may create tables in schema public (REVOKE CREATE ON SCHEMA public FROM PUBLIC, as its owner)',
+    ],
     [role.owner_member, 'is the owner or a member of the owner role'],
     [role.owned > 0, 'owns tables'],
   ].filter(([fault]) => fault);

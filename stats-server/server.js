@@ -52,12 +52,14 @@ captureConsole(log);
 answerBadValuesAsClientErrors();
 
 // The service keeps no files (uploads are closed to everyone); Parse Server still wants an adapter.
-const refuseFiles = () => Promise.reject(new Parse.Error(Parse.Error.FILE_SAVE_ERROR, 'The statistics service keeps no files'));
+const refuseFiles = () =>
+  Promise.reject(new Parse.Error(Parse.Error.FILE_SAVE_ERROR, 'The statistics service keeps no files'));
 const noFiles = {
   createFile: refuseFiles,
   deleteFile: refuseFiles,
   getFileData: refuseFiles,
-  getFileLocation: (config, filename) => `${config.mount}/files/${config.applicationId}/${encodeURIComponent(filename)}`,
+  getFileLocation: (config, filename) =>
+    `${config.mount}/files/${config.applicationId}/${encodeURIComponent(filename)}`,
 };
 
 ParseServer.startApp({

@@ -26,7 +26,10 @@ function asParseError(error) {
   const cause = databaseError(error);
   let refused = null;
   if (cause?.code === '23514') {
-    refused = new Parse.Error(Parse.Error.OPERATION_FORBIDDEN, CHECKS[cause.constraint] ?? `The value breaks the rule ${cause.constraint}`);
+    refused = new Parse.Error(
+      Parse.Error.OPERATION_FORBIDDEN,
+      CHECKS[cause.constraint] ?? `The value breaks the rule ${cause.constraint}`,
+    );
   } else if (cause?.code === '42501') {
     refused = new Parse.Error(Parse.Error.OPERATION_FORBIDDEN, 'The statistics service does not make that change');
   } else if (cause?.code === '42883' || cause?.code === '42804') {
@@ -54,12 +57,16 @@ class ServiceStorageAdapter extends PostgresStorageAdapter {
   // tells the client instead that its batch was refused and nothing of it applied.
   async abortTransactionalSession(transactionalSession) {
     await super.abortTransactionalSession(transactionalSession).catch(() => {});
-    throw new Parse.Error(Parse.Error.OPERATION_FORBIDDEN, 'Nothing in the batch was applied: one of its requests was refused');
+    throw new Parse.Error(
+      Parse.Error.OPERATION_FORBIDDEN,
+      'Nothing in the batch was applied: one of its requests was refused',
+    );
   }
 }
 
 for (const name of Object.getOwnPropertyNames(PostgresStorageAdapter.prototype)) {
-  const method = Object.getOwnPropertyDescriptor(ServiceStorageAdapter.prototype, name)?.value ??
+  const method =
+    Object.getOwnPropertyDescriptor(ServiceStorageAdapter.prototype, name)?.value ??
     Object.getOwnPropertyDescriptor(PostgresStorageAdapter.prototype, name).value;
   if (name === 'constructor' || name.startsWith('_') || typeof method !== 'function') continue;
   ServiceStorageAdapter.prototype[name] = function (...args) {
