@@ -27,6 +27,14 @@ async function openPicker() {
     input(id).dispatchEvent(new Event('input'));
     await fixture.whenStable();
   };
+  // Key by key, as a person types: each character lands after what the field shows by then.
+  const keyIn = async (id: string, keys: string) => {
+    for (const key of keys) await type(id, input(id).value + key);
+  };
+  const leave = async (id: string) => {
+    input(id).dispatchEvent(new Event('blur'));
+    await fixture.whenStable();
+  };
   const commitHex = async (value: string) => {
     input('color-hex-input').value = value;
     input('color-hex-input').dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter' }));
@@ -48,12 +56,12 @@ async function openPicker() {
     ].map((id) => input(id).value);
   const savedSwatches = () =>
     Array.from(page.querySelectorAll('[id^="color-saved-"]')).map((e) => e.id.slice(12));
-  return { fixture, page, type, commitHex, click, fields, savedSwatches };
+  return { fixture, page, type, keyIn, leave, commitHex, click, fields, savedSwatches };
 }
 
 describe('ColorPicker', () => {
   it('keeps HEX, RGB and HSL in step as each is edited', async () => {
-    const { type, commitHex, fields } = await openPicker();
+    const { type, leave, commitHex, fields } = await openPicker();
     expect(fields()).toEqual(['#6366f1', '99', '102', '241', '239', '84', '67']);
 
     await type('color-hsl-h', '239');
@@ -66,7 +74,26 @@ describe('ColorPicker', () => {
 
     await type('color-rgb-r', '300');
     await type('color-rgb-g', '');
+    expect(fields()).toEqual(['#ff00ef', '255', '', '239', '304', '100', '50']);
+    await leave('color-rgb-g');
     expect(fields()).toEqual(['#ff00ef', '255', '0', '239', '304', '100', '50']);
+  });
+
+  it.each([
+    ['color-rgb-g', '255'],
+    ['color-hsl-s', '50'],
+  ])('a cleared %s takes the digits typed next as they are, not behind a 0', async (id, digits) => {
+    const typedAtOnce = await openPicker();
+    await typedAtOnce.type(id, digits);
+
+    const { type, keyIn, leave, fields, page } = await openPicker();
+    const field = page.querySelector<HTMLInputElement>(`#${id}`)!;
+    await type(id, '');
+    expect(field.value).toBe('');
+    await keyIn(id, digits);
+    expect(field.value).toBe(digits);
+    await leave(id);
+    expect(fields()).toEqual(typedAtOnce.fields());
   });
 
   it('copies each notation and says "Copied!" for a moment; a refused copy says nothing', async () => {

@@ -20,6 +20,7 @@ import {
 import { readSavedColors, withSavedColor, writeSavedColors } from './saved-colors';
 
 type Notation = 'hex' | 'rgb' | 'hsl';
+type NumberField = 'r' | 'g' | 'b' | 'h' | 's' | 'l';
 
 const COPIED_FEEDBACK_MS = 1500;
 
@@ -36,6 +37,11 @@ export class ColorPicker {
   protected readonly color = signal<Color>(INITIAL_COLOR);
   protected readonly saved = signal<string[]>(readSavedColors());
   protected readonly copied = signal<Notation | null>(null);
+  /**
+   * The number field the user has emptied: it counts as 0 but stays empty while it has the focus, so
+   * the digits typed next are not put behind a 0 ("0255").
+   */
+  protected readonly emptied = signal<NumberField | null>(null);
 
   private copiedTimer: ReturnType<typeof setTimeout> | undefined;
 
@@ -55,13 +61,29 @@ export class ColorPicker {
     this.color.set(fromHex(hex));
   }
 
+  /** What a number field shows: its value, or nothing while the user has it emptied. */
+  protected shown(field: NumberField, value: number): number | null {
+    return this.emptied() === field ? null : value;
+  }
+
+  /** A number field lost the focus: an emptied one shows the value in force again. */
+  protected leave(field: NumberField): void {
+    if (this.emptied() === field) this.emptied.set(null);
+  }
+
+  private noteEmptied(field: NumberField, text: string | number | null): void {
+    this.emptied.set(text === null || text === '' ? field : null);
+  }
+
   protected setRgb(channel: 'r' | 'g' | 'b', text: string | number | null): void {
+    this.noteEmptied(channel, text);
     const next: Color = { ...this.color(), [channel]: fieldValue(text, 255) };
     const { r, g, b } = next;
     this.color.set(fromRgb(r, g, b));
   }
 
   protected setHsl(component: 'h' | 's' | 'l', text: string | number | null): void {
+    this.noteEmptied(component, text);
     const next: Color = {
       ...this.color(),
       [component]: fieldValue(text, component === 'h' ? 360 : 100),
