@@ -16,9 +16,12 @@ async function shownPng(browser) {
   return Buffer.from(src.slice(src.indexOf(',') + 1), 'base64');
 }
 
-/** What zbarimg reads from a PNG file: the code's bytes as UTF-8 (its own guess of the character set can be wrong for short texts). */
+/**
+ * The text zbarimg reads from a PNG file, in its own character-set handling: a code's bytes beyond ASCII
+ * read right only when the code says they are UTF-8 (its ECI header); without it zbarimg guesses.
+ */
 function zbarRead(file) {
-  return execFileSync('zbarimg', ['--quiet', '--raw', '-Sdisable', '-Sqrcode.enable', '-Sqrcode.binary', file], { encoding: 'utf8' }).replace(
+  return execFileSync('zbarimg', ['--quiet', '--raw', '-Sdisable', '-Sqrcode.enable', file], { encoding: 'utf8' }).replace(
     /\n$/,
     '',
   );
@@ -88,6 +91,9 @@ describe('the QR Code tool', () => {
       const url = 'https://example.org/pellora?id=1234567890&name=Grüße';
       const file = await generate(browser, { 'qr-text-input': `  ${url}  ` }, path.join(home, 'text.png'));
       assert.equal(zbarRead(file), url);
+      // A short text, where a guess of the character set goes wrong most ("caf矇").
+      assert.equal(zbarRead(await generate(browser, { 'qr-text-input': 'café' }, path.join(home, 'cafe.png'))), 'café');
+      await generate(browser, { 'qr-text-input': url }, file);
       assert.deepEqual(
         await browser.execute(() => {
           const img = document.querySelector('#qr-image');

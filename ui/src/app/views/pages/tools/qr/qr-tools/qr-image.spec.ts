@@ -48,6 +48,36 @@ describe('QR code images', () => {
     expect(code?.data).toBe(text);
   });
 
+  it.each([
+    ['café', true],
+    ['WIFI:T:WPA;S:Café;P:x;;', true],
+    ['😀 12345678901234567890', true],
+    ['https://example.com/a?b=1', false],
+    ['HELLO 123', false],
+  ])(
+    '%s carries the UTF-8 ECI header exactly when it holds text beyond ASCII',
+    async (text, eci) => {
+      const { code } = decode(makeQrImage(await loadEncoder(), text).png);
+      expect(code?.data).toBe(text);
+      const marks = code!.chunks.filter((c) => c.type === 'eci');
+      expect(marks).toEqual(eci ? [{ type: 'eci', assignmentNumber: 26 }] : []);
+      // The header comes before the data, so it covers every byte of the text.
+      if (eci) expect(code!.chunks[0].type).toBe('eci');
+    },
+  );
+
+  it('counts the ECI header when it chooses the version', async () => {
+    const encode = await loadEncoder();
+    // Version 1 at level M holds 128 bits: a byte segment of 14 bytes is 4 + 8 + 112 = 124 bits, which
+    // the 12 bits of the header push past it.
+    const text = 'é'.repeat(7);
+    expect(planSymbol(text)).toMatchObject({ version: 2, utf8Eci: true, bits: 136 });
+    expect(planSymbol('abcdefghijklmn')).toMatchObject({ version: 1, utf8Eci: false, bits: 124 });
+    const qr = encodeQr(encode, text);
+    expect(qr.version).toBe(2);
+    expect(decode(drawQr(qr.modules)).code?.data).toBe(text);
+  });
+
   it('draws exactly 256 pixels at versions 7 and 35, where the scale is not an integer', async () => {
     const encode = await loadEncoder();
     for (const version of [7, 35]) {

@@ -67,6 +67,6 @@ describe('minimal segments', () => {
   it('picks the version from the segments of its own version group', () => {
     // 17 numeric digits fit version 1 (4 + 10 + 57 = 71 bits of 128).
     expect(planSymbol('12345678901234567')!.version).toBe(1);
-    expect(planSymbol('')).toEqual({ version: 1, segments: [], bits: 0 });
+    expect(planSymbol('')).toEqual({ version: 1, segments: [], utf8Eci: false, bits: 0 });
   });
 });

@@ -13,8 +13,23 @@ export interface Segment {
 export interface SymbolPlan {
   version: number;
   segments: Segment[];
-  /** Bits of the segments (mode indicators, counts and data), without terminator and padding. */
+  /**
+   * Whether the symbol starts with the ECI header that marks its bytes as UTF-8: readers take bytes
+   * without it as ISO-8859-1 (or guess), which reads any text beyond ASCII wrongly.
+   */
+  utf8Eci: boolean;
+  /** Bits of the ECI header and the segments (mode indicators, counts and data), without terminator and padding. */
   bits: number;
+}
+
+/** The ECI assignment number of UTF-8. */
+export const UTF8_ECI = 26;
+/** The ECI header: mode indicator 0111 and the assignment number in one byte (numbers below 128). */
+export const ECI_HEADER_BITS = 12;
+
+/** True when `text` holds a character beyond ASCII, whose UTF-8 bytes need the ECI header to read right. */
+export function needsUtf8Eci(text: string): boolean {
+  return /[^\x00-\x7f]/.test(text);
 }
 
 /** Data codewords of versions 1 to 40 at level M (index 0 is version 1). */
@@ -156,10 +171,13 @@ export function minimalSegments(
 export function planSymbol(text: string): SymbolPlan | undefined {
   // No character takes fewer than 10/3 bits, so a longer text cannot fit whatever its segments.
   if (text.length > 2 * MAX_DIGITS_M || Array.from(text).length > MAX_DIGITS_M) return undefined;
+  const utf8Eci = needsUtf8Eci(text);
+  const header = utf8Eci ? ECI_HEADER_BITS : 0;
   const byGroup = ([0, 1, 2] as const).map((group) => minimalSegments(text, group));
   for (let version = 1; version <= 40; version++) {
-    const plan = byGroup[versionGroup(version)];
-    if (plan.bits <= DATA_CODEWORDS_M[version - 1] * 8) return { version, ...plan };
+    const { segments, bits } = byGroup[versionGroup(version)];
+    if (header + bits <= DATA_CODEWORDS_M[version - 1] * 8)
+      return { version, segments, utf8Eci, bits: header + bits };
   }
   return undefined;
 }
