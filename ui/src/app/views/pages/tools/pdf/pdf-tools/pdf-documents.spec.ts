@@ -136,6 +136,39 @@ describe('PDF documents', () => {
     await expect(openPdf('x.pdf', bytes)).rejects.toThrow(reason);
   });
 
+  describe('a file pdf-lib cannot parse whose pages sit only in an object stream', () => {
+    /** Three pages saved with object streams, then damaged: cut at `cutAt`, with `tail` appended. */
+    async function damaged(cut: (text: string) => number, tail = ''): Promise<Uint8Array> {
+      const document = await PDFDocument.create();
+      for (let i = 0; i < 3; i++) document.addPage([300, 400]);
+      const bytes = await document.save({ useObjectStreams: true });
+      const text = Array.from(bytes, (b) => String.fromCharCode(b)).join('');
+      expect(text).toContain('/ObjStm');
+      expect(text).not.toMatch(/\/Type\s*\/Page[^s]/);
+      return Uint8Array.from(text.slice(0, cut(text)) + tail, (c) => c.charCodeAt(0));
+    }
+
+    it('counts the pages inside the object stream when it is whole', async () => {
+      // Cut inside a stream that follows the object stream.
+      const bytes = await damaged(
+        (text) => text.indexOf('endobj') + 6,
+        '\n9 0 obj\n<< /Length 5000 >>\nstream\nabc',
+      );
+      await expect(PDFDocument.load(bytes)).rejects.toThrow();
+      const opened = await openPdf('cut.pdf', bytes);
+      expect([opened.pages, opened.document]).toEqual([3, null]);
+    });
+
+    it('refuses it when the object stream is cut short, or takes it with 0 pages for its facts', async () => {
+      const bytes = await damaged((text) => text.indexOf('stream') + 100);
+      await expect(openPdf('cut.pdf', bytes)).rejects.toThrow(
+        'cut.pdf is damaged or incomplete: no pages could be read',
+      );
+      const opened = await openPdf('cut.pdf', bytes, { unknownPages: true });
+      expect([opened.name, opened.size, opened.pages]).toEqual(['cut.pdf', bytes.length, 0]);
+    });
+  });
+
   it('counts pages by pattern when the file does not parse', async () => {
     const bytes = ascii(
       '%PDF-1.4\n1 0 obj <</Type /Page /Parent 9 0 R>>\n2 0 obj <</Type /Page>>\n3 0 obj <<',

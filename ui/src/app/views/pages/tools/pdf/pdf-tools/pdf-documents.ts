@@ -100,10 +100,15 @@ function firstUnshown(content: string, font: PDFFont): string {
 }
 
 /**
- * Reads a PDF file. Rejects with a text for the user when it is not a PDF, is encrypted, or neither
- * pdf-lib nor the page pattern finds a page in it. A file pdf-lib cannot parse is counted by pattern.
+ * Reads a PDF file. Rejects with a text for the user when it is not a PDF, is encrypted, or (unless
+ * `unknownPages` allows a count of 0 for "unknown") neither pdf-lib nor the page pattern finds a page in
+ * it. A file pdf-lib cannot parse is counted by pattern, in its own bytes and inside its object streams.
  */
-export async function openPdf(name: string, bytes: Uint8Array): Promise<OpenedPdf> {
+export async function openPdf(
+  name: string,
+  bytes: Uint8Array,
+  { unknownPages = false } = {},
+): Promise<OpenedPdf> {
   const head = new TextDecoder('latin1').decode(bytes.subarray(0, 1024));
   if (!head.includes('%PDF-')) throw new Error(`${name} is not a PDF file`);
   try {
@@ -117,9 +122,72 @@ export async function openPdf(name: string, bytes: Uint8Array): Promise<OpenedPd
         `${name} is encrypted; open it with its password and save an unprotected copy first`,
       );
   }
-  const pages = countPagesByPattern(bytes);
-  if (pages > 0) return { name, size: bytes.length, pages, document: null };
+  const pages = await countPagesOfDamaged(bytes);
+  if (pages > 0 || unknownPages) return { name, size: bytes.length, pages, document: null };
   throw new Error(`${name} is damaged or incomplete: no pages could be read`);
+}
+
+/**
+ * The pages of a file pdf-lib cannot parse, by pattern: in the file's own bytes and in each of its
+ * compressed object streams, where writers put most objects (page objects too). 0 when an object stream
+ * cannot be read whole, since pages may sit in it.
+ */
+async function countPagesOfDamaged(bytes: Uint8Array): Promise<number> {
+  let pages = countPagesByPattern(bytes);
+  for (const stream of objectStreams(bytes)) {
+    const inflated = stream && (await inflate(stream));
+    if (!inflated) return 0;
+    pages += countPagesByPattern(inflated);
+  }
+  return pages;
+}
+
+/**
+ * The data of each object stream (a Flate stream of /Type /ObjStm with a direct /Length) in the file,
+ * or null for one whose data is cut short or whose form cannot be told.
+ */
+function objectStreams(bytes: Uint8Array): (Uint8Array | null)[] {
+  const text = new TextDecoder('latin1').decode(bytes);
+  const found: (Uint8Array | null)[] = [];
+  const head =
+    /<<((?:[^<>]|<<[^<>]*>>)*\/Type\s*\/ObjStm(?:[^<>]|<<[^<>]*>>)*)>>\s*stream(\r\n|\n|\r)/g;
+  for (let match = head.exec(text); match; match = head.exec(text)) {
+    const dictionary = match[1];
+    const length = /\/Length\s+(\d+)(?!\s+\d+\s+R)/.exec(dictionary);
+    const start = match.index + match[0].length;
+    const end = length ? start + Number(length[1]) : -1;
+    const flate = /\/Filter\s*(\[\s*)?\/FlateDecode\s*\]?/.test(dictionary);
+    const closed = end >= 0 && /^\s*endstream/.test(text.slice(end, end + 32));
+    found.push(flate && closed ? bytes.subarray(start, end) : null);
+  }
+  return found;
+}
+
+/** The inflated bytes of a Flate stream, or null when they cannot be read whole. */
+async function inflate(data: Uint8Array): Promise<Uint8Array | null> {
+  try {
+    const inflater = new DecompressionStream('deflate');
+    const writer = inflater.writable.getWriter();
+    // Awaited through the reads below; a write that fails fails them too.
+    writer.write(data as Uint8Array<ArrayBuffer>).catch(() => undefined);
+    writer.close().catch(() => undefined);
+    const reader = inflater.readable.getReader();
+    const parts: Uint8Array[] = [];
+    let length = 0;
+    for (let read = await reader.read(); !read.done; read = await reader.read()) {
+      parts.push(read.value);
+      length += read.value.length;
+    }
+    const whole = new Uint8Array(length);
+    let at = 0;
+    for (const part of parts) {
+      whole.set(part, at);
+      at += part.length;
+    }
+    return whole;
+  } catch {
+    return null;
+  }
 }
 
 function readable(pdf: OpenedPdf): PDFDocument {

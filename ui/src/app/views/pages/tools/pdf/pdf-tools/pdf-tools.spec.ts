@@ -141,6 +141,22 @@ describe('PdfTools', () => {
     });
   });
 
+  it('replaces the facts shown with those of a damaged PDF whose pages cannot be counted', async () => {
+    const document = await PDFDocument.create();
+    for (let i = 0; i < 2; i++) document.addPage([300, 400]);
+    const whole = await document.save({ useObjectStreams: true });
+    // Cut inside the compressed object stream that holds the page objects.
+    const cut = whole.slice(0, whole.length / 2) as Uint8Array<ArrayBuffer>;
+    const page = await open();
+    await page.click('pdf-mode-pdf-info');
+    await page.choose('pdf-info-input', [
+      ['three.pdf', 'application/pdf', await pdfOfWidths(300, 300, 300)],
+    ]);
+    await page.choose('pdf-info-input', [['cut.pdf', 'application/pdf', cut]]);
+    await vi.waitFor(() => expect(page.texts('#pdf-info-name')).toEqual(['cut.pdf']));
+    expect(page.texts('#pdf-info-name, #pdf-info-pages')).toEqual(['cut.pdf', 'Unknown']);
+  });
+
   it('merges files in the order listed', async () => {
     const page = await open();
     await page.click('pdf-mode-merge-pdf');

@@ -225,15 +225,19 @@ export class PdfTools implements OnDestroy {
     }
   }
 
-  /** Reads the PDF files chosen in `event`, reporting each one that cannot be used. */
-  private async openChosen(event: Event): Promise<OpenedPdf[]> {
+  /**
+   * Reads the PDF files chosen in `event`, reporting each one that cannot be used. With `unknownPages`,
+   * a PDF whose pages cannot be counted is taken with a count of 0.
+   */
+  private async openChosen(event: Event, unknownPages = false): Promise<OpenedPdf[]> {
     const files = this.takeFiles(event);
     const opened: OpenedPdf[] = [];
     this.reading.update((n) => n + 1);
     try {
       for (const file of files) {
         try {
-          opened.push(await openPdf(file.name, new Uint8Array(await file.arrayBuffer())));
+          const bytes = new Uint8Array(await file.arrayBuffer());
+          opened.push(await openPdf(file.name, bytes, { unknownPages }));
         } catch (e) {
           this.fail('Cannot Read PDF', errorText(e));
         }
@@ -245,7 +249,8 @@ export class PdfTools implements OnDestroy {
   }
 
   protected async onInfoChosen(event: Event): Promise<void> {
-    const [pdf] = await this.openChosen(event);
+    // The facts of any PDF are shown, a damaged one's with the pages it is known to have, or "Unknown".
+    const [pdf] = await this.openChosen(event, true);
     if (pdf) this.info.set(pdf);
   }
 
