@@ -6,6 +6,7 @@
 #include "core/guarded.h"
 #include "core/managed/clone_progress.h"
 #include "core/managed/launch_cooldowns.h"
+#include "core/rename/rename_progress.h"
 
 namespace pellora {
 
@@ -17,6 +18,8 @@ struct AppState {
     LaunchCooldowns cooldowns;
     // The clones being copied on workers, for the window to show how far they are.
     CloneProgress clones;
+    // The batch of renames (or its undoing) running on a worker, for the window to show how far it is.
+    RenameProgress renames;
 };
 
 } // namespace pellora

@@ -10,6 +10,7 @@
 #include "core/bridge/commands/profile.h"
 #include "core/bridge/commands/profile_settings.h"
 #include "core/bridge/commands/profile_size.h"
+#include "core/bridge/commands/rename_commands.h"
 
 namespace pellora {
 
@@ -74,6 +75,16 @@ std::span<CommandSpec const> command_table()
         { "get_link_handler", {}, Main, get_link_handler_command },
         { "enable_link_handler", {}, Main, enable_link_handler_command },
         { "disable_link_handler", {}, Main, disable_link_handler_command },
+        { "rename_list_folder", { { "folder", Text, PathCheck::Resolved } }, Worker,
+            rename_list_folder_command },
+        { "rename_list_files", { { "paths", TextList } }, Worker, rename_list_files_command },
+        { "rename_files",
+            { { "folder", Text, PathCheck::Resolved }, { "from", TextList }, { "to", TextList },
+                { "ids", TextList } },
+            Worker, rename_files_command },
+        { "rename_progress", {}, Main, rename_progress_command },
+        { "undo_rename", {}, Worker, undo_rename_command },
+        { "last_rename", {}, Main, last_rename_command },
     };
     return table;
 }
