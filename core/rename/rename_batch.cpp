@@ -109,6 +109,10 @@ Result<RenameOutcome> rename_batch(fs::path const& folder, std::vector<RenameReq
         return fail("A rename is already running");
     Running running { progress };
 
+    // Entries of a batch cut short may sit at temporary names that only its journal knows.
+    auto last = read_rename_journal(journal_file);
+    if (last && *last && (*last)->end == RenameJournal::End::Interrupted)
+        return fail("The last rename was cut short; undo it before renaming again");
     auto fd = platform::open_folder(AT_FDCWD, folder.c_str());
     if (!fd.valid())
         return fail("Cannot open " + path_text(folder) + ": " + errno_text(errno));
@@ -118,10 +122,6 @@ Result<RenameOutcome> rename_batch(fs::path const& folder, std::vector<RenameReq
     outcome.refused = check_requests(fd.get(), requests);
     if (!outcome.refused.empty() || requests.empty())
         return outcome;
-
-    auto last = read_rename_journal(journal_file);
-    if (last && *last && (*last)->end == RenameJournal::End::Interrupted)
-        return fail("The last rename was cut short; undo it before renaming again");
 
     std::set<std::string, std::less<>> names;
     for (auto const& r : requests) {
