@@ -17,12 +17,28 @@ namespace {
 // Under --automation only: WebDriver cannot answer native dialogs or see the system's link handler, so
 // the end-to-end suite names the folder the dialog returns and a file that records opened addresses.
 constexpr char kTestFolderVariable[] = "PELLORA_TEST_PICK_FOLDER";
+// The files the file dialog returns, one path a line; empty for a cancelled dialog.
+constexpr char kTestFilesVariable[] = "PELLORA_TEST_PICK_FILES";
 constexpr char kTestOpenedLinksVariable[] = "PELLORA_TEST_OPENED_LINKS";
 
 struct FolderDialog {
     GtkFileChooserNative* chooser;
     ServiceDone done;
 };
+
+json lines_of(std::string_view text)
+{
+    auto lines = json::array();
+    while (!text.empty()) {
+        auto const end = text.find('\n');
+        if (auto line = text.substr(0, end); !line.empty())
+            lines.push_back(std::string(line));
+        if (end == std::string_view::npos)
+            break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
 
 } // namespace
 
@@ -58,6 +74,11 @@ void ShellServices::call(std::string const& name, json const& args, ServiceDone 
     if (name == "shell.pick_folder") {
         auto title = text_arg("title");
         pick_folder(title.empty() ? "Select folder" : title, std::move(done));
+        return;
+    }
+    if (name == "shell.pick_files") {
+        auto title = text_arg("title");
+        pick_files(title.empty() ? "Select files" : title, std::move(done));
         return;
     }
     if (name == "shell.open_url") {
@@ -109,6 +130,35 @@ void ShellServices::pick_folder(std::string const& title, ServiceDone done)
         }
         g_object_unref(dialog->chooser);
         dialog->done(result);
+    }),
+        dialog);
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
+}
+
+void ShellServices::pick_files(std::string const& title, ServiceDone done)
+{
+    if (char const* chosen = std::getenv(kTestFilesVariable); m_automation && chosen) {
+        done(lines_of(chosen));
+        return;
+    }
+    auto* chooser = gtk_file_chooser_native_new(
+        title.c_str(), m_window, GTK_FILE_CHOOSER_ACTION_OPEN, "_Select", "_Cancel");
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
+    gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(chooser), TRUE);
+    // Only files the system can rename in place: never a copy a portal or a remote location hands out.
+    gtk_file_chooser_set_local_only(GTK_FILE_CHOOSER(chooser), TRUE);
+    auto* dialog = new FolderDialog { chooser, std::move(done) };
+    g_signal_connect(chooser, "response", G_CALLBACK(+[](GtkNativeDialog*, gint response, gpointer data) {
+        std::unique_ptr<FolderDialog> dialog(static_cast<FolderDialog*>(data));
+        auto paths = json::array();
+        if (response == GTK_RESPONSE_ACCEPT) {
+            GSList* chosen = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialog->chooser));
+            for (GSList* item = chosen; item; item = item->next)
+                paths.push_back(std::string(static_cast<char const*>(item->data)));
+            g_slist_free_full(chosen, g_free);
+        }
+        g_object_unref(dialog->chooser);
+        dialog->done(paths);
     }),
         dialog);
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));

@@ -20,7 +20,7 @@ public:
     ShellServices(GtkWindow* window, bool automation, StatsConfig stats);
 
     // True for the reserved names of shell services ("shell.app_info", "shell.pick_folder",
-    // "shell.open_url", "shell.stats_config", "shell.take_links").
+    // "shell.pick_files", "shell.open_url", "shell.stats_config", "shell.take_links").
     [[nodiscard]] static bool is_service(std::string const& name);
 
     // Runs one service; `done` is called on the main thread, now or when the user has answered a dialog.
@@ -35,6 +35,8 @@ public:
 
 private:
     void pick_folder(std::string const& title, ServiceDone done);
+    // The chosen files' paths (several may be chosen); an empty list when the dialog was cancelled.
+    void pick_files(std::string const& title, ServiceDone done);
 
     GtkWindow* m_window;
     bool m_automation;

@@ -79,6 +79,11 @@ export class Bridge {
     return this.invoke<string | null>('shell.pick_folder', { title });
   }
 
+  /** Shows the system's file dialog for several files; resolves with their paths, empty when cancelled. */
+  pickFiles(title: string): Promise<string[]> {
+    return this.invoke<string[]>('shell.pick_files', { title });
+  }
+
   /** Opens a web, mail or telephone address in the system's default handler. */
   async openUrl(url: string): Promise<void> {
     await this.invoke<null>('shell.open_url', { url });
