@@ -67,6 +67,25 @@ void Bridge::attach(WebKitUserContentManager* manager, WebKitWebView* view)
     webkit_user_script_unref(script);
 }
 
+void Bridge::emit(std::string_view event, json const& detail)
+{
+    char const* shown = m_view ? webkit_web_view_get_uri(m_view) : nullptr;
+    if (!shown || !is_app_address(shown, m_development) || std::string_view(shown) == "about:blank") {
+        log::get("shell")->debug("[BRIDGE] event {} dropped: no page of the application is shown", event);
+        return;
+    }
+    std::string const name(event);
+    auto const text = detail.dump(-1, ' ', false, json::error_handler_t::replace);
+    GVariantDict arguments;
+    g_variant_dict_init(&arguments, nullptr);
+    g_variant_dict_insert(&arguments, "event", "s", name.c_str());
+    g_variant_dict_insert(&arguments, "detail", "s", text.c_str());
+    std::string const body(kShellEventScript);
+    webkit_web_view_call_async_javascript_function(m_view, body.c_str(), -1, g_variant_dict_end(&arguments),
+        nullptr, nullptr, nullptr, nullptr, nullptr);
+    log::get("shell")->debug("[BRIDGE] event {}", event);
+}
+
 gboolean Bridge::on_message(
     WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self)
 {

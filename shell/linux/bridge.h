@@ -15,6 +15,11 @@ public:
     // Registers the "pellora" message handler and injects the page's script at document start.
     void attach(WebKitUserContentManager* manager, WebKitWebView* view);
 
+    // Sends the page the event `event` with `detail`; the page's listeners registered with
+    // `window.__pellora.on(event, ...)` get the detail. Only the application's own page hears it: an event
+    // while another address is shown is dropped. Call on the main thread.
+    void emit(std::string_view event, nlohmann::ordered_json const& detail);
+
 private:
     static gboolean on_message(
         WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self);

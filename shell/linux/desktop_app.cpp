@@ -17,6 +17,7 @@
 #include "shell/common/navigation_rules.h"
 #include "shell/common/stats_config.h"
 #include "shell/linux/bridge.h"
+#include "shell/linux/clipboard_watch.h"
 #include "shell/linux/dark_preference.h"
 #include "shell/linux/downloads.h"
 #include "shell/linux/gobject_ptr.h"
@@ -44,6 +45,7 @@ struct Application {
     std::unique_ptr<ShellServices> services;
     std::unique_ptr<Bridge> bridge;
     std::unique_ptr<Downloads> downloads;
+    std::unique_ptr<ClipboardWatch> clipboard;
     Owned<WebKitWebContext> context;
     WebKitWebView* view = nullptr; // owned by the window
     GtkWidget* window = nullptr;
@@ -169,8 +171,14 @@ void activate(GtkApplication* gtk_app, gpointer data)
     app.services = std::make_unique<ShellServices>(GTK_WINDOW(app.window), app.options.automation, app.stats);
     app.services->add_links(std::exchange(app.early_links, {}));
     app.bridge = std::make_unique<Bridge>(*app.dispatcher, *app.services, app.options.development);
-    app.downloads = std::make_unique<Downloads>(GTK_WINDOW(app.window), app.options.automation);
+    // The page hears of a failed save and shows it.
+    app.downloads = std::make_unique<Downloads>(GTK_WINDOW(app.window), app.options.automation,
+        [&app](std::string const& text) { app.bridge->emit("download-failed", text); });
     app.view = create_view(app);
+    // Each copy made while the window runs reaches the page's clipboard history at once.
+    app.clipboard = std::make_unique<ClipboardWatch>(
+        [&app](ClipboardText const& seen) { app.bridge->emit("clipboard", clipboard_json(seen)); });
+    app.services->set_clipboard(app.clipboard.get());
     // The page starts loading before the window is shown: the web process starts while GTK realises and
     // maps the window.
     std::string const start
@@ -198,9 +206,8 @@ int command_line(GApplication* gtk_app, GApplicationCommandLine* line, gpointer 
     else
         app.early_links.insert(app.early_links.end(), links.begin(), links.end());
     g_application_activate(gtk_app);
-    if (!links.empty() && app.view)
-        webkit_web_view_evaluate_javascript(app.view, "window.dispatchEvent(new Event('pellora-links'))", -1,
-            nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (!links.empty() && app.bridge)
+        app.bridge->emit("links", nullptr);
     return 0;
 }
 

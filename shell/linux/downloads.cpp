@@ -15,26 +15,10 @@ namespace {
 
 constexpr char kTestDownloadFolderVariable[] = "PELLORA_TEST_DOWNLOAD_DIR";
 
-// The page learns of a failed save through an event, shown as a notification by its root component.
-constexpr char kNotifyPage[]
-    = "window.dispatchEvent(new CustomEvent('pellora-download-failed', { detail }));";
-
 struct SaveDialog {
     GtkFileChooserNative* chooser;
     Owned<WebKitDownload> download;
 };
-
-void notify_page(WebKitDownload* download, std::string const& text)
-{
-    auto* view = webkit_download_get_web_view(download);
-    if (!view)
-        return;
-    GVariantDict arguments;
-    g_variant_dict_init(&arguments, nullptr);
-    g_variant_dict_insert(&arguments, "detail", "s", text.c_str());
-    webkit_web_view_call_async_javascript_function(
-        view, kNotifyPage, -1, g_variant_dict_end(&arguments), nullptr, nullptr, nullptr, nullptr, nullptr);
-}
 
 std::string downloads_folder()
 {
@@ -45,9 +29,10 @@ std::string downloads_folder()
 
 } // namespace
 
-Downloads::Downloads(GtkWindow* window, bool automation)
+Downloads::Downloads(GtkWindow* window, bool automation, Report report)
     : m_window(window)
     , m_automation(automation)
+    , m_report(std::move(report))
 {
 }
 
@@ -105,7 +90,7 @@ void Downloads::ask_for_destination(WebKitDownload* download, char const* name)
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
 }
 
-void Downloads::failed(WebKitDownload* download, GError* error, gpointer)
+void Downloads::failed(WebKitDownload* download, GError* error, gpointer data)
 {
     // A dialog the user cancelled ends the download this way; that is no failure to report.
     if (g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER))
@@ -115,7 +100,7 @@ void Downloads::failed(WebKitDownload* download, GError* error, gpointer)
         = destination ? "Could not save " + std::string(destination) : std::string("Could not save the file");
     text += std::string(": ") + (error ? error->message : "unknown error");
     log::get("shell")->warn("[DOWNLOAD] {}", text);
-    notify_page(download, text);
+    static_cast<Downloads*>(data)->m_report(text);
 }
 
 } // namespace pellora::gtk

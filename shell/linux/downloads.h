@@ -1,6 +1,10 @@
 // shell/linux/downloads.h: files the page hands to the user (downloads of blobs it made) are saved where
-// the user says in a save dialog; a failure reaches the page as a "pellora-download-failed" event.
+// the user says in a save dialog; a failure reaches the page through the report function (the shell
+// sends it as the event "download-failed").
 #pragma once
+
+#include <functional>
+#include <string>
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -11,7 +15,9 @@ class Downloads {
 public:
     // Under `automation`, the environment variable PELLORA_TEST_DOWNLOAD_DIR may name the folder
     // downloads go to without a dialog, since WebDriver cannot answer native dialogs.
-    Downloads(GtkWindow* window, bool automation);
+    using Report = std::function<void(std::string const& text)>;
+
+    Downloads(GtkWindow* window, bool automation, Report report);
 
     // Handles every download started in `context` from now on.
     void attach(WebKitWebContext* context);
@@ -25,6 +31,7 @@ private:
 
     GtkWindow* m_window;
     bool m_automation;
+    Report m_report;
 };
 
 } // namespace pellora::gtk

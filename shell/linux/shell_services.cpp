@@ -42,6 +42,11 @@ json lines_of(std::string_view text)
 
 } // namespace
 
+json clipboard_json(ClipboardText const& seen)
+{
+    return { { "text", seen.text ? json(*seen.text) : json(nullptr) }, { "secret", seen.secret } };
+}
+
 ShellServices::ShellServices(GtkWindow* window, bool automation, StatsConfig stats)
     : m_window(window)
     , m_automation(automation)
@@ -79,6 +84,16 @@ void ShellServices::call(std::string const& name, json const& args, ServiceDone 
     if (name == "shell.pick_files") {
         auto title = text_arg("title");
         pick_files(title.empty() ? "Select files" : title, std::move(done));
+        return;
+    }
+    if (name == "shell.clipboard_text") {
+        if (!m_clipboard) {
+            done(fail("The clipboard cannot be read"));
+            return;
+        }
+        bool const secrets = args.is_object() && args.value("secrets", false);
+        m_clipboard->read(
+            secrets, [done = std::move(done)](ClipboardText const& seen) { done(clipboard_json(seen)); });
         return;
     }
     if (name == "shell.open_url") {

@@ -10,17 +10,22 @@
 
 #include "core/result.h"
 #include "shell/common/stats_config.h"
+#include "shell/linux/clipboard_watch.h"
 
 namespace pellora::gtk {
 
 using ServiceDone = std::function<void(Result<nlohmann::ordered_json>)>;
+
+// What the clipboard holds as the page gets it: {"text": text or null, "secret": boolean}.
+[[nodiscard]] nlohmann::ordered_json clipboard_json(ClipboardText const& seen);
 
 class ShellServices {
 public:
     ShellServices(GtkWindow* window, bool automation, StatsConfig stats);
 
     // True for the reserved names of shell services ("shell.app_info", "shell.pick_folder",
-    // "shell.pick_files", "shell.open_url", "shell.stats_config", "shell.take_links").
+    // "shell.pick_files", "shell.open_url", "shell.stats_config", "shell.take_links",
+    // "shell.clipboard_text").
     [[nodiscard]] static bool is_service(std::string const& name);
 
     // Runs one service; `done` is called on the main thread, now or when the user has answered a dialog.
@@ -33,6 +38,10 @@ public:
     // "shell.take_links" to ask which profile opens each.
     void add_links(std::vector<std::string> const& links);
 
+    // Where "shell.clipboard_text" reads the clipboard: {"text": text or null, "secret": boolean}, the
+    // text of a copy marked secret only with the argument "secrets" true.
+    void set_clipboard(ClipboardWatch* clipboard) { m_clipboard = clipboard; }
+
 private:
     void pick_folder(std::string const& title, ServiceDone done);
     // The chosen files' paths (several may be chosen); an empty list when the dialog was cancelled.
@@ -42,6 +51,7 @@ private:
     bool m_automation;
     StatsConfig m_stats;
     std::vector<std::string> m_links;
+    ClipboardWatch* m_clipboard = nullptr;
 };
 
 } // namespace pellora::gtk

@@ -96,17 +96,14 @@ describe('App shell', () => {
     });
 
     it('shows an error toast when the shell reports that a link could not be opened', async () => {
-      const { fixture } = await startApp('/', new FakeBridge());
+      const bridge = new FakeBridge();
+      const { fixture } = await startApp('/', bridge);
       const toasts: ToastMessageOptions[] = [];
       TestBed.inject(MessageService).messageObserver.subscribe((m) =>
         toasts.push(m as ToastMessageOptions),
       );
 
-      window.dispatchEvent(
-        new CustomEvent('pellora-open-failed', {
-          detail: 'No application is registered for https',
-        }),
-      );
+      bridge.emit('open-failed', 'No application is registered for https');
       await fixture.whenStable();
 
       expect(toasts).toEqual([
@@ -121,14 +118,15 @@ describe('App shell', () => {
   });
 
   it('shows the reason when the shell could not save a downloaded file', async () => {
-    const { fixture } = await startApp('/', new FakeBridge());
+    const bridge = new FakeBridge();
+    const { fixture } = await startApp('/', bridge);
     const toasts: ToastMessageOptions[] = [];
     TestBed.inject(MessageService).messageObserver.subscribe((m) =>
       toasts.push(m as ToastMessageOptions),
     );
 
     const reason = 'Could not save /media/usb/merged.pdf: No space left on device';
-    window.dispatchEvent(new CustomEvent('pellora-download-failed', { detail: reason }));
+    bridge.emit('download-failed', reason);
     await fixture.whenStable();
 
     expect(toasts).toEqual([

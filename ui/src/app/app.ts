@@ -1,16 +1,18 @@
 // The root component: the shared toast area and confirm dialog, the sidebar and the current view.
 import { DOCUMENT } from '@angular/common';
-import { Component, inject } from '@angular/core';
+import { Component, DestroyRef, inject } from '@angular/core';
 import { MessageService } from 'primeng/api';
 import { RouterOutlet } from '@angular/router';
 import { ConfirmDialog } from 'primeng/confirmdialog';
 import { Toast } from 'primeng/toast';
 
+import { Bridge } from './core/bridge';
 import { BrowserService } from './core/browsers';
 import { ProfileService } from './core/profiles';
 import { ThemeService } from './core/theme';
 import { LinkPicker } from './layout/link-picker/link-picker';
 import { Sidebar } from './layout/sidebar/sidebar';
+import { ClipboardRecorder } from './views/pages/tools/clipboard/clipboard-history/clipboard-recorder';
 
 @Component({
   selector: 'app-root',
@@ -33,18 +35,23 @@ import { Sidebar } from './layout/sidebar/sidebar';
       </main>
     </div>
   `,
-  host: {
-    class: 'block h-full',
-    // The shell opens web links in the system's browser and tells the page when it could not.
-    '(window:pellora-open-failed)': 'onOpenFailed($event)',
-    // Files the tools hand over are saved by the shell; it tells the page when a save failed.
-    '(window:pellora-download-failed)': 'onDownloadFailed($event)',
-  },
+  host: { class: 'block h-full' },
 })
 export class App {
   private readonly messages = inject(MessageService);
 
   constructor() {
+    const bridge = inject(Bridge);
+    // The shell opens web links in the system's browser and tells the page when it could not.
+    const stopOpen = bridge.on('open-failed', (detail) => this.onOpenFailed(detail));
+    // Files the tools hand over are saved by the shell; it tells the page when a save failed.
+    const stopDownload = bridge.on('download-failed', (detail) => this.onDownloadFailed(detail));
+    inject(DestroyRef).onDestroy(() => {
+      stopOpen();
+      stopDownload();
+    });
+    // Every copy made while Pellora runs goes into the clipboard history.
+    inject(ClipboardRecorder).start();
     // Created here, before any view, so the theme class is on <html> before the first view shows.
     inject(ThemeService);
     // On the start page the core lists the profiles while the page is still being drawn; the Profiles
@@ -56,8 +63,7 @@ export class App {
     }
   }
 
-  protected onDownloadFailed(event: Event): void {
-    const detail = (event as CustomEvent<unknown>).detail;
+  private onDownloadFailed(detail: unknown): void {
     this.messages.add({
       severity: 'error',
       summary: 'Could Not Save File',
@@ -66,8 +72,7 @@ export class App {
     });
   }
 
-  protected onOpenFailed(event: Event): void {
-    const detail = (event as CustomEvent<unknown>).detail;
+  private onOpenFailed(detail: unknown): void {
     this.messages.add({
       severity: 'error',
       summary: 'Could Not Open Link',

@@ -5,6 +5,7 @@
 //   bridge.reply('scan_ports', { result: [] });
 //   bridge.reply('kill_port', { error: 'Failed to kill process 42: Operation not permitted' });
 //   const pending = bridge.hold('shell.app_info');   // answer later: pending.resolve(...) / pending.reject(...)
+//   bridge.emit('clipboard', { text: 'copied', secret: false });   // an event from the shell
 import { Provider } from '@angular/core';
 
 import { BRIDGE, BridgeHost } from '../app/core/bridge';
@@ -21,6 +22,7 @@ export class FakeBridge implements BridgeHost {
   readonly calls: { command: string; args?: object }[] = [];
   private readonly replies = new Map<string, FakeReply>();
   private readonly held = new Map<string, Promise<unknown>>();
+  private readonly listeners = new Map<string, Set<(detail: unknown) => void>>();
 
   /** Answers every later call of `command` with this result or error text. */
   reply(command: string, reply: FakeReply): void {
@@ -44,6 +46,22 @@ export class FakeBridge implements BridgeHost {
   /** The arguments of the calls made to `command`. */
   argsOf(command: string): (object | undefined)[] {
     return this.calls.filter((c) => c.command === command).map((c) => c.args);
+  }
+
+  on(event: string, listener: (detail: unknown) => void): () => void {
+    if (!this.listeners.has(event)) this.listeners.set(event, new Set());
+    this.listeners.get(event)!.add(listener);
+    return () => this.listeners.get(event)!.delete(listener);
+  }
+
+  /** Sends the page an event as the shell does. */
+  emit(event: string, detail: unknown): void {
+    for (const listener of [...(this.listeners.get(event) ?? [])]) listener(detail);
+  }
+
+  /** How many listeners the page has for `event`. */
+  listening(event: string): number {
+    return this.listeners.get(event)?.size ?? 0;
   }
 
   invoke(command: string, args?: object): Promise<unknown> {

@@ -4,7 +4,19 @@ import { Injectable, InjectionToken, inject } from '@angular/core';
 /** What the native shell injects as `window.__pellora` at document start. */
 export interface BridgeHost {
   invoke(command: string, args?: object): Promise<unknown>;
+  /** Calls `listener` with the detail of every event the shell sends by that name; answers a stop. */
+  on?(event: string, listener: (detail: unknown) => void): () => void;
 }
+
+/**
+ * The events the shell sends the page, by name, with their details:
+ * - "clipboard": a new copy on the system clipboard, `{ text: string | null, secret: boolean }` (the
+ *   text of a copy its program marked secret is never sent);
+ * - "links": links Pellora was started on wait to be taken with `shell.take_links`;
+ * - "download-failed": a file the page handed over could not be saved; the detail is the reason;
+ * - "open-failed": a link could not be opened in the system's handler; the detail is the reason.
+ */
+export type ShellEvent = 'clipboard' | 'links' | 'download-failed' | 'open-failed';
 
 /** The shell's application information (`shell.app_info`). */
 export interface AppInfo {
@@ -62,6 +74,14 @@ export class Bridge {
     } catch (e) {
       throw e instanceof Error ? e : new Error(String(e));
     }
+  }
+
+  /**
+   * Listens to an event of the shell until the answered function is called. Outside the application
+   * nothing is ever heard.
+   */
+  on(event: ShellEvent, listener: (detail: unknown) => void): () => void {
+    return this.host?.on?.(event, listener) ?? (() => undefined);
   }
 
   /** The application's name, version, identifier and the name of the shell it runs in. */

@@ -4,6 +4,7 @@
 import {
   ChangeDetectionStrategy,
   Component,
+  DestroyRef,
   ElementRef,
   PendingTasks,
   computed,
@@ -25,7 +26,6 @@ import { BrowserLogoView } from '../../views/pages/home/browser-logo';
   imports: [Dialog, InputText, BrowserLogoView],
   changeDetection: ChangeDetectionStrategy.OnPush,
   templateUrl: './link-picker.html',
-  host: { '(window:pellora-links)': 'takeLinks()' },
 })
 export class LinkPicker {
   private readonly bridge = inject(Bridge);
@@ -55,6 +55,9 @@ export class LinkPicker {
 
   constructor() {
     this.takeLinks();
+    // A later `pellora <link>` hands its links to this window; the shell says when.
+    const stop = this.bridge.on('links', () => this.takeLinks());
+    inject(DestroyRef).onDestroy(stop);
   }
 
   /** Asks the shell for the links it holds and queues them. */

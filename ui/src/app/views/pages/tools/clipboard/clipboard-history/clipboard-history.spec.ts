@@ -1,5 +1,8 @@
 import { TestBed } from '@angular/core/testing';
 
+import { ToolStoreService } from '../../../../../core/tool-store';
+import { FakeBridge, provideFakeBridge } from '../../../../../../testing/fake-bridge';
+
 import {
   CLIPBOARD_STORAGE_KEY,
   ClipItem,
@@ -9,6 +12,7 @@ import {
   withRecorded,
 } from './clip-item';
 import { CLIPBOARD_POLL_MS, ClipboardHistory } from './clipboard-history';
+import { CLIPBOARD_SETTINGS_STORAGE_KEY, ClipboardRecorder } from './clipboard-recorder';
 
 let ids = 0;
 const nextId = () => `id-${++ids}`;
@@ -225,4 +229,90 @@ describe('ClipboardHistory', () => {
       expect(stored().map((i) => i.text)).toEqual(['fresh']);
     },
   );
+});
+
+describe('recording every copy the shell tells of', () => {
+  async function start({ open = true, installed = false } = {}) {
+    const bridge = new FakeBridge();
+    bridge.reply('shell.clipboard_text', { result: { text: null, secret: false } });
+    TestBed.configureTestingModule({
+      providers: [provideFakeBridge(bridge), { provide: CLIPBOARD_POLL_MS, useValue: 3_600_000 }],
+    });
+    if (installed) TestBed.inject(ToolStoreService).install('clipboard-history');
+    const recorder = TestBed.inject(ClipboardRecorder);
+    recorder.start();
+    const fixture = open ? TestBed.createComponent(ClipboardHistory) : null;
+    await fixture?.whenStable();
+    const page = () => fixture!.nativeElement as HTMLElement;
+    const copy = async (text: string | null, secret = false) => {
+      bridge.emit('clipboard', { text, secret });
+      await fixture?.whenStable();
+      // The recorder's own reads (a secret asked for again) answer on later turns.
+      await new Promise((resolve) => setTimeout(resolve));
+      await fixture?.whenStable();
+    };
+    const texts = () => Array.from(page().querySelectorAll('.clip-text'), (e) => e.textContent);
+    return { bridge, recorder, fixture, page, copy, texts };
+  }
+
+  it('records three copies made between two polls, each as it is made', async () => {
+    const { copy, texts, bridge } = await start();
+    await copy('first');
+    await copy('second');
+    await copy('third');
+    expect(texts()).toEqual(['third', 'second', 'first']);
+    expect(bridge.argsOf('shell.clipboard_text')).toEqual([]);
+  });
+
+  it('records while the tool is installed with its view closed, and nothing when it is not', async () => {
+    const installed = await start({ open: false, installed: true });
+    await installed.copy('while away');
+    expect(stored().map((i) => i.text)).toEqual(['while away']);
+    TestBed.resetTestingModule();
+    localStorage.clear();
+    const other = await start({ open: false, installed: false });
+    await other.copy('not for us');
+    expect(stored()).toBeNull();
+  });
+
+  it('leaves out copies marked secret, says so once, and records them when told to', async () => {
+    const { copy, texts, page, recorder, bridge } = await start();
+    await copy(null, true);
+    await copy(null, true);
+    expect(texts()).toEqual([]);
+    expect(page().querySelectorAll('#clip-secret-note')).toHaveLength(1);
+    expect(recorder.secretsSkipped()).toBe(2);
+
+    // Turned off: a secret copy's text is asked for and recorded like any other.
+    bridge.reply('shell.clipboard_text', { result: { text: 'hunter2', secret: true } });
+    page().querySelector<HTMLElement>('#clip-toggle-secrets')!.click();
+    await copy(null, true);
+    expect(bridge.argsOf('shell.clipboard_text')).toContainEqual({ secrets: true });
+    expect(texts()).toEqual(['hunter2']);
+    expect(JSON.parse(localStorage.getItem(CLIPBOARD_SETTINGS_STORAGE_KEY)!).skipSecrets).toBe(
+      false,
+    );
+  });
+
+  it('records nothing while paused, and again once resumed', async () => {
+    const { copy, texts, fixture, page } = await start();
+    page().querySelector<HTMLElement>('#clip-btn-pause')!.click();
+    await fixture!.whenStable();
+    expect(page().querySelector('#clip-paused')!.textContent).toContain('Paused until');
+    await copy('during the pause');
+    expect(texts()).toEqual([]);
+    page().querySelector<HTMLElement>('#clip-btn-pause')!.click();
+    await fixture!.whenStable();
+    await copy('after it');
+    expect(texts()).toEqual(['after it']);
+  });
+
+  it('polls through the shell, which reads text offered only in the X11 forms', async () => {
+    const { bridge, fixture, texts } = await start();
+    bridge.reply('shell.clipboard_text', { result: { text: 'from xterm', secret: false } });
+    window.dispatchEvent(new Event('focus'));
+    await vi.waitFor(() => expect(bridge.argsOf('shell.clipboard_text')).toHaveLength(1));
+    await fixture!.whenStable();
+    await vi.waitFor(() => expect(texts()).toEqual(['from xterm']));
+  });
 });

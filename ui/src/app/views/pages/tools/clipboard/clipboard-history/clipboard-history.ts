@@ -1,5 +1,6 @@
-// The clipboard history: while this view is open the clipboard's text is read every 30 seconds and
-// kept (up to 100 entries), to be searched, pinned, copied back and deleted.
+// The clipboard history: every copy made while Pellora runs (the shell tells of each; while this view
+// is open the clipboard is also read every 30 seconds and when the window takes the focus), kept up to
+// 100 entries, to be searched, pinned, copied back and deleted. Copies marked secret are left out.
 import {
   Component,
   DOCUMENT,
@@ -15,18 +16,13 @@ import { ButtonDirective } from 'primeng/button';
 import { IconField } from 'primeng/iconfield';
 import { InputIcon } from 'primeng/inputicon';
 import { InputText } from 'primeng/inputtext';
+import { ToggleSwitch } from 'primeng/toggleswitch';
 import { Tooltip } from 'primeng/tooltip';
 
-import { copyText, readClipboardText } from '../../../../../core/clipboard';
+import { copyText } from '../../../../../core/clipboard';
 import { ToolHeader } from '../../../../../shared/tool-header/tool-header';
-import {
-  ClipItem,
-  clipRelativeTime,
-  readHistory,
-  shownItems,
-  withRecorded,
-  writeHistory,
-} from './clip-item';
+import { ClipItem, clipRelativeTime, shownItems } from './clip-item';
+import { ClipboardRecorder } from './clipboard-recorder';
 
 /** How often the clipboard is read while the view is open. */
 export const CLIPBOARD_POLL_MS = new InjectionToken<number>('CLIPBOARD_POLL_MS', {
@@ -46,20 +42,33 @@ interface ClipRow {
 
 @Component({
   selector: 'app-clipboard-history',
-  imports: [FormsModule, ButtonDirective, IconField, InputIcon, InputText, Tooltip, ToolHeader],
+  imports: [
+    FormsModule,
+    ButtonDirective,
+    IconField,
+    InputIcon,
+    InputText,
+    ToggleSwitch,
+    Tooltip,
+    ToolHeader,
+  ],
   templateUrl: './clipboard-history.html',
   host: { class: 'flex h-full min-h-0 flex-col' },
 })
 export class ClipboardHistory {
   private readonly document = inject(DOCUMENT);
   private readonly pendingTasks = inject(PendingTasks);
+  protected readonly recorder = inject(ClipboardRecorder);
 
-  protected readonly items = signal<ClipItem[]>(readHistory());
+  protected readonly items = this.recorder.items;
   protected readonly searchQuery = signal('');
   protected readonly pinnedOnly = signal(false);
-  /** The text the last poll saw or the last copy-back wrote; empty on every opening. */
-  private lastSeen = '';
-  private polling = false;
+  protected readonly pausedUntil = computed(() =>
+    new Date(this.recorder.settings().pausedUntil).toLocaleTimeString([], {
+      hour: '2-digit',
+      minute: '2-digit',
+    }),
+  );
 
   protected readonly subtitle = computed(() => {
     const items = this.items();
@@ -78,6 +87,7 @@ export class ClipboardHistory {
   });
 
   constructor() {
+    this.recorder.opened();
     const timer = setInterval(() => this.poll(), inject(CLIPBOARD_POLL_MS));
     // Coming back to the window after copying elsewhere reads the clipboard at once, rather than at the
     // next tick of the timer.
@@ -87,19 +97,20 @@ export class ClipboardHistory {
     inject(DestroyRef).onDestroy(() => {
       clearInterval(timer);
       window.removeEventListener('focus', onFocus);
+      this.recorder.closed();
     });
   }
 
   protected addManually(): void {
     const answer = window.prompt('Enter text to save:');
     const text = answer?.trim();
-    if (text) this.record(text);
+    if (text) this.recorder.record(text);
   }
 
   protected copyBack(item: ClipItem): void {
-    this.pendingTasks.run(async () => {
-      if (await copyText(item.text)) this.lastSeen = item.text;
-    });
+    // Marked first: the shell may tell of the new copy before the write has answered.
+    this.recorder.copiedBack(item.text);
+    this.pendingTasks.run(async () => void (await copyText(item.text)));
   }
 
   protected togglePin(id: string): void {
@@ -114,29 +125,18 @@ export class ClipboardHistory {
     this.store(this.items().filter((i) => i.pinned));
   }
 
-  private poll(): void {
-    // Nobody is looking (the window is minimised), or the last read has not answered yet.
-    if (this.document.hidden || this.polling) return;
-    this.polling = true;
-    this.pendingTasks.run(async () => {
-      try {
-        const text = await readClipboardText();
-        if (text && text !== this.lastSeen && text.trim() !== '') {
-          this.lastSeen = text;
-          this.record(text);
-        }
-      } finally {
-        this.polling = false;
-      }
-    });
+  protected pauseOrResume(): void {
+    if (this.recorder.isPaused()) this.recorder.resume();
+    else this.recorder.pause();
   }
 
-  private record(text: string): void {
-    this.store(withRecorded(this.items(), text, Date.now(), () => crypto.randomUUID()));
+  private poll(): void {
+    // Nobody is looking (the window is minimised).
+    if (this.document.hidden) return;
+    this.pendingTasks.run(() => this.recorder.poll());
   }
 
   private store(items: ClipItem[]): void {
-    this.items.set(items);
-    writeHistory(items);
+    this.recorder.store(items);
   }
 }
