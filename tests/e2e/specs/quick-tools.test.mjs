@@ -125,7 +125,9 @@ describe('the colour picker, quick notes and clipboard history', () => {
       });
       await browser.execute(() => window.dispatchEvent(new Event('focus')));
       await browser.$('.clip-text*=copied elsewhere').waitForExist({ timeoutMsg: 'coming back to the window recorded nothing' });
-      assert.equal((await browser.$('app-clipboard-history app-tool-header p').getProperty('textContent')).trim(), '1 items');
+      // The colour copied in the window itself is in the history too: every copy while Pellora runs is.
+      await browser.$('.clip-text*=rgb(171, 205, 239)').waitForExist({ timeoutMsg: "the window's own copy was not recorded" });
+      assert.equal((await browser.$('app-clipboard-history app-tool-header p').getProperty('textContent')).trim(), '2 items');
       await shoot(browser, 'clipboard-history');
       // The window writes its storage to disk a moment after the page does: wait for all three before
       // stopping it.
