@@ -7,6 +7,9 @@ import { FakeImageCodec } from '../../../../../../testing/fake-image-codec';
 import { makePng } from '../../../../../../testing/png';
 import { recordToasts } from '../../../../../../testing/toasts';
 import { IMAGE_CODEC } from '../../image/image-tools/image-codec';
+import { formatFileSize } from '../../../../../core/format';
+import { RecodeJob } from './pdf-compress';
+import { PDF_IMAGE_RECODER } from './pdf-image-recoder';
 import { PdfTools } from './pdf-tools';
 
 /** A PDF whose pages are `widths` points wide, so their order can be read back. */
@@ -24,7 +27,20 @@ async function widthsOf(blob: Blob): Promise<number[]> {
 async function open() {
   const codec = new FakeImageCodec();
   TestBed.configureTestingModule({
-    providers: [MessageService, { provide: IMAGE_CODEC, useValue: codec }],
+    providers: [
+      MessageService,
+      { provide: IMAGE_CODEC, useValue: codec },
+      {
+        provide: PDF_IMAGE_RECODER,
+        useValue: {
+          recode: async (job: RecodeJob) => ({
+            data: new Uint8Array([0xff, 0xd8, 0xff, 0xd9]),
+            width: job.width,
+            height: job.height,
+          }),
+        },
+      },
+    ],
   });
   const toasts = recordToasts();
   const saved = recordDownloads();
@@ -67,7 +83,9 @@ async function open() {
       for (
         let i = 0;
         i < 200 &&
-        !/successfully|Merged|Split into|Error/.test(byId('pdf-status')?.textContent ?? '');
+        !/successfully|Merged|Split into|Compressed|already as small|Error/.test(
+          byId('pdf-status')?.textContent ?? '',
+        );
         i++
       ) {
         await new Promise((resolve) => setTimeout(resolve, 10));
@@ -155,6 +173,26 @@ describe('PdfTools', () => {
     await page.choose('pdf-info-input', [['cut.pdf', 'application/pdf', cut]]);
     await vi.waitFor(() => expect(page.texts('#pdf-info-name')).toEqual(['cut.pdf']));
     expect(page.texts('#pdf-info-name, #pdf-info-pages')).toEqual(['cut.pdf', 'Unknown']);
+  });
+
+  it('compresses a PDF, shows the size before and after and saves the smaller file', async () => {
+    const document = await PDFDocument.create();
+    const photo = await document.embedPng(makePng(300, 200));
+    document.addPage([595, 842]).drawImage(photo, { x: 0, y: 0, width: 300, height: 200 });
+    const bytes = (await document.save()) as Uint8Array<ArrayBuffer>;
+    const page = await open();
+    await page.click('pdf-mode-compress-pdf');
+    await page.choose('pdf-compress-input', [['report.pdf', 'application/pdf', bytes]]);
+    await vi.waitFor(() => expect(page.byId('pdf-btn-compress')).not.toBeNull());
+    await page.click('pdf-compress-quality-50');
+    await page.click('pdf-btn-compress');
+
+    expect(await page.finished()).toMatch(/^Compressed \S+ KB to \S+ (B|KB) \(\d+% smaller\)$/);
+    expect(page.texts('#pdf-compress-images')).toEqual(['1 of 1']);
+    expect(page.texts('#pdf-compress-before')).toEqual([formatFileSize(bytes.length)]);
+    expect(page.saved.map((f) => f.name)).toEqual(['report-compressed.pdf']);
+    expect(page.saved[0].blob.size).toBeLessThan(bytes.length);
+    expect(await widthsOf(page.saved[0].blob)).toEqual([595]);
   });
 
   it('merges files in the order listed', async () => {

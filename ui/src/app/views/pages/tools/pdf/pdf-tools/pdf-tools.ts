@@ -26,8 +26,20 @@ import {
 } from './pdf-documents';
 import { baseName, parseRanges, partFileName, pdfFileName } from './pdf-layout';
 import { zipArchive } from './zip-archive';
+import { compressPdf } from './pdf-compress';
+import { PDF_IMAGE_RECODER } from './pdf-image-recoder';
 
-type PdfMode = 'images-to-pdf' | 'text-to-pdf' | 'pdf-info' | 'merge-pdf' | 'split-pdf';
+type PdfMode =
+  'images-to-pdf' | 'text-to-pdf' | 'pdf-info' | 'merge-pdf' | 'split-pdf' | 'compress-pdf';
+
+/** A compressed file, before and after. */
+interface Compressed {
+  name: string;
+  before: number;
+  after: number;
+  images: number;
+  recoded: number;
+}
 
 interface ImageEntry extends PdfImage {
   id: number;
@@ -73,6 +85,7 @@ export function moved<T>(list: T[], index: number, by: -1 | 1): T[] {
 export class PdfTools implements OnDestroy {
   private readonly codec = inject(IMAGE_CODEC);
   private readonly messages = inject(MessageService);
+  private readonly recoder = inject(PDF_IMAGE_RECODER);
 
   protected readonly modes: { id: PdfMode; label: string; icon: string }[] = [
     { id: 'images-to-pdf', label: 'Images to PDF', icon: 'pi pi-images' },
@@ -80,6 +93,18 @@ export class PdfTools implements OnDestroy {
     { id: 'pdf-info', label: 'PDF Info', icon: 'pi pi-info-circle' },
     { id: 'merge-pdf', label: 'Merge PDF', icon: 'pi pi-clone' },
     { id: 'split-pdf', label: 'Split PDF', icon: 'pi pi-copy' },
+    { id: 'compress-pdf', label: 'Compress PDF', icon: 'pi pi-compress' },
+  ];
+  protected readonly qualities = [
+    { value: 0.5, label: 'Smallest' },
+    { value: 0.7, label: 'Balanced' },
+    { value: 0.85, label: 'Best quality' },
+  ];
+  protected readonly sides = [
+    { value: 1200, label: '1200 px' },
+    { value: 1600, label: '1600 px' },
+    { value: 2400, label: '2400 px' },
+    { value: 0, label: 'Keep size' },
   ];
   protected readonly formatFileSize = formatFileSize;
 
@@ -91,6 +116,11 @@ export class PdfTools implements OnDestroy {
   protected readonly mergeFiles = signal<PdfEntry[]>([]);
   protected readonly splitFile = signal<OpenedPdf | null>(null);
   protected readonly splitRanges = signal('');
+  protected readonly compressFile = signal<OpenedPdf | null>(null);
+  private compressBytes: Uint8Array | null = null;
+  protected readonly quality = signal(0.7);
+  protected readonly maxSide = signal(1600);
+  protected readonly compressed = signal<Compressed | null>(null);
   protected readonly processing = signal(false);
   protected readonly reading = signal(0);
   protected readonly status = signal('');
@@ -131,6 +161,9 @@ export class PdfTools implements OnDestroy {
     this.mergeFiles.set([]);
     this.splitFile.set(null);
     this.splitRanges.set('');
+    this.compressFile.set(null);
+    this.compressBytes = null;
+    this.compressed.set(null);
     this.status.set('');
   }
 
@@ -278,6 +311,46 @@ export class PdfTools implements OnDestroy {
     }
   }
 
+  protected async onCompressChosen(event: Event): Promise<void> {
+    const [file] = this.takeFiles(event);
+    if (!file) return;
+    this.reading.update((n) => n + 1);
+    try {
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      const opened = await openPdf(file.name, bytes);
+      if (!opened.document) throw new Error(`${file.name} is damaged: it cannot be rewritten`);
+      this.compressFile.set(opened);
+      this.compressBytes = bytes;
+      this.compressed.set(null);
+    } catch (e) {
+      this.fail('Cannot Read PDF', errorText(e));
+    } finally {
+      this.reading.update((n) => n - 1);
+    }
+  }
+
+  async compress(): Promise<void> {
+    const file = this.compressFile();
+    const bytes = this.compressBytes;
+    if (!file || !bytes) return;
+    const options = { quality: this.quality(), maxSide: this.maxSide() };
+    await this.runLong('Compressing PDF...', '', async () => {
+      const result = await compressPdf(bytes, options, this.recoder, this.report);
+      this.compressed.set({ name: file.name, ...result });
+      if (result.after < result.before) {
+        this.save(result.bytes, `${baseName(file.name)}-compressed.pdf`);
+        const saved = Math.round((100 * (result.before - result.after)) / result.before);
+        this.status.set(
+          `Compressed ${formatFileSize(result.before)} to ${formatFileSize(result.after)} (${saved}% smaller)`,
+        );
+      } else {
+        this.status.set(
+          'This file is already as small as these settings make it; nothing was saved',
+        );
+      }
+    });
+  }
+
   async merge(): Promise<void> {
     const files = this.mergeFiles();
     if (files.length < 2) return;
@@ -329,7 +402,7 @@ export class PdfTools implements OnDestroy {
     this.progress.set({ done: 0, total: 1 });
     try {
       await work();
-      this.status.set(finished);
+      if (finished) this.status.set(finished);
     } catch (e) {
       this.status.set(`${FAILED}: ${errorText(e)}`);
     } finally {
