@@ -9,6 +9,9 @@ BUILD_PACKAGES=(cmake ninja-build g++ ccache pkg-config nlohmann-json3-dev libex
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev webkit2gtk-driver chromium firefox-esr x11-utils python3
     iproute2 procps postgresql dpkg-dev desktop-file-utils clang libclang-rt-14-dev zbar-tools xclip poppler-utils
     qpdf xdg-utils clang-format)
+# What the benchmarks add beyond the tests: Ghostscript to compare PDF compression with, LibreOffice and the
+# desktop's photos to make real documents for it.
+BENCH_PACKAGES=(ghostscript libreoffice-writer-nogui gnome-backgrounds)
 # What building the Debian package adds (CPack's dpkg-shlibdeps comes with dpkg-dev).
 PACKAGE_PACKAGES=(dpkg-dev)
 
