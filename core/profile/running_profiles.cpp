@@ -112,30 +112,52 @@ RunningProfiles::RunningProfiles(std::vector<platform::ProcessInfo> processes, R
 bool RunningProfiles::open_in_user_data_folder(fs::path const& folder, std::string const& name) const
 {
     auto cached = m_open_by_folder.find(folder);
-    if (cached == m_open_by_folder.end()) {
-        std::set<std::string> open;
-        if (auto holder = chrome_lock_holder(folder)) {
-            auto process = std::find_if(
-                m_processes.begin(), m_processes.end(), [&](auto const& p) { return p.pid == *holder; });
-            auto const found
-                = process != m_processes.end() ? std::optional(*process) : platform::find_process(*holder);
-            std::optional<std::string_view> named;
-            if (found)
-                named = switch_value(found->args, kProfileDirectory);
-            auto const state = read_local_state(folder);
-            if (named && !named->empty()) {
-                // Profiles opened later in the same browser show in its session list.
-                open.emplace(*named);
-                if (state)
-                    open.insert(state->last_active.begin(), state->last_active.end());
-            } else {
-                auto const by_default = profiles_opened_by_default(state);
-                open.insert(by_default.begin(), by_default.end());
-            }
-        }
-        cached = m_open_by_folder.emplace(folder, std::move(open)).first;
-    }
+    if (cached == m_open_by_folder.end())
+        cached = m_open_by_folder.emplace(folder, profiles_open_in(folder)).first;
     return cached->second.contains(name);
+}
+
+std::set<std::string> RunningProfiles::profiles_open_in(fs::path const& folder) const
+{
+    std::set<std::string> open;
+    auto const holder = chrome_lock_holder(folder);
+    if (!holder)
+        return open;
+    auto process = std::find_if(
+        m_processes.begin(), m_processes.end(), [&](auto const& p) { return p.pid == *holder; });
+    auto const found
+        = process != m_processes.end() ? std::optional(*process) : platform::find_process(*holder);
+    // The profile the browser was started on is open from its first moment.
+    if (found) {
+        if (auto named = switch_value(found->args, kProfileDirectory); named && !named->empty())
+            open.emplace(*named);
+    }
+    // Every profile the browser has loaded since (on its own, from its last session, or handed over by a
+    // later start) has its databases open in the browser's own process. The system names those files
+    // by their resolved paths.
+    auto const files = platform::open_file_paths(*holder);
+    if (!files) {
+        // A browser this user may not look into: only what it was told on its command line is known,
+        // and without that, what it opens by default.
+        if (open.empty()) {
+            auto const by_default = profiles_opened_by_default(read_local_state(folder));
+            open.insert(by_default.begin(), by_default.end());
+        }
+        return open;
+    }
+    std::error_code ec;
+    auto const resolved = fs::canonical(folder, ec);
+    auto const prefix = path_text(ec ? folder : resolved) + "/";
+    for (auto const& file : *files) {
+        if (!file.starts_with(prefix))
+            continue;
+        auto const rest = std::string_view(file).substr(prefix.size());
+        auto const slash = rest.find('/');
+        // Files at the top of the data folder (Local State and the like) belong to no profile.
+        if (slash != std::string_view::npos && slash > 0)
+            open.emplace(rest.substr(0, slash));
+    }
+    return open;
 }
 
 bool RunningProfiles::contains(std::string_view path) const
