@@ -5,6 +5,7 @@
 #include "core/managed/launch_profile.h"
 #include "core/managed/launch_settings.h"
 #include "core/managed/launch_with_record.h"
+#include "core/validate_path.h"
 #include "platform/process_table.h"
 
 namespace pellora {
@@ -14,6 +15,21 @@ RunningCheck running_check(Context const& context)
     return [&folders = context.folders](std::string const& path) {
         return RunningProfiles(platform::list_processes(), native_running_context(folders)).contains(path);
     };
+}
+
+Result<json> check_running_profiles_command(Context& context, Args const& args)
+{
+    auto const& paths = args.text_list("paths");
+    json running = json::array();
+    if (paths.empty())
+        return running;
+    RunningProfiles const now(platform::list_processes(), native_running_context(context.folders));
+    for (auto const& path : paths) {
+        // The path as the lists gave it is the one checked, as the lists check it.
+        if (validate_path(path, context.folders, context.volume_roots) && now.contains(path))
+            running.push_back(path);
+    }
+    return running;
 }
 
 Result<json> launch_profile_command(Context& context, Args const& args)
