@@ -12,6 +12,7 @@ import { ProfileSettingsService } from '../../../core/profile-settings';
 import { OpenLinkService } from '../../../core/open-link';
 import { ProfileService } from '../../../core/profiles';
 import { ProfileRow, discoveredRow, managedRow, shortenPath, shortenSource } from './profile-row';
+import { RunningProfiles } from './running-profiles';
 
 @Injectable()
 export class HomeService {
@@ -23,6 +24,7 @@ export class HomeService {
   private readonly confirmations = inject(ConfirmationService);
   private readonly pendingTasks = inject(PendingTasks);
   private readonly openLink = inject(OpenLinkService);
+  private readonly running = inject(RunningProfiles);
 
   readonly searchQuery = signal('');
   readonly selectedProfiles = signal<ProfileRow[]>([]);
@@ -103,9 +105,18 @@ export class HomeService {
     () => this.profileService.loading() || this.browserService.loading() || this.settings.loading(),
   );
 
-  /** Loads what the view shows: the profile lists (from the caches when current) and the sources. */
+  /**
+   * Loads what the view shows: the profile lists (from the caches when current) and the sources; then
+   * keeps the running marks of the listed profiles current while the view is shown.
+   */
   init(): void {
     this.track(() => Promise.all([this.loadAllProfiles(false), this.browserService.loadSources()]));
+    this.running.watch(() => this.allProfiles().map((row) => row.path));
+  }
+
+  /** Whether a browser runs on the profile now, as the last check (or else the last list) found. */
+  isRunning(row: ProfileRow): boolean {
+    return this.running.isRunning(row.path, row.running);
   }
 
   /**
@@ -126,6 +137,9 @@ export class HomeService {
       this.toast('error', 'Failed to load profiles', errorText(e), 4000);
     }
     await settled;
+    // Lists taken from the caches may be old; the marks are checked afresh at once. The check is not
+    // part of the load: it answers when it answers, and the view does not wait for it.
+    void this.running.check();
     await this.settings.load(
       this.allProfiles().map((row) => row.path),
       force,
@@ -148,8 +162,10 @@ export class HomeService {
   onLaunch(row: ProfileRow): void {
     this.track(async () => {
       try {
-        await this.browserService.launchSourceProfile(row.path, row.browser);
-        this.toast('success', 'Launched', `${row.name} launched successfully`, 2000);
+        const warning = await this.browserService.launchSourceProfile(row.path, row.browser);
+        this.running.afterStart(row.path);
+        if (warning) this.toast('warn', 'Launched', `${row.name} launched. ${warning}`, 6000);
+        else this.toast('success', 'Launched', `${row.name} launched successfully`, 2000);
       } catch (e) {
         this.toast('error', 'Launch Failed', errorText(e), 4000);
       }
@@ -222,8 +238,10 @@ export class HomeService {
     this.openingUrl.set(true);
     this.track(async () => {
       try {
-        await this.openLink.open(row, url);
-        this.toast('success', 'Link Opened', `Opened in ${row.name}`, 2000);
+        const warning = await this.openLink.open(row, url);
+        this.running.afterStart(row.path);
+        if (warning) this.toast('warn', 'Link Opened', `Opened in ${row.name}. ${warning}`, 6000);
+        else this.toast('success', 'Link Opened', `Opened in ${row.name}`, 2000);
         this.openUrlRow.set(null);
       } catch (e) {
         this.toast('error', 'Open Failed', errorText(e), 4000);
