@@ -405,6 +405,20 @@ TEST_F(LaunchCommands, LaunchSettingsAreCheckedAndSavedBesideTheRestOfTheRecord)
         get_profile_metadata(folder).value(), (ProfileMetadata { .emoji = "🦊", .proxy_username = "me" }));
 }
 
+TEST_F(LaunchCommands, AFirefoxProxyThatCannotBeClearedRefusesTheStart)
+{
+    auto const folder = root.mkdir("home/fox").string();
+    ASSERT_TRUE(save_profile_metadata(folder, { .proxy = "h:81" }));
+    ASSERT_TRUE(call("launch_source_profile", { { "path", folder }, { "browser", "firefox" } }));
+    (void)recorded();
+    // The user clears the proxy; Firefox's prefs.js cannot be cleaned of the copies it made.
+    ASSERT_TRUE(save_profile_metadata(folder, {}));
+    fs::create_directory(fs::path(folder) / "prefs.js");
+    EXPECT_EQ(call("launch_source_profile", { { "path", folder }, { "browser", "firefox" } }).error(),
+        "Failed to clear the proxy from prefs.js: not a regular file");
+    EXPECT_FALSE(fs::exists(log)) << "no browser was started";
+}
+
 TEST_F(LaunchCommands, ARecordThatCannotBeWrittenAfterTheStartIsAWarningNotAFailedStart)
 {
     // Folders whose records the user may read but not replace, as on a full disk the write fails
