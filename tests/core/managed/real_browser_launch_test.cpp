@@ -213,5 +213,82 @@ TEST_F(RealBrowserLaunch, OnlyTheProfilesChromiumHasOpenShowAsRunningWhateverIts
     EXPECT_EQ(running(both), std::set<std::string> {});
 }
 
+// The user's own lines of a Firefox profile's user.js: a quiet browser, and pages on 127.0.0.1 sent
+// through a proxy when one is set (Firefox otherwise never proxies the loopback address), so that the
+// test's servers there can tell where each start page went.
+constexpr char kUsersOwnUserJs[] = "// my own settings\n"
+                                   "user_pref(\"network.proxy.allow_hijacking_localhost\", true);\n"
+                                   "user_pref(\"browser.shell.checkDefaultBrowser\", false);\n"
+                                   "user_pref(\"browser.aboutwelcome.enabled\", false);\n"
+                                   "user_pref(\"datareporting.policy.dataSubmissionEnabled\", false);\n"
+                                   "user_pref(\"app.normandy.enabled\", false);\n"
+                                   "user_pref(\"network.captive-portal-service.enabled\", false);\n";
+
+TEST_F(RealBrowserLaunch, FirefoxUsesTheProxyTheUserSwitchedToAndNoneOnceItIsCleared)
+{
+    LoggingServer http(LoggingServer::Kind::HttpProxy), socks(LoggingServer::Kind::Socks5Proxy),
+        web(LoggingServer::Kind::Web);
+    ASSERT_TRUE(http.port() && socks.port() && web.port());
+    auto const profile = m_root.mkdir("home/Profiles/fox");
+    m_root.write("home/Profiles/fox/user.js", kUsersOwnUserJs);
+    test::give_to_unprivileged(m_root.path().string());
+    auto const page
+        = [&](char const* name) { return "http://127.0.0.1:" + std::to_string(web.port()) + "/" + name; };
+
+    // Saves the launch settings as the window does, starts the profile, waits until `arrived` says the
+    // start page got where it went, and closes Firefox as a user would (Firefox then writes prefs.js).
+    auto const start = [&](std::string const& url, std::optional<std::string> const& proxy, auto arrived) {
+        auto const saved = invoke("save_launch_settings",
+            { { "profilePath", profile.string() }, { "launchUrl", url },
+                { "proxy", proxy ? nlohmann::json(*proxy) : nlohmann::json(nullptr) },
+                { "proxyBypassRules", nlohmann::json::array() } });
+        ASSERT_EQ(saved.status, 0) << saved.out;
+        auto const started
+            = invoke("launch_source_profile", { { "path", profile.string() }, { "browser", "firefox" } });
+        ASSERT_EQ(started.status, 0) << started.out;
+        ASSERT_EQ(started.out, "null\n");
+        EXPECT_TRUE(wait_until(arrived))
+            << url << " never arrived\nHTTP proxy saw " << http.seen().size() << ", SOCKS proxy "
+            << socks.seen().size() << ", web server " << web.seen().size() << "\n"
+            << test::read_file(profile / "user.js");
+        std::optional<std::uint32_t> holder;
+        ASSERT_TRUE(wait_until([&] { return (holder = firefox_lock_holder(profile)).has_value(); }));
+        ASSERT_TRUE(terminate_and_wait(static_cast<pid_t>(*holder), false));
+    };
+
+    start(page("one"), "127.0.0.1:" + std::to_string(http.port()),
+        [&] { return http.saw("GET " + page("one") + " "); });
+    // Firefox has kept what the block set in prefs.js, which is what made a later proxy not count.
+    ASSERT_NE(test::read_file(profile / "prefs.js").find("\"network.proxy.http\", \"127.0.0.1\""),
+        std::string::npos);
+
+    // HTTP to SOCKS5: the page goes through the SOCKS proxy, and nothing at all reaches the old one.
+    auto const http_before = http.seen().size();
+    start(page("two"), "socks5://127.0.0.1:" + std::to_string(socks.port()),
+        [&] { return socks.saw("GET /two "); });
+    EXPECT_TRUE(socks.saw("CONNECT 127.0.0.1:" + std::to_string(web.port())));
+    EXPECT_EQ(http.seen().size(), http_before);
+    EXPECT_FALSE(web.saw("/two"));
+
+    // Cleared, with a prefs.js of the user's own lines far over 1 MiB: the page goes to the web server
+    // directly, and neither proxy hears of anything.
+    std::string padding;
+    for (int i = 0; padding.size() < 2 * 1024 * 1024; ++i)
+        padding += "user_pref(\"pellora.test.padding." + std::to_string(i) + "\", \"" + std::string(200, 'x')
+            + "\");\n";
+    auto const prefs = test::read_file(profile / "prefs.js");
+    m_root.write("home/Profiles/fox/prefs.js", prefs + padding);
+    test::give_to_unprivileged(profile.string());
+    auto const socks_before = socks.seen().size();
+    start(page("three"), std::nullopt, [&] { return web.saw("GET /three "); });
+    EXPECT_EQ(http.seen().size(), http_before);
+    EXPECT_EQ(socks.seen().size(), socks_before);
+    EXPECT_EQ(test::read_file(profile / "user.js"), kUsersOwnUserJs) << "the user's lines, byte for byte";
+    auto const after = test::read_file(profile / "prefs.js");
+    EXPECT_NE(after.find("\"pellora.test.padding.0\""), std::string::npos);
+    for (auto const* pref : { "network.proxy.http\"", "network.proxy.socks\"", "network.proxy.type\"" })
+        EXPECT_EQ(after.find(pref), std::string::npos) << pref;
+}
+
 } // namespace
 } // namespace pellora::launch_test
