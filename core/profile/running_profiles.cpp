@@ -171,9 +171,13 @@ bool RunningProfiles::contains(std::string_view path) const
     if (firefox_lock_holder(folder) || chrome_lock_holder(folder))
         return true;
     auto const parent = folder.parent_path();
-    if (parent.empty() || parent == folder || !path_exists(parent / "Local State"))
+    if (parent.empty() || parent == folder)
         return false;
-    return open_in_user_data_folder(parent, path_text(folder.filename()));
+    // Profiles listed together share their parent: it is looked at once.
+    auto user_data = m_is_user_data_folder.find(parent);
+    if (user_data == m_is_user_data_folder.end())
+        user_data = m_is_user_data_folder.emplace(parent, path_exists(parent / "Local State")).first;
+    return user_data->second && open_in_user_data_folder(parent, path_text(folder.filename()));
 }
 
 } // namespace pellora

@@ -61,7 +61,9 @@ private:
 
     std::vector<platform::ProcessInfo> m_processes;
     std::unordered_set<std::string> m_paths;
-    // The profiles open in each locked user-data folder, worked out once per folder.
+    // Whether each parent folder asked about is a user-data folder, and the profiles open in each locked
+    // one, worked out once per folder.
+    mutable std::map<std::filesystem::path, bool> m_is_user_data_folder;
     mutable std::map<std::filesystem::path, std::set<std::string>> m_open_by_folder;
 };
 

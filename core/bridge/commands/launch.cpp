@@ -5,10 +5,11 @@
 #include "core/managed/launch_profile.h"
 #include "core/managed/launch_settings.h"
 #include "core/managed/launch_with_record.h"
-#include "core/validate_path.h"
 #include "platform/process_table.h"
 
 namespace pellora {
+
+namespace fs = std::filesystem;
 
 RunningCheck running_check(Context const& context)
 {
@@ -25,8 +26,10 @@ Result<json> check_running_profiles_command(Context& context, Args const& args)
         return running;
     RunningProfiles const now(platform::list_processes(), native_running_context(context.folders));
     for (auto const& path : paths) {
-        // The path as the lists gave it is the one checked, as the lists check it.
-        if (validate_path(path, context.folders, context.volume_roots) && now.contains(path))
+        // The path as the lists gave it is the one checked, as the lists check it. Nothing is opened
+        // but lock links and the process table, and only a yes or no comes back, so the paths are not
+        // resolved first (which would cost more than the check itself).
+        if (fs::path(path).is_absolute() && now.contains(path))
             running.push_back(path);
     }
     return running;

@@ -13,8 +13,8 @@ namespace pellora {
 [[nodiscard]] RunningCheck running_check(Context const& context);
 
 // The paths of `paths` that a browser runs on now, in their order: one look at the process table, then
-// each folder's lock links, as the Profiles list marks them; nothing is scanned. A path that fails the
-// folder check is left out (nothing runs on a folder that is not there).
+// each folder's lock links, as the Profiles list marks them; nothing is scanned. A path that is not
+// absolute, or names no folder a browser runs on, is left out.
 [[nodiscard]] Result<json> check_running_profiles_command(Context& context, Args const& args);
 
 [[nodiscard]] Result<json> launch_profile_command(Context& context, Args const& args);

@@ -29,7 +29,7 @@ TEST(CheckRunningProfiles, AnswersTheGivenPathsABrowserRunsOnInTheirOrder)
         { { "paths",
             { idle.string(), work.string(), "/", (home / "gone").string(), library.string() + "/" } } });
     ASSERT_TRUE(answer) << answer.error();
-    // Paths come back as they were sent; one outside the home folder or missing runs nothing.
+    // Paths come back as they were sent; a relative one or a missing folder runs nothing.
     EXPECT_EQ(*answer, (json { work.string(), library.string() + "/" }));
     EXPECT_EQ(app.call("check_running_profiles", { { "paths", json::array() } }).value(), json::array());
 }
