@@ -198,9 +198,10 @@ Result<void> apply_firefox_proxy(fs::path const& profile, std::optional<ProxySet
         if (proxy)
             return fail("Failed to set the proxy in user.js: " + current.error());
         // Too large to read whole, say: without a block of ours in it there is nothing to clear, and
-        // with one the start must not go ahead on the old proxy.
+        // with one the start must not go ahead on the old proxy. A file this user cannot read at all
+        // is one the browser cannot read either.
         auto const has_block = file_has_line(user_js, is_block_begin);
-        if (has_block && !*has_block)
+        if (!has_block || !*has_block)
             return {};
         return fail("Failed to clear the proxy from user.js: " + current.error());
     }
