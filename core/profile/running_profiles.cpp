@@ -83,10 +83,14 @@ RunningProfiles::RunningProfiles(std::vector<platform::ProcessInfo> processes, R
             add(*user_data);
         if (auto name = switch_value(args, kProfileDirectory);
             name && !name->empty() && !is_chrome_helper(args)) {
-            auto const base = user_data ? std::optional<fs::path>(fs::path(*user_data))
-                                        : default_data_folder(context, executable_name(args));
-            if (base)
+            if (user_data) {
+                add(path_text(fs::path(*user_data) / *name));
+            } else if (auto const base = default_data_folder(context, executable_name(args));
+                       base && chrome_lock_holder(*base) == process.pid) {
+                // Without --user-data-dir the browser works in the data folder of its own home, which
+                // need not be this one (another user's browser, a test's): only the lock tells.
                 add(path_text(*base / *name));
+            }
         }
         auto const& firefox_names = context.firefox_executable_names;
         bool const firefox_family
@@ -100,8 +104,10 @@ RunningProfiles::RunningProfiles(std::vector<platform::ProcessInfo> processes, R
             } else if (option.starts_with("--profile=")) {
                 add(std::string_view(args[i]).substr(10));
             } else if ((option == "-p" || option == "--p") && has_value && firefox_family) {
+                // A name is looked up in the profiles.ini of the browser's own home; the same name in
+                // this one says nothing unless the process holds that profile's lock.
                 for (auto const& [name, folder] : context.firefox_named) {
-                    if (name == args[i + 1])
+                    if (name == args[i + 1] && firefox_lock_holder(folder) == process.pid)
                         add(path_text(folder));
                 }
             }

@@ -35,9 +35,11 @@ struct RunningContext {
 // A profile folder counts as running when some process runs on it by its command line:
 // - "--user-data-dir=<folder>" (the folder is the whole user-data folder);
 // - "--profile-directory=<name>" in a browser's main process, with "--user-data-dir=<parent>" or, without
-//   it, the data folder of the browser family its executable belongs to;
+//   it, the data folder of the browser family its executable belongs to when that process holds the
+//   folder's lock (a browser of another home says the same and works elsewhere);
 // - Firefox's "-profile <folder>", "--profile <folder>", "--profile=<folder>", or "-P <name>" naming it
-//   in a Firefox-family executable (Firefox reads its options without regard to case);
+//   in a Firefox-family executable that holds its lock (Firefox reads its options without regard to
+//   case);
 // or when its lock link names a live process that wrote it: Firefox's "lock" in the folder;
 // "SingletonLock" in the folder itself; or "SingletonLock" in its parent user-data folder (the parent
 // holds "Local State"), where the profiles the holder has open count: the one its --profile-directory

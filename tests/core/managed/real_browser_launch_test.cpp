@@ -17,6 +17,7 @@
 #include "core/managed/firefox_proxy_prefs.h"
 #include "core/profile/metadata_file.h"
 #include "core/profile/profile_locks.h"
+#include "platform/process_table.h"
 #include "tests/support/logging_servers.h"
 #include "tests/support/real_browsers.h"
 #include "tests/support/temp_dir.h"
@@ -48,6 +49,19 @@ protected:
         if (m_xvfb->name().empty())
             GTEST_SKIP() << "the virtual display did not start";
         m_home = m_root.mkdir("home");
+    }
+
+    // The browsers Pellora started for the test run on their own; any still running after a failure
+    // (their command lines name the test's folder) are ended by their pids.
+    void TearDown() override
+    {
+        auto const mark = m_root.path().string();
+        for (auto const& process : platform::list_processes()) {
+            bool const ours = std::any_of(process.args.begin(), process.args.end(),
+                [&](std::string const& arg) { return arg.find(mark) != std::string::npos; });
+            if (ours && process.pid != static_cast<std::uint32_t>(getpid()))
+                terminate_and_wait(static_cast<pid_t>(process.pid), false);
+        }
     }
 
     // The user's environment: their home and the display, nothing of the test's own.

@@ -49,14 +49,15 @@ TEST(RunningProfiles, KnowsTheWaysBrowsersAreToldWhichProfileToOpen)
         bool running;
     };
     Case const cases[] = {
-        { "/home/ann/.config/chromium/Profile 1", true },
+        // Named in their own homes' folders, which need not be this one: no lock here says they are.
+        { "/home/ann/.config/chromium/Profile 1", false },
         { "/home/ann/.config/google-chrome/Profile 1", false },
         { "/w/ud/Profile 4", true },
         { "/w/ud/Profile 5", false }, // the browser takes the first
         { "/w/ud", true },
         { "/home/ann/.config/chromium/Profile 2", false },
         { "/home/ann/.config/chromium/Profile 3", false },
-        { "/home/ann/.config/mozilla/firefox/w.Work", true },
+        { "/home/ann/.config/mozilla/firefox/w.Work", false },
         { "/home/ann/.mozilla/firefox/o.Old", false }, // ssh -p is not Firefox's -P
         { "/p/two dashes", true },
         { "/p/joined", true },
@@ -220,6 +221,28 @@ TEST(RunningProfiles, ALiveLockMarksTheFolderOrTheProfilesItsBrowserHasOpen)
         SCOPED_TRACE(c.path);
         EXPECT_EQ(running.contains(c.path), c.running);
     }
+}
+
+TEST(RunningProfiles, AProfileNamedOnlyByNameRunsWhenTheProcessHoldsItsFoldersLock)
+{
+    test::TempDir root;
+    // The test's processes run as "sh": that is the browser's executable here.
+    auto const data = root.mkdir("data");
+    for (auto const* name : { "Profile 1", "Profile 2" })
+        root.mkdir(std::string("data/") + name);
+    auto const work = root.mkdir("w.Work");
+    RunningContext const context { { { { "sh" }, data } }, { { "Work", work } }, { "sh" } };
+    test::ProcessWithArguments holder({ "--profile-directory=Profile 1" });
+    test::ProcessWithArguments elsewhere({ "--profile-directory=Profile 2" });
+    test::ProcessWithArguments fox({ "-P", "Work" });
+    write_lock(data / "SingletonLock", platform::host_name() + "-" + std::to_string(holder.pid));
+    auto const processes = platform::list_processes();
+    // The data folder holds no Local State: only the command lines, checked against the lock, tell.
+    EXPECT_TRUE(RunningProfiles(processes, context).contains((data / "Profile 1").string()));
+    EXPECT_FALSE(RunningProfiles(processes, context).contains((data / "Profile 2").string()));
+    EXPECT_FALSE(RunningProfiles(processes, context).contains(work.string()));
+    write_lock(work / "lock", "127.0.0.1:+" + std::to_string(fox.pid));
+    EXPECT_TRUE(RunningProfiles(processes, context).contains(work.string()));
 }
 
 TEST(RunningProfiles, ABrowserThisUserCannotLookIntoCountsForWhatItWasToldOrOpensByDefault)
