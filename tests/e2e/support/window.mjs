@@ -1,7 +1,7 @@
 // Waiting for what the window shows, never for time, and the gestures the specs share. The page runs
 // without motion under automation (overlays, dialogs and toasts appear and leave at once), so every
 // wait here is for a state of the page.
-import { byId, screenshot } from './app.mjs';
+import { byId, drawn, screenshot } from './app.mjs';
 
 // Opens an address of the application afresh and waits for its view: every test that calls it starts
 // from a known page, with no dialog, menu or toast left over from the test before.
@@ -106,10 +106,26 @@ export async function answerConfirmation(browser, label) {
 
 // Types `text` into the field with this id, replacing what it held, and waits until the field holds all
 // of it: the driver hands the keys to the page one by one, and a click sent meanwhile can come first.
+// WebKitWebDriver now and then drops a key on a busy machine (seen: "Wor" for "Work", the field showing
+// exactly what arrived); the field is then typed again, at most twice, and a field that never takes the
+// text fails with what it showed.
 export async function typeInto(browser, id, text) {
   const field = byId(browser, id);
-  await field.setValue(text);
-  await waitFor(browser, () => field.getValue(), (value) => value === text, `#${id} did not take "${text}"`);
+  const shown = [];
+  for (let attempt = 0; attempt < 3; attempt++) {
+    await field.setValue(text);
+    // Keys may still be arriving: the field has settled once it shows the same over two frames.
+    let value = await field.getValue();
+    for (;;) {
+      if (value === text) return;
+      await drawn(browser);
+      const now = await field.getValue();
+      if (now === value) break;
+      value = now;
+    }
+    shown.push(value);
+  }
+  throw new Error(`#${id} did not take "${text}"; it showed ${JSON.stringify(shown)}`);
 }
 
 // Clicks the element with this id once it can take the click.
