@@ -36,7 +36,8 @@ inline constexpr std::uint64_t kMaxImportBytes = 5ull << 30;
 // Removes the profile folder `id` of the library with everything in it, through handles (remove_tree); a
 // missing profile is no error. Nothing outside the base folder is ever removed, a file in the library is
 // not a profile ("Invalid profile path"), and nothing is removed at all while the home folder is not a
-// user's own folder or when another file system is mounted inside the profile.
+// user's own folder, when another file system is mounted inside the profile, or while a browser runs on
+// it ("<name> is in use by <browser>; close it first").
 [[nodiscard]] Result<void> delete_profile(
     std::string const& id, AppFolders const& folders, std::vector<std::filesystem::path> const& volume_roots);
 
