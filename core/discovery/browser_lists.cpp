@@ -149,7 +149,8 @@ Result<std::optional<BrowserListEdit>> firefox_edit_in(FirefoxDataFolder const& 
     if (!installs)
         return fail(installs.error());
     if (*installs) {
-        if (auto changed = profiles_ini_without(**installs, data.folder, profile, replacement))
+        if (auto changed
+            = profiles_ini_without(**installs, data.folder, profile, replacement, IniFile::Installs))
             edit.files.push_back({ installs_file, std::move(**installs), std::move(*changed) });
     }
     if (edit.files.empty() && edit.rows.empty())

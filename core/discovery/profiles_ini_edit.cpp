@@ -112,7 +112,7 @@ Written written(fs::path const& folder, fs::path const& data_folder)
 } // namespace
 
 std::optional<std::string> profiles_ini_without(std::string_view text, fs::path const& data_folder,
-    fs::path const& target, std::optional<fs::path> const& replacement)
+    fs::path const& target, std::optional<fs::path> const& replacement, IniFile kind)
 {
     auto const lines = lines_of(text);
     auto const sections = sections_of(lines);
@@ -123,7 +123,11 @@ std::optional<std::string> profiles_ini_without(std::string_view text, fs::path 
     std::vector<int> dropped_numbers;
     for (std::size_t s = 0; s < sections.size(); ++s) {
         auto const& section = sections[s];
-        if (section.profile_number) {
+        if (kind == IniFile::Installs) {
+            // Nothing before the first section belongs to an install.
+            if (s == 0)
+                continue;
+        } else if (section.profile_number) {
             auto const path = value_of(lines, section, "Path");
             if (!path || path->empty())
                 continue;
@@ -138,7 +142,11 @@ std::optional<std::string> profiles_ini_without(std::string_view text, fs::path 
                 fates[s] = Fate::Drop;
                 dropped_numbers.push_back(*section.profile_number);
             }
-        } else if (section.name.starts_with("Install")) {
+            continue;
+        } else if (!section.name.starts_with("Install")) {
+            continue;
+        }
+        {
             auto const path = value_of(lines, section, "Default");
             if (!path || path->empty())
                 continue;
@@ -159,7 +167,8 @@ std::optional<std::string> profiles_ini_without(std::string_view text, fs::path 
         for (auto i = section.begin; i < section.end; ++i) {
             auto const& line = lines[i];
             auto const end = line_end(line.raw);
-            if (i == section.begin && section.profile_number && !dropped_numbers.empty()) {
+            bool const profile_section = kind == IniFile::Profiles && section.profile_number;
+            if (i == section.begin && profile_section && !dropped_numbers.empty()) {
                 auto const below = std::count_if(dropped_numbers.begin(), dropped_numbers.end(),
                     [&](int n) { return n < *section.profile_number; });
                 if (below > 0) {
@@ -174,18 +183,18 @@ std::optional<std::string> profiles_ini_without(std::string_view text, fs::path 
             }
             if (fates[s] == Fate::Repoint) {
                 auto const content = line.content;
-                if (section.profile_number && content.starts_with("Path=")) {
+                if (profile_section && content.starts_with("Path=")) {
                     out += "Path=" + swap->path + std::string(end);
                     // IsRelative follows the new path; a section without one reads it as relative.
                     if (!value_of(lines, section, "IsRelative") && !swap->relative)
                         out += "IsRelative=0" + std::string(end);
                     continue;
                 }
-                if (section.profile_number && content.starts_with("IsRelative=")) {
+                if (profile_section && content.starts_with("IsRelative=")) {
                     out += std::string("IsRelative=") + (swap->relative ? "1" : "0") + std::string(end);
                     continue;
                 }
-                if (!section.profile_number && content.starts_with("Default=")) {
+                if (!profile_section && content.starts_with("Default=")) {
                     out += "Default=" + swap->path + std::string(end);
                     continue;
                 }

@@ -18,8 +18,10 @@ namespace pellora {
 // - an [Install...] section whose Default is `target` names `replacement` instead, or is removed without
 //   one.
 // Lines keep their own line ends; nothing else changes. None when no section names `target`.
+// In "installs.ini" (IniFile::Installs) every section is an install's, named by the install alone.
+enum class IniFile { Profiles, Installs };
 [[nodiscard]] std::optional<std::string> profiles_ini_without(std::string_view text,
     std::filesystem::path const& data_folder, std::filesystem::path const& target,
-    std::optional<std::filesystem::path> const& replacement = std::nullopt);
+    std::optional<std::filesystem::path> const& replacement = std::nullopt, IniFile kind = IniFile::Profiles);
 
 } // namespace pellora
