@@ -39,6 +39,7 @@ std::span<CommandSpec const> command_table()
         { "remove_source", { { "path", Text } }, Main, remove_source_command },
         { "list_all_source_profiles", {}, Worker, list_all_source_profiles_command },
         { "delete_source_profiles", { { "paths", TextList } }, Main, delete_source_profiles_command },
+        { "deletion_refusals", { { "paths", TextList } }, Worker, deletion_refusals_command },
         { "scan_custom_path", { { "path", Text, PathCheck::AsGiven } }, Main, scan_custom_path_command },
         { "scan_profiles_shared", { { "path", Text, PathCheck::Resolved } }, Main,
             scan_profiles_shared_command },

@@ -1,20 +1,70 @@
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "core/managed/import_copy.h"
 #include "core/managed/import_staging.h"
 #include "core/managed/profile_files.h"
 #include "core/managed/profile_library.h"
 #include "core/managed/profiles_base_dir.h"
 #include "core/managed/uuid.h"
+#include "core/path_checks.h"
 #include "core/path_within.h"
 #include "core/profile/copy_dir.h"
 #include "core/profile/dir_size.h"
 #include "core/profile/profile_name.h"
 #include "core/text.h"
+#include "core/whole_file.h"
 
 namespace pellora {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A profile folder of a Chrome-style user-data folder: it holds "Preferences" and its parent "Local
+// State", while it holds none itself (a whole user-data folder is copied as it is).
+bool is_user_data_profile(fs::path const& folder)
+{
+    return path_exists(folder / "Preferences") && path_exists(folder.parent_path() / "Local State")
+        && !path_exists(folder / "Local State");
+}
+
+// The "Local State" of a user-data folder whose only profile is the copy in "Default": the source
+// profile's entry of the browser's profile list under the library profile's name, and the parent's keys
+// for encrypted data (where the platform keeps them there), so that the copy's saved data stays readable.
+Result<void> write_own_local_state(fs::path const& source, fs::path const& user_data, std::string const& name)
+{
+    using ordered = nlohmann::ordered_json;
+    ordered entry = ordered::object();
+    ordered crypt;
+    if (auto text = read_small_file(source.parent_path() / "Local State")) {
+        auto const keep = [](int depth, ordered::parse_event_t, ordered&) { return depth <= 64; };
+        auto const parent = ordered::parse(*text, keep, false);
+        if (!parent.is_discarded() && parent.is_object()) {
+            auto const pointer = ordered::json_pointer("/profile/info_cache") / path_text(source.filename());
+            if (parent.contains(pointer) && parent.at(pointer).is_object())
+                entry = parent.at(pointer);
+            if (auto it = parent.find("os_crypt"); it != parent.end() && it->is_object())
+                crypt = *it;
+        }
+    }
+    entry["name"] = name;
+    ordered state = { { "profile",
+        { { "info_cache", { { "Default", entry } } }, { "last_used", "Default" },
+            { "profiles_order", ordered::array({ "Default" }) } } } };
+    if (!crypt.is_null())
+        state["os_crypt"] = crypt;
+    std::string bytes;
+    try {
+        bytes = state.dump(-1, ' ', false, ordered::error_handler_t::replace);
+    } catch (nlohmann::json::exception const& e) {
+        return fail(e.what());
+    }
+    return write_file_atomically(user_data / "Local State", bytes, FileAccess::OwnerOnly);
+}
+
+} // namespace
 
 Result<Profile> import_profile(
     std::string const& source, std::string const& browser, std::string const& name, AppFolders const& folders)
@@ -64,11 +114,20 @@ Result<Profile> import_copy(std::string const& source, std::string const& browse
     auto staging = ImportStaging::create(base, *id);
     if (!staging)
         return fail("Failed to copy profile: " + staging.error());
-    if (auto copied = copy_dir_recursive(from, staging->path(), options); !copied)
+    // A profile of a browser's user-data folder becomes the Default profile of a user-data folder of its
+    // own: started on the library folder, the browser then opens it with its own data, where a copy at the
+    // top would have the browser make a new, empty Default beside it.
+    bool const one_profile = from_where == CopyFrom::Outside && is_user_data_profile(from);
+    auto const into = one_profile ? staging->path() / "Default" : staging->path();
+    if (auto copied = copy_dir_recursive(from, into, options); !copied)
         return fail("Failed to copy profile: " + copied.error());
     auto profile = write_profile_files(staging->path(), browser, name);
     if (!profile)
         return fail(profile.error());
+    if (one_profile) {
+        if (auto state = write_own_local_state(from, staging->path(), profile->name); !state)
+            return fail("Failed to copy profile: " + state.error());
+    }
     if (finish) {
         if (auto finished = finish(staging->path(), *profile); !finished)
             return fail(finished.error());

@@ -70,6 +70,11 @@ Result<json> delete_source_profiles_command(Context& context, Args const& args)
     return json(delete_source_profiles_impl(args.text_list("paths"), context.folders, context.volume_roots));
 }
 
+Result<json> deletion_refusals_command(Context& context, Args const& args)
+{
+    return json(deletion_refusals_impl(args.text_list("paths"), context.folders, context.volume_roots));
+}
+
 Result<json> scan_custom_path_command(Context& context, Args const& args)
 {
     return reply(

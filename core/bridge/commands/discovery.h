@@ -11,6 +11,8 @@ namespace pellora {
 [[nodiscard]] Result<json> remove_source_command(Context& context, Args const& args);
 [[nodiscard]] Result<json> list_all_source_profiles_command(Context& context, Args const& args);
 [[nodiscard]] Result<json> delete_source_profiles_command(Context& context, Args const& args);
+// What delete_source_profiles would refuse for the paths now, without deleting anything.
+[[nodiscard]] Result<json> deletion_refusals_command(Context& context, Args const& args);
 [[nodiscard]] Result<json> scan_custom_path_command(Context& context, Args const& args);
 
 } // namespace pellora

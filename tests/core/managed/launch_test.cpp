@@ -211,8 +211,8 @@ TEST_F(Launch, FailuresToStartAreReportedWithTheSystemText)
     auto const missing = (root / "missing").string();
     EXPECT_EQ(spawn_browser(table, cooldowns, missing, "chrome").error(),
         "Profile path does not exist: " + missing);
-    EXPECT_EQ(spawn_browser(table, cooldowns, root.mkdir("a").string(), "opera").error(),
-        "Browser 'opera' not found on system");
+    EXPECT_EQ(
+        spawn_browser(table, cooldowns, root.mkdir("a").string(), "opera").error(), "Opera is not installed");
 
     root.write("bin/opera", "#!/bin/sh\n");
     chmod((root / "bin/opera").c_str(), 0644);

@@ -142,6 +142,45 @@ TEST_F(ProfileLibrary, ImportCopiesTheTreeWithoutLinksAndReplacesTheProfileFiles
     EXPECT_EQ(meta["browser"], "brave");
 }
 
+TEST_F(ProfileLibrary, AProfileOfAUserDataFolderBecomesTheDefaultProfileOfOneOfItsOwn)
+{
+    home.write("ud/Local State",
+        R"({"os_crypt":{"key":"k"},"profile":{"info_cache":{"Profile 1":{"avatar_icon":"a","name":"Person 1"}}}})");
+    home.write("ud/Profile 1/Preferences", "{}");
+    home.write("ud/Profile 1/Cookies", "cookies");
+    auto const imported = ok("import_profile",
+        { { "sourcePath", (home / "ud/Profile 1").string() }, { "browser", "chromium" },
+            { "name", "Work" } });
+    auto const folder = base / imported["id"].get<std::string>();
+    // Started with --user-data-dir on the folder, the browser opens Default: the copy.
+    EXPECT_EQ(test::read_file(folder / "Default/Cookies"), "cookies");
+    EXPECT_FALSE(fs::exists(folder / "Cookies"));
+    EXPECT_EQ(test::read_file(folder / "Local State"),
+        R"({"profile":{"info_cache":{"Default":{"avatar_icon":"a","name":"Work"}},"last_used":"Default",)"
+        R"("profiles_order":["Default"]},"os_crypt":{"key":"k"}})");
+    EXPECT_EQ(test::read_file(folder / ".profile-name"), "Work");
+
+    // A whole user-data folder keeps its form.
+    auto const whole = ok("import_profile",
+        { { "sourcePath", (home / "ud").string() }, { "browser", "chromium" }, { "name", "All" } });
+    auto const copy = base / whole["id"].get<std::string>();
+    EXPECT_EQ(test::read_file(copy / "Profile 1/Cookies"), "cookies");
+    EXPECT_EQ(test::read_file(copy / "Local State"), test::read_file(home / "ud/Local State"));
+}
+
+TEST_F(ProfileLibrary, AProfileABrowserRunsOnIsNotDeleted)
+{
+    auto const created = ok("create_profile", { { "browser", "chromium" }, { "name", "Work" } });
+    auto const id = created["id"].get<std::string>();
+    {
+        test::ProcessWithArguments const browser({ "--user-data-dir=" + created["path"].get<std::string>() });
+        EXPECT_EQ(error("delete_profile", { { "id", id } }), "Work is in use by Chromium; close it first");
+        EXPECT_TRUE(fs::exists(base / id));
+    }
+    EXPECT_TRUE(ok("delete_profile", { { "id", id } }).is_null());
+    EXPECT_FALSE(fs::exists(base / id));
+}
+
 TEST_F(ProfileLibrary, ImportAcceptsFiveGibibytesAndRefusesOneByteMore)
 {
     test::TempDir source;

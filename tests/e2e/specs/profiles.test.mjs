@@ -235,15 +235,24 @@ describe('the Profiles view', () => {
     }
   });
 
-  it('deletes one profile and then several after asking, from disk', async () => {
+  it('refuses to delete a profile a browser runs on before asking, then deletes after asking, from disk', async () => {
     const { browser } = app;
     const [id] = readdirSync(profilesDir);
-    // The browser the test before started on Work ends first, by its pids.
-    await endProcesses(processesNaming(path.join(profilesDir, id)).map(({ pid }) => pid));
-
     await waitForRows(browser, (rows) => rows.some((row) => row.includes('Work')), 'Work is not listed');
     let rows = await rowNames(browser);
     const work = rows.findIndex((row) => row.includes('Work'));
+
+    // The browser the tests before started on Work still runs: the window says so instead of asking.
+    await clickId(browser, `home-profile-${work}-more-btn`);
+    await chooseMenuItem(browser, 'Delete');
+    await waitForToast(browser, `${path.join(profilesDir, id)} is in use by Chromium; close it first`);
+    assert.equal(await browser.$('.p-confirmdialog[role="alertdialog"]').isExisting(), false);
+    assert.equal(existsSync(path.join(profilesDir, id)), true);
+    await screenshot(browser, 'profiles-delete-refused');
+    await closeToasts(browser);
+
+    // Once it has ended (by its pids), the same delete asks and deletes.
+    await endProcesses(processesNaming(path.join(profilesDir, id)).map(({ pid }) => pid));
     await clickId(browser, `home-profile-${work}-more-btn`);
     await chooseMenuItem(browser, 'Delete');
     const question = await answerConfirmation(browser, 'Delete');

@@ -8,6 +8,7 @@
 #include "core/bridge/dispatcher.h"
 #include "core/discovery/profile_source_store.h"
 #include "core/discovery/source_profiles.h"
+#include "core/managed/installed_browsers.h"
 #include "platform/browser_table.h"
 #include "platform/volumes.h"
 #include "tests/core/discovery/fake_browser_home.h"
@@ -139,19 +140,18 @@ TEST(SourceCommandsEndToEnd, ListsBrowsersThenSourcesInOrder)
     EXPECT_EQ(sources,
         (std::vector<std::string> { "Chrome (Default)", "Brave (Default)", "Firefox (Default)",
             "Zen (Default)", chrome_source, h + "/sources/managed" }));
-    // The folder's name points at Chrome; where Chrome is not installed, an installed Chrome-style
-    // browser starts it.
-    auto const installed = installed_chrome_families(platform::browser_table());
-    bool const has_chrome
-        = std::find(installed.begin(), installed.end(), NativeBrowser::Chrome) != installed.end();
-    EXPECT_EQ(
-        found[4].at("browser"), has_chrome || installed.empty() ? "chrome" : json_value(installed.front()));
+    // The folder's name points at Chrome: it is Chrome's whether or not Chrome is installed, and the row
+    // says whether it can be started.
+    bool const has_chrome = get_browser_binary(platform::browser_table(), "chrome").has_value();
+    EXPECT_EQ(found[4].at("browser"), "chrome");
+    EXPECT_EQ(found[4].at("browser_installed"), has_chrome);
     EXPECT_EQ(found[5].at("browser"), "brave");
     EXPECT_EQ(found[0].dump(),
         json({ { "browser", "chrome" }, { "name", "Chrome - Default" },
                  { "path", h + "/.config/google-chrome/Default" },
                  { "description", "Chrome profile at " + h + "/.config/google-chrome/Default" },
-                 { "source", "Chrome (Default)" }, { "is_running", false } })
+                 { "source", "Chrome (Default)" }, { "is_running", false },
+                 { "browser_installed", has_chrome } })
             .dump());
 
     EXPECT_EQ(invoke_json("remove_source", json { { "path", h + "/sources/gone" } }),

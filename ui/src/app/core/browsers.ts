@@ -23,6 +23,8 @@ export interface DetectedProfile {
   source: string;
   /** Whether a browser runs on the profile now (as of the scan). */
   is_running?: boolean;
+  /** Whether the profile's own browser is installed (it is never started with another one). */
+  browser_installed?: boolean;
   [field: string]: unknown;
 }
 
@@ -126,6 +128,20 @@ export class BrowserService {
     return messages;
   }
 
+  /**
+   * Why the core would refuse to delete each of the paths now (a browser runs on it, or on the data
+   * folder whose lists name it), one message per refused path; nothing is deleted. A failed call answers
+   * no refusals: the deletion itself checks again.
+   */
+  async deletionRefusals(paths: string[]): Promise<string[]> {
+    try {
+      const result = await this.bridge.invoke<string[]>('deletion_refusals', { paths });
+      return Array.isArray(result) ? result.map(String) : [];
+    } catch {
+      return [];
+    }
+  }
+
   /** Reads the source folders; a failure leaves the list empty and is not reported. */
   async loadSources(): Promise<void> {
     try {
@@ -167,7 +183,7 @@ export function launchWarning(reply: LaunchReply | undefined): string | null {
  * The paths that the core's messages are about. Each message names the one path it is about; when
  * several sent paths occur in it ("…/Profile 1" inside "…/Profile 10"), the longest is the one meant.
  */
-function pathsNamedIn(messages: string[], paths: string[]): Set<string> {
+export function pathsNamedIn(messages: string[], paths: string[]): Set<string> {
   const named = new Set<string>();
   for (const message of messages) {
     let best: string | null = null;

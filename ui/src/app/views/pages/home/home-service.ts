@@ -5,7 +5,7 @@ import { Injectable, PendingTasks, computed, inject, signal } from '@angular/cor
 import { ConfirmationService, MessageService } from 'primeng/api';
 
 import { Bridge, errorText } from '../../../core/bridge';
-import { BrowserService } from '../../../core/browsers';
+import { BrowserService, pathsNamedIn } from '../../../core/browsers';
 import { logDevError } from '../../../core/dev-log';
 import { ProfileLook, arrangeRows, groupsOf } from '../../../core/profile-look';
 import { ProfileSettingsService } from '../../../core/profile-settings';
@@ -173,6 +173,18 @@ export class HomeService {
   }
 
   deleteProfile(row: ProfileRow): void {
+    this.track(async () => {
+      // A profile the core would refuse (a browser runs on it) is not offered for deletion at all.
+      const refusals = await this.browserService.deletionRefusals([row.path]);
+      if (refusals.length > 0) {
+        this.toast('warn', 'Cannot Delete', refusals.join('\n'), 6000);
+        return;
+      }
+      this.confirmDeleteOne(row);
+    });
+  }
+
+  private confirmDeleteOne(row: ProfileRow): void {
     this.confirmDelete(
       'Delete Profile',
       `Are you sure you want to permanently delete "${row.name}" from disk? This cannot be undone.`,
@@ -195,8 +207,22 @@ export class HomeService {
   bulkDelete(): void {
     // The rows the user sees checked and confirms are the rows deleted, whatever happens to the
     // selection or the search meanwhile.
-    const rows = this.visibleSelection();
-    if (rows.length === 0) return;
+    const checked = this.visibleSelection();
+    if (checked.length === 0) return;
+    this.track(async () => {
+      // Rows the core would refuse are named and left out; the question is asked for the others only.
+      const refusals = await this.browserService.deletionRefusals(checked.map((r) => r.path));
+      const refused = pathsNamedIn(
+        refusals,
+        checked.map((r) => r.path),
+      );
+      if (refusals.length > 0) this.toast('warn', 'Cannot Delete', refusals.join('\n'), 6000);
+      const rows = checked.filter((r) => !refused.has(r.path));
+      if (rows.length > 0) this.confirmBulkDelete(rows);
+    });
+  }
+
+  private confirmBulkDelete(rows: ProfileRow[]): void {
     const n = rows.length;
     this.confirmDelete(
       'Delete Profiles',

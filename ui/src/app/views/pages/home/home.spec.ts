@@ -131,6 +131,17 @@ describe('Profiles view', () => {
       expect([0, 1, 2, 3].map(badge)).toEqual(['Running', undefined, 'Running', undefined]);
       expect(page.rowNames()).toEqual(['Work', 'Banking', 'Default', 'Work']);
     });
+
+    it('says so on the rows whose own browser is not installed', async () => {
+      const brave = detected('Brave work', { browser: 'brave', browser_installed: false });
+      const page = await openHome(profileBridge({ detected: [chromeDefault, brave] }));
+      const badge = (i: number) =>
+        page
+          .byId(`home-profile-row-${i}`)
+          ?.querySelector('.missing-browser-badge')
+          ?.textContent?.trim();
+      expect([0, 1].map(badge)).toEqual([undefined, 'Not installed']);
+    });
   });
 
   describe('search', () => {
@@ -356,6 +367,26 @@ describe('Profiles view', () => {
       expect(page.rowNames()).toEqual(['Work', 'Client A']);
     });
 
+    it('says why instead of asking when a browser runs on the profile', async () => {
+      const bridge = profileBridge({ detected: [clientA] });
+      const refusal = `${clientA.path} is in use by Chrome; close it first`;
+      bridge.reply('deletion_refusals', { result: [refusal] });
+      const page = await openHome(bridge);
+      await page.click(menuButton(page, 0));
+      await page.chooseMenuEntry('Delete');
+
+      expect(page.confirmation()).toBeNull();
+      expect(bridge.argsOf('deletion_refusals')).toEqual([{ paths: [clientA.path] }]);
+      expect(page.toasts.last()).toEqual({
+        severity: 'warn',
+        summary: 'Cannot Delete',
+        detail: refusal,
+        life: 6000,
+      });
+      expect(bridge.argsOf('delete_source_profiles')).toEqual([]);
+      expect(page.rowNames()).toEqual(['Client A']);
+    });
+
     it('deletes nothing when the question is answered with Cancel', async () => {
       const bridge = profileBridge({ detected: [clientA] });
       const page = await openHome(bridge);
@@ -502,6 +533,30 @@ describe('Profiles view', () => {
       expect(page.toasts.last()?.detail).toBe('2 profile(s) deleted');
       await page.search('');
       expect(page.rowNames()).toEqual(['Other']);
+    });
+
+    it('names the rows a browser runs on and asks about the others only', async () => {
+      const bridge = profileBridge({ detected: [first, second, other] });
+      const refusal = `Chromium is running on /home/ann/.config/chromium; close it first to delete ${first.path}`;
+      bridge.reply('deletion_refusals', { result: [refusal] });
+      bridge.reply('delete_source_profiles', { result: [] });
+      const page = await openHome(bridge);
+      await page.select(0);
+      await page.select(1);
+      await page.click('home-bulk-delete');
+
+      expect(page.toasts.last()).toEqual({
+        severity: 'warn',
+        summary: 'Cannot Delete',
+        detail: refusal,
+        life: 6000,
+      });
+      expect(page.confirmation()?.message).toBe(
+        'Are you sure you want to permanently delete 1 profile(s) from disk? This cannot be undone.',
+      );
+      await page.answerConfirmation('Delete');
+      expect(bridge.argsOf('delete_source_profiles')).toEqual([{ paths: [second.path] }]);
+      expect(page.rowNames()).toEqual(['Profile 1', 'Other']);
     });
 
     it('selects and clears the rows the search leaves with the header check box', async () => {
