@@ -233,7 +233,7 @@ std::map<std::string_view, Case> const& cases()
                 ASSERT_TRUE(found) << found.error();
                 ASSERT_EQ(found->size(), 1u) << found->dump();
                 auto const& info = (*found)[0];
-                EXPECT_EQ(members(info), (Names { "name", "path", "metadata", "isRunning" }));
+                ASSERT_EQ(members(info), (Names { "name", "path", "metadata", "isRunning" }));
                 EXPECT_EQ(info["path"], alpha);
                 EXPECT_EQ(info["metadata"]["emoji"], "x");
                 EXPECT_EQ(info["metadata"]["launchCount"], 4);
@@ -284,6 +284,13 @@ std::map<std::string_view, Case> const& cases()
                     << "a browser's folder is not written";
                 auto got = w.call("get_source_profile_settings", { { "profilePath", profile } });
                 EXPECT_EQ(got.value()["tags"], json::array({ "a" }));
+                // A profile of Pellora's own, wherever it lies, keeps them in its metadata file.
+                auto const own = w.folder("Profiles/work");
+                auto const own_file = w.file("Profiles/work/.profile-meta.json", R"({"launchCount": 3})");
+                EXPECT_EQ(answer(w.call("save_source_profile_settings",
+                              { { "profilePath", own }, { "metadata", { { "group", "G" } } } })),
+                    json(nullptr));
+                EXPECT_EQ(json::parse(test::read_file(own_file))["group"], "G");
             } },
         { "scan_ports",
             [](World& w) {
