@@ -2,11 +2,14 @@
 // uses, in a home of the test's own: each command's effect and reply, and its argument errors.
 #include "core/bridge/command_table.h"
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <set>
+#include <string>
 
 #include "tests/core/ports/listener_child.h"
 #include "tests/support/core_app.h"
@@ -505,9 +508,10 @@ TEST_P(CommandRow, DoesItsWorkAndRefusesEachMissingOrMistypedArgumentByName)
     EXPECT_EQ(given, declared) << "the case gives every argument of the row, and no other";
 
     auto const prefix = "Invalid arguments for command " + std::string(row.name) + ": ";
-    if (row.args.empty())
+    if (row.args.empty()) {
         EXPECT_EQ(
             outcome(world.call(row.name, json::array())), prefix + "the arguments must be a JSON object");
+    }
     for (auto const& arg : row.args) {
         std::string const key(arg.key);
         SCOPED_TRACE(key);
