@@ -13,6 +13,7 @@
 
 #include "tests/core/ports/listener_child.h"
 #include "tests/support/core_app.h"
+#include "tests/support/process.h"
 #include "tests/support/recording_browser.h"
 #include "tests/support/temp_dir.h"
 
@@ -31,7 +32,8 @@ Names members(json const& object)
 }
 
 Names const kProfile = { "id", "name", "browser", "path", "created_at", "last_launched", "is_running" };
-Names const kDetectedProfile = { "browser", "name", "path", "description", "source", "is_running" };
+Names const kDetectedProfile
+    = { "browser", "name", "path", "description", "source", "is_running", "browser_installed" };
 
 // The reply, or the error text as {"failed": text}, so a comparison prints either.
 json answer(Result<json> const& result) { return result ? *result : json { { "failed", result.error() } }; }
@@ -209,6 +211,25 @@ std::map<std::string_view, Case> const& cases()
                 EXPECT_EQ(answer(w.run({ { "paths", { gone, missing } } })),
                     json::array({ "Path does not exist: " + missing }));
                 EXPECT_FALSE(fs::exists(gone));
+            } },
+        { "deletion_refusals",
+            [](World& w) {
+                auto const running = w.folder("src/Running");
+                auto const idle = w.folder("src/Idle");
+                auto const missing = (w.home / "src/Missing").string();
+                test::ProcessWithArguments const browser({ "--user-data-dir=" + running });
+                EXPECT_EQ(answer(w.run({ { "paths", { running, idle, missing } } })),
+                    json::array({ running + " is in use by a browser; close it first",
+                        "Path does not exist: " + missing }));
+                EXPECT_TRUE(fs::exists(running) && fs::exists(idle)) << "nothing is deleted";
+            } },
+        { "check_running_profiles",
+            [](World& w) {
+                auto const running = w.folder("src/Running");
+                auto const idle = w.folder("src/Idle");
+                test::ProcessWithArguments const browser({ "--user-data-dir=" + running });
+                EXPECT_EQ(answer(w.run({ { "paths", { idle, running, "relative/path" } } })),
+                    json::array({ running }));
             } },
         { "scan_custom_path",
             [](World& w) {
