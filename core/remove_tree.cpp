@@ -31,15 +31,17 @@ tl::unexpected<RemoveFailure> changed(fs::path const& path)
     return tl::unexpected(RemoveFailure { false, path_text(path) + " changed while it was being deleted" });
 }
 
-// Removes the empty folder `name` of `parent`, provided it is still the folder that was emptied.
+// Removes the empty folder `name` of `parent`, provided it is still the folder that was emptied; `shown`
+// gives its path for the message.
+template <class Shown>
 Result<void> remove_emptied(
-    int parent, std::string const& name, FileIdentity const& emptied, fs::path const& shown)
+    int parent, std::string const& name, FileIdentity const& emptied, Shown const& shown)
 {
     auto now = platform::identify_at(parent, name.c_str());
     if (!now)
         return errno == ENOENT ? Result<void> {} : fail(errno_text(errno));
     if (!now->same_file(emptied))
-        return fail(path_text(shown) + " changed while it was being deleted");
+        return fail(path_text(shown()) + " changed while it was being deleted");
     if (::unlinkat(parent, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
         return fail(errno_text(errno));
     return {};
@@ -53,29 +55,31 @@ RemoveResult walk(int top, FileIdentity const& top_identity, fs::path const& sho
     bool mount_found = false;
     FolderVisitor visitor;
     visitor.doing = "deleted";
-    visitor.enter = [&](int, int child, std::string const&, fs::path const& path) -> Result<void> {
+    visitor.enter = [&](int, int child, std::string const&, WalkPath const& at) -> Result<void> {
         auto identity = platform::identify(child);
         if (!identity)
             return fail(errno_text(errno));
         if (!identity->same_mount(top_identity)) {
             mount_found = true;
-            return fail(mounted_text(path));
+            return fail(mounted_text(at.path()));
         }
         return {};
     };
     if (removing) {
-        visitor.file
-            = [](int folder, std::string const& name, unsigned, fs::path const& path) -> Result<void> {
+        visitor.file = [](int folder, std::string const& name, unsigned, WalkPath const& at) -> Result<void> {
             if (::unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT)
                 return {};
             if (errno != EISDIR)
                 return fail(errno_text(errno));
             // Listed as a file but a folder by now: it goes the same way as the others.
-            if (auto removed = remove_tree_at(folder, name, path); !removed)
+            if (auto removed = remove_tree_at(folder, name, at.path()); !removed)
                 return fail(removed.error().text);
             return {};
         };
-        visitor.leave = remove_emptied;
+        visitor.leave
+            = [](int parent, std::string const& name, FileIdentity const& left, WalkPath const& at) {
+                  return remove_emptied(parent, name, left, [&] { return at.path(); });
+              };
     }
     if (auto walked = walk_folder(top, shown, visitor); !walked)
         return tl::unexpected(RemoveFailure { mount_found && !removing, walked.error() });
@@ -105,7 +109,7 @@ RemoveResult remove_tree_at(int parent, std::string const& name, fs::path const&
         return scanned;
     if (auto emptied = walk(top.get(), *identity, shown, true); !emptied)
         return emptied;
-    if (auto removed = remove_emptied(parent, name, *identity, shown); !removed)
+    if (auto removed = remove_emptied(parent, name, *identity, [&] { return shown; }); !removed)
         return tl::unexpected(RemoveFailure { false, removed.error() });
     return {};
 }
