@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The message for one path, or none when its folder was deleted.
-std::optional<std::string> delete_one(std::string const& path, DeletionScope const& scope)
+std::optional<std::string> delete_one(
+    std::string const& path, DeletionScope const& scope, RemoveProgress const& progress)
 {
     std::error_code ec;
     auto const status = fs::status(path, ec);
@@ -30,7 +31,7 @@ std::optional<std::string> delete_one(std::string const& path, DeletionScope con
     case Refusal::None:
         break;
     }
-    auto removed = remove_tree(canonical);
+    auto removed = remove_tree(canonical, progress);
     if (!removed && removed.error().refused)
         return "Refused to delete (" + removed.error().text + "): " + path;
     if (!removed)
@@ -41,12 +42,14 @@ std::optional<std::string> delete_one(std::string const& path, DeletionScope con
 } // namespace
 
 std::vector<std::string> delete_source_profiles_impl(std::vector<std::string> const& paths,
-    AppFolders const& folders, std::vector<fs::path> const& volume_roots)
+    AppFolders const& folders, std::vector<fs::path> const& volume_roots, DeletionReport const& report)
 {
     auto const scope = deletion_scope(folders, volume_roots);
     std::vector<std::string> messages;
-    for (auto const& path : paths) {
-        if (auto message = delete_one(path, scope))
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (report.folder)
+            report.folder(i);
+        if (auto message = delete_one(paths[i], scope, report.entries))
             messages.push_back(std::move(*message));
     }
     return messages;

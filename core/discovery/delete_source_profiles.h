@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/app_folders.h"
+#include "core/remove_tree.h"
 
 namespace pellora {
 
@@ -15,7 +16,13 @@ namespace pellora {
 // "Not a directory: <path>", "Failed to resolve '<path>': <system text>", "Refused to delete (outside
 // safe dirs): <path>", "Refused to delete (<home refusal>): <path>", "Refused to delete (a file system is
 // mounted at <folder>): <path>" or "Failed to delete '<path>': <system text>".
+// `report` hears which folder (by its index in `paths`) is being deleted and how far its removal has come.
+struct DeletionReport {
+    std::function<void(std::size_t index)> folder;
+    RemoveProgress entries;
+};
 [[nodiscard]] std::vector<std::string> delete_source_profiles_impl(std::vector<std::string> const& paths,
-    AppFolders const& folders, std::vector<std::filesystem::path> const& volume_roots);
+    AppFolders const& folders, std::vector<std::filesystem::path> const& volume_roots,
+    DeletionReport const& report = {});
 
 } // namespace pellora

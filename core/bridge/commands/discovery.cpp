@@ -67,7 +67,32 @@ Result<json> list_all_source_profiles_command(Context& context, Args const&)
 
 Result<json> delete_source_profiles_command(Context& context, Args const& args)
 {
-    return json(delete_source_profiles_impl(args.text_list("paths"), context.folders, context.volume_roots));
+    auto const& paths = args.text_list("paths");
+    auto const& id = args.optional_text("requestId");
+    if (!id)
+        return json(delete_source_profiles_impl(paths, context.folders, context.volume_roots));
+    auto& board = context.state.deletions;
+    if (!board.begin(*id, paths.size()))
+        return fail("A deletion with the request id " + *id + " is already running");
+    struct EndDeletion {
+        DeletionProgress& board;
+        std::string const& id;
+        ~EndDeletion() { board.end(id); }
+    } const ending { board, *id };
+    DeletionReport report;
+    report.folder = [&](std::size_t index) { board.set_folder(*id, index); };
+    report.entries.counted = [&](std::uint64_t entries) { board.set_total(*id, entries); };
+    report.entries.removed = [&](std::uint64_t entries) { board.set_removed(*id, entries); };
+    return json(delete_source_profiles_impl(paths, context.folders, context.volume_roots, report));
+}
+
+Result<json> delete_progress_command(Context& context, Args const& args)
+{
+    auto status = context.state.deletions.status(args.text("requestId"));
+    if (!status)
+        return json(nullptr);
+    return json { { "folder", status->folder }, { "folders", status->folders },
+        { "removed_entries", status->removed_entries }, { "total_entries", status->total_entries } };
 }
 
 Result<json> scan_custom_path_command(Context& context, Args const& args)
