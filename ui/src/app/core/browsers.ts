@@ -106,10 +106,14 @@ export class BrowserService {
 
   /**
    * Deletes profile folders. Resolves with one message for each path that was not deleted; every other
-   * path leaves both profile lists. A failed call is passed on and changes nothing.
+   * path leaves both profile lists. A failed call is passed on and changes nothing. With a request id,
+   * `delete_progress` tells how far the deletion is while it runs.
    */
-  async deleteSourceProfiles(paths: string[]): Promise<string[]> {
-    const result = await this.bridge.invoke<string[]>('delete_source_profiles', { paths });
+  async deleteSourceProfiles(paths: string[], requestId?: string): Promise<string[]> {
+    const result = await this.bridge.invoke<string[]>(
+      'delete_source_profiles',
+      requestId === undefined ? { paths } : { paths, requestId },
+    );
     const messages = Array.isArray(result) ? result.map(String) : [];
     const kept = pathsNamedIn(messages, paths);
     const deleted = new Set(paths.filter((p) => !kept.has(p)));

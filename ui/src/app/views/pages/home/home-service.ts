@@ -13,6 +13,16 @@ import { OpenLinkService } from '../../../core/open-link';
 import { ProfileService } from '../../../core/profiles';
 import { ProfileRow, discoveredRow, managedRow, shortenPath, shortenSource } from './profile-row';
 
+/** A deletion of profile folders: what it deletes, which folder it is at and that folder's entries. */
+export interface DeletionState {
+  label: string;
+  folder: number;
+  folders: number;
+  removed: number;
+  /** 0 while the folder's entries are still being counted. */
+  total: number;
+}
+
 @Injectable()
 export class HomeService {
   private readonly bridge = inject(Bridge);
@@ -46,6 +56,10 @@ export class HomeService {
   /** The clone being made and how far it is; the dialog shows once a clone takes a moment. */
   readonly cloning = signal<{ name: string; copied: number; total: number } | null>(null);
   readonly showCloneProgress = signal(false);
+
+  /** The deletion running and how far it is; the dialog shows once a deletion takes a moment. */
+  readonly deleting = signal<DeletionState | null>(null);
+  readonly showDeleteProgress = signal(false);
 
   readonly showCreate = signal(false);
   readonly selectedBrowser = signal<string | null>(null);
@@ -162,7 +176,7 @@ export class HomeService {
       `Are you sure you want to permanently delete "${row.name}" from disk? This cannot be undone.`,
       async () => {
         try {
-          const problems = await this.browserService.deleteSourceProfiles([row.path]);
+          const problems = await this.runDeletion(`"${row.name}"`, [row.path]);
           if (problems.length > 0) {
             this.toast('warn', 'Delete Warning', problems.join('\n'), 6000);
           } else {
@@ -187,7 +201,10 @@ export class HomeService {
       `Are you sure you want to permanently delete ${n} profile(s) from disk? This cannot be undone.`,
       async () => {
         try {
-          const problems = await this.browserService.deleteSourceProfiles(rows.map((r) => r.path));
+          const problems = await this.runDeletion(
+            `${n} profile(s)`,
+            rows.map((r) => r.path),
+          );
           if (problems.length > 0) {
             this.toast('warn', 'Partial Delete', problems.join('\n'), 6000);
           } else {
@@ -253,6 +270,48 @@ export class HomeService {
         this.showCloneProgress.set(false);
       }
     });
+  }
+
+  /**
+   * Deletes the folders on the core's worker; while that takes a moment a dialog shows which folder it
+   * is at and how many of its files are gone.
+   */
+  private async runDeletion(label: string, paths: string[]): Promise<string[]> {
+    const requestId = crypto.randomUUID();
+    this.deleting.set({ label, folder: 0, folders: paths.length, removed: 0, total: 0 });
+    const reveal = setTimeout(() => this.showDeleteProgress.set(true), 400);
+    const poll = setInterval(() => void this.pollDeletion(requestId), 250);
+    try {
+      return await this.browserService.deleteSourceProfiles(paths, requestId);
+    } finally {
+      clearTimeout(reveal);
+      clearInterval(poll);
+      this.deleting.set(null);
+      this.showDeleteProgress.set(false);
+    }
+  }
+
+  private async pollDeletion(requestId: string): Promise<void> {
+    try {
+      const status = await this.bridge.invoke<{
+        folder: number;
+        folders: number;
+        removed_entries: number;
+        total_entries: number;
+      } | null>('delete_progress', { requestId });
+      const current = this.deleting();
+      if (status && current) {
+        this.deleting.set({
+          ...current,
+          folder: status.folder,
+          folders: status.folders,
+          removed: status.removed_entries,
+          total: status.total_entries,
+        });
+      }
+    } catch {
+      // A missed report is made up by the next one.
+    }
   }
 
   private async pollClone(id: string): Promise<void> {
