@@ -1,6 +1,7 @@
 #include "core/discovery/delete_source_profiles.h"
 
 #include "core/deletion_rules.h"
+#include "core/path_within.h"
 #include "core/remove_tree.h"
 #include "core/text.h"
 
@@ -23,6 +24,10 @@ std::optional<std::string> delete_one(
     auto const canonical = fs::canonical(path, ec);
     if (ec)
         return "Failed to resolve '" + path + "': " + error_text(ec);
+    // An import or clone being copied into the library: deleting it would have the copy report success
+    // with part of the files.
+    if (within_hidden_folder_of(canonical, scope.profiles_base))
+        return "Refused to delete (a copy in progress): " + path;
     switch (deletion_refusal(canonical, scope)) {
     case Refusal::HomeNotAUserFolder:
         return "Refused to delete (" + home_refusal_text(scope.home) + "): " + path;
