@@ -57,6 +57,8 @@ std::span<CommandSpec const> command_table()
         { "save_source_profile_settings",
             { { "profilePath", Text, PathCheck::Resolved }, { "metadata", Metadata } }, Main,
             save_source_profile_settings_command },
+        { "save_profile_look", { { "profilePath", Text, PathCheck::Resolved }, { "look", Object } }, Main,
+            save_profile_look_command },
         { "scan_ports", {}, Worker, scan_ports_command },
         { "kill_port", { { "pid", U32 } }, Main, kill_port_command },
         { "force_kill_port", { { "pid", U32 } }, Main, force_kill_port_command },

@@ -132,7 +132,8 @@ ProfileSettings read_profile_settings(fs::path const& file)
     return read_settings_file(file).parsed.entries;
 }
 
-Result<> save_profile_settings(fs::path const& file, std::string const& key, ProfileMetadata const& metadata)
+Result<> update_profile_settings(
+    fs::path const& file, std::string const& key, std::function<void(ProfileMetadata&)> const& change)
 {
     auto const failed
         = [](std::string const& error) { return fail("Failed to save profile settings: " + error); };
@@ -150,10 +151,13 @@ Result<> save_profile_settings(fs::path const& file, std::string const& key, Pro
         logger()->warn("[PROFILE_SETTINGS] kept a copy of the damaged settings file as {}", path_text(*copy));
     }
     auto entries = std::move(content.parsed.entries);
+    auto found = entries.find(key);
+    auto metadata = found == entries.end() ? ProfileMetadata {} : found->second;
+    change(metadata);
     if (metadata == ProfileMetadata {})
         entries.erase(key);
     else
-        entries.insert_or_assign(key, metadata);
+        entries.insert_or_assign(key, std::move(metadata));
     auto text = profile_settings_text(entries);
     if (!text)
         return failed(text.error());
@@ -164,6 +168,11 @@ Result<> save_profile_settings(fs::path const& file, std::string const& key, Pro
     if (!written)
         return failed(written.error());
     return {};
+}
+
+Result<> save_profile_settings(fs::path const& file, std::string const& key, ProfileMetadata const& metadata)
+{
+    return update_profile_settings(file, key, [&](ProfileMetadata& record) { record = metadata; });
 }
 
 } // namespace pellora

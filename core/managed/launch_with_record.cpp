@@ -54,10 +54,12 @@ Result<void> launch_with_record(platform::BrowserTable const& browsers, LaunchCo
         return started;
     if (!note)
         return {};
-    auto const count = record->launch_count.value_or(0);
-    record->launch_count = count == std::numeric_limits<std::uint32_t>::max() ? count : count + 1;
-    record->last_opened = rfc3339_now();
-    return save_profile_metadata(path, *record);
+    // Counted on the record as it is now, under its lock: a look saved since it was read above stays.
+    return update_profile_metadata(path, [](ProfileMetadata& now) {
+        auto const count = now.launch_count.value_or(0);
+        now.launch_count = count == std::numeric_limits<std::uint32_t>::max() ? count : count + 1;
+        now.last_opened = rfc3339_now();
+    });
 }
 
 } // namespace pellora
