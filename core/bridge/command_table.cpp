@@ -36,6 +36,7 @@ std::span<CommandSpec const> command_table()
         { "list_installed_browsers", {}, Main, list_installed_browsers_command },
         { "list_sources", {}, Main, list_sources_command },
         { "add_source", { { "path", Text, PathCheck::AsGiven } }, Main, add_source_command },
+        { "take_sources_notice", {}, Main, take_sources_notice_command },
         { "remove_source", { { "path", Text } }, Main, remove_source_command },
         { "list_all_source_profiles", {}, Worker, list_all_source_profiles_command },
         { "delete_source_profiles", { { "paths", TextList }, { "requestId", OptionalText } }, Worker,

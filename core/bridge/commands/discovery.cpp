@@ -4,6 +4,7 @@
 #include "core/discovery/delete_source_profiles.h"
 #include "core/discovery/source_profiles.h"
 #include "core/log.h"
+#include "core/text.h"
 
 namespace pellora {
 
@@ -39,6 +40,18 @@ template <class Change> Result<json> change_sources(Context& context, Change&& c
 Result<json> list_sources_command(Context& context, Args const&)
 {
     return context.state.sources.with([](ProfileSourceStore& store) { return json(store.sources); });
+}
+
+Result<json> take_sources_notice_command(Context& context, Args const&)
+{
+    return context.state.sources.with([](ProfileSourceStore& store) -> json {
+        auto notice = store.take_notice();
+        if (!notice)
+            return nullptr;
+        return { { "file", path_text(store.file) }, { "problem", notice->problem },
+            { "copy", notice->copy ? json(path_text(*notice->copy)) : json(nullptr) },
+            { "message", notice->message } };
+    });
 }
 
 Result<json> add_source_command(Context& context, Args const& args)

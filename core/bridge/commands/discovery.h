@@ -7,6 +7,9 @@
 namespace pellora {
 
 [[nodiscard]] Result<json> list_sources_command(Context& context, Args const& args);
+// {"file", "problem", "copy" (or null), "message"} when the sources file was found damaged or unreadable
+// (at start-up, or by a change since), once; null otherwise.
+[[nodiscard]] Result<json> take_sources_notice_command(Context& context, Args const& args);
 [[nodiscard]] Result<json> add_source_command(Context& context, Args const& args);
 [[nodiscard]] Result<json> remove_source_command(Context& context, Args const& args);
 [[nodiscard]] Result<json> list_all_source_profiles_command(Context& context, Args const& args);
