@@ -134,6 +134,19 @@ export class BrowserService {
     }
   }
 
+  /**
+   * What the core has to say, once, about a sources file it could not read whole (where it kept the
+   * copy); null when there is nothing, or the question cannot be asked.
+   */
+  async takeSourcesNotice(): Promise<SourcesNotice | null> {
+    try {
+      const notice = await this.bridge.invoke<SourcesNotice | null>('take_sources_notice');
+      return notice && typeof notice.message === 'string' ? notice : null;
+    } catch {
+      return null;
+    }
+  }
+
   /** Adds a source folder; the next load scans again. Fails with the core's error text. */
   async addSource(path: string): Promise<void> {
     this.applySources(await this.bridge.invoke<string[]>('add_source', { path }));
@@ -150,6 +163,15 @@ export class BrowserService {
     // A scan that started before the change does not answer for the new sources.
     this.pendingScan = null;
   }
+}
+
+/** The core's word on a sources file it could not read whole. */
+export interface SourcesNotice {
+  file: string;
+  problem: string;
+  /** Where its bytes were kept, or null when they could not be (or the file is left as it is). */
+  copy: string | null;
+  message: string;
 }
 
 /**

@@ -119,7 +119,18 @@ export class HomeService {
 
   /** Loads what the view shows: the profile lists (from the caches when current) and the sources. */
   init(): void {
-    this.track(() => Promise.all([this.loadAllProfiles(false), this.browserService.loadSources()]));
+    this.track(() =>
+      Promise.all([
+        this.loadAllProfiles(false),
+        this.browserService.loadSources().then(() => this.tellSourcesNotice()),
+      ]),
+    );
+  }
+
+  /** Says, once, that the sources file could not be read whole and where its copy is. */
+  private async tellSourcesNotice(): Promise<void> {
+    const notice = await this.browserService.takeSourcesNotice();
+    if (notice) this.toast('warn', 'Sources List Damaged', notice.message, 15000);
   }
 
   /**
@@ -357,8 +368,11 @@ export class HomeService {
         await this.browserService.addSource(path);
       } catch (e) {
         this.toast('error', 'Error', errorText(e), 4000);
+        await this.tellSourcesNotice();
         return;
       }
+      // The change may have found the file damaged since it was read and kept it aside first.
+      await this.tellSourcesNotice();
       // The list changed even when the scan that follows fails, so the toast follows either way.
       await this.loadAllProfiles(false);
       this.toast('success', 'Source Added', `Added: ${path}`, 3000);
@@ -371,8 +385,10 @@ export class HomeService {
         await this.browserService.removeSource(path);
       } catch (e) {
         this.toast('error', 'Error', errorText(e), 4000);
+        await this.tellSourcesNotice();
         return;
       }
+      await this.tellSourcesNotice();
       await this.loadAllProfiles(false);
       this.toast('success', 'Source Removed', `Removed: ${path}`, 3000);
     });
