@@ -1,5 +1,6 @@
 // The port manager in the real window, against listeners the test starts.
 import assert from 'node:assert/strict';
+import net from 'node:net';
 import { after, before, describe, it } from 'node:test';
 
 import { byId, makeHome, screenshot, startApp, waitForStoredKey } from '../support/app.mjs';
@@ -10,6 +11,26 @@ import { answerConfirmation, openView } from '../support/window.mjs';
 // 3001 "React (alt)" (the process the test ends from the window).
 const VITE = 5173;
 const REACT_ALT = 3001;
+
+// A port that was free a moment ago.
+function freePort() {
+  return new Promise((resolve) => {
+    const server = net.createServer().listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+// Whether every kill button of the row is disabled, and the reasons they give.
+async function disabledButtons(row) {
+  const buttons = await row.$$('button');
+  const states = [];
+  for (const button of buttons) {
+    states.push({ disabled: await button.getAttribute('aria-disabled'), reason: await button.getAttribute('data-tooltip') });
+  }
+  return states;
+}
 
 describe('the port manager', () => {
   const listeners = [];
@@ -79,6 +100,38 @@ describe('the port manager', () => {
         { action: 'kill', port: REACT_ALT, pid: reactAlt.pid, success: true },
       );
       await screenshot(browser, 'port-manager-history');
+    } finally {
+      await app.stop();
+    }
+  });
+
+  it("marks Pellora's own listener and another user's, and offers no way to end them", async () => {
+    // The suite's own user is another user than the application's when the suite runs as root.
+    const port = await freePort();
+    const otherUser = process.env.PELLORA_E2E_USER ? await startListener('tcp', port, { asSuite: true }) : null;
+    if (otherUser) listeners.push(otherUser);
+    const app = await startApp({ home });
+    try {
+      const { browser } = app;
+      await openPortManager(browser);
+      // Under --automation Pellora listens for the test driver.
+      const own = browser.$('li*=(Pellora)');
+      await own.waitForExist({ timeoutMsg: "Pellora's own listener is not listed" });
+      for (const state of await disabledButtons(own)) {
+        assert.deepEqual(state, { disabled: 'true', reason: 'This is Pellora itself; it is not ended from here' });
+      }
+      if (otherUser) {
+        const row = browser.$(`li*=:${port}`);
+        await row.waitForExist({ timeoutMsg: "the other user's listener is not listed" });
+        assert.match(await row.getProperty('textContent'), /another user/);
+        for (const state of await disabledButtons(row)) {
+          assert.equal(state.disabled, 'true');
+          assert.match(state.reason, /another user \(root\)/);
+        }
+        await row.$('button').click();
+        assert.equal(await browser.$('.p-confirmdialog').isExisting(), false);
+        assert.ok(isRunning(otherUser));
+      }
     } finally {
       await app.stop();
     }
