@@ -1,12 +1,17 @@
 #include "core/discovery/profile_source_store.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
 
 #include "tests/support/environment.h"
+#include "tests/support/mount_namespace.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
@@ -178,6 +183,32 @@ TEST_F(SourceStore, AFileThatCannotBeReadAtAllIsNeverReplaced)
               "left as it is");
     chmod(file.c_str(), 0600);
     EXPECT_EQ(test::read_file(file), R"({"sources": ["/home/ann/a"]})");
+}
+
+TEST_F(SourceStore, AFullDiskIsNamedInTheErrorAndTheFileIsLeftWhole)
+{
+    auto const folder = home.mkdir("profiles");
+    fs::create_directories(data);
+    test::give_to_unprivileged(home.path().string());
+    auto const answer = test::in_mount_namespace([&]() -> std::string {
+        // A data folder on a disk of its own, filled up after the list was written.
+        if (::mount("tmpfs", data.c_str(), "tmpfs", 0, "size=64k") != 0)
+            return std::string("skip: a tmpfs cannot be mounted here: ") + std::strerror(errno);
+        ProfileSourceStore store { file, { "/home/ann/a" } };
+        if (!store.save())
+            return "could not write the list";
+        std::ofstream filler(data / "filler", std::ios::binary);
+        std::string const block(4096, 'x');
+        while (filler.write(block.data(), block.size()))
+            filler.flush();
+        auto added = store.add(folder.string());
+        return (added ? std::string("added") : added.error()) + "|" + test::read_file(file);
+    });
+    if (answer.starts_with("skip: "))
+        GTEST_SKIP() << answer.substr(6);
+    EXPECT_EQ(answer,
+        "Failed to save the sources file: No space left on device|"
+            + profile_sources_text({ "/home/ann/a" }));
 }
 
 TEST_F(SourceStore, TwentyThousandSourcesLoadAndSurviveAChange)
