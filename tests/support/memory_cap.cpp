@@ -8,9 +8,25 @@
 
 #include "platform/cloexec.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define PELLORA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PELLORA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace pellora::test {
 
 namespace {
+
+// AddressSanitizer reserves terabytes of address space for its shadow memory up front: under it a cap
+// on the address space says nothing, and the body runs without one.
+#ifdef PELLORA_ADDRESS_SANITIZER
+constexpr bool kCapMeansSomething = false;
+#else
+constexpr bool kCapMeansSomething = true;
+#endif
 
 // The size of this process's address space now, from the "VmSize:" line of /proc/self/status.
 std::size_t address_space_bytes()
@@ -36,10 +52,12 @@ std::string run_with_memory_cap(std::size_t extra_bytes, std::function<std::stri
         return "child failed";
     pid_t const pid = fork();
     if (pid == 0) {
-        auto const now = address_space_bytes();
-        rlimit const cap { now + extra_bytes, now + extra_bytes };
-        if (now == 0 || setrlimit(RLIMIT_AS, &cap) != 0)
-            _exit(3);
+        if (kCapMeansSomething) {
+            auto const now = address_space_bytes();
+            rlimit const cap { now + extra_bytes, now + extra_bytes };
+            if (now == 0 || setrlimit(RLIMIT_AS, &cap) != 0)
+                _exit(3);
+        }
         auto answer = body();
         auto written = write(pipe->write.get(), answer.data(), answer.size());
         _exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 4);

@@ -11,7 +11,8 @@ namespace pellora::test {
 // Runs `body` in a forked child whose address space may grow by at most `extra_bytes` beyond what it
 // holds when it starts (RLIMIT_AS), so an allocation past the bound fails there instead of taking the
 // machine's memory. Returns what the body returned, or "child failed" when it did not finish normally
-// (an allocation that failed ends it).
+// (an allocation that failed ends it). Under AddressSanitizer, whose shadow memory makes such a cap
+// meaningless, the body runs without one.
 [[nodiscard]] std::string run_with_memory_cap(
     std::size_t extra_bytes, std::function<std::string()> const& body);
 
