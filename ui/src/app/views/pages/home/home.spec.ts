@@ -305,7 +305,9 @@ describe('Profiles view', () => {
       await page.chooseMenuEntry('Delete');
       vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval'] });
       try {
-        const confirm = document.querySelector<HTMLElement>('.p-confirmdialog[role="alertdialog"]')!;
+        const confirm = document.querySelector<HTMLElement>(
+          '.p-confirmdialog[role="alertdialog"]',
+        )!;
         page.buttonByLabel('Delete', confirm)!.click();
         page.fixture.detectChanges();
         // Quick deletions end before the dialog would show.
