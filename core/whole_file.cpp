@@ -125,7 +125,21 @@ std::optional<std::string> read_text_file(fs::path const& file, Links links, std
     return std::move(*data);
 }
 
+Result<void> FileSink::write(std::string_view bytes)
+{
+    if (!write_all(m_fd, bytes))
+        return fail(errno_text(errno));
+    return {};
+}
+
 Result<void> write_file_atomically(fs::path const& file, std::string_view bytes, FileAccess access)
+{
+    return write_file_atomically(
+        file, [bytes](FileSink& sink) { return sink.write(bytes); }, access);
+}
+
+Result<void> write_file_atomically(
+    fs::path const& file, std::function<Result<void>(FileSink&)> const& content, FileAccess access)
 {
     fs::path temporary;
     platform::UniqueFd fd;
@@ -150,14 +164,16 @@ Result<void> write_file_atomically(fs::path const& file, std::string_view bytes,
     }
     if (!fd.valid())
         return fail(errno_text(errno));
-    auto give_up = [&](int error) -> Result<void> {
+    auto give_up_with = [&](std::string text) -> Result<void> {
         ::unlink(temporary.c_str());
         fd.close();
-        return fail(errno_text(error));
+        return fail(std::move(text));
     };
+    auto give_up = [&](int error) { return give_up_with(errno_text(error)); };
 
-    if (!write_all(fd.get(), bytes))
-        return give_up(errno);
+    FileSink sink(fd.get());
+    if (auto written = content(sink); !written)
+        return give_up_with(written.error());
     if (access == FileAccess::OwnerOnly) {
         if (::fchmod(fd.get(), 0600) != 0)
             return give_up(errno);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -40,6 +41,25 @@ enum class Links { Follow, Refuse };
 enum class FileAccess { KeepOrDefault, OwnerOnly };
 [[nodiscard]] Result<void> write_file_atomically(
     std::filesystem::path const& file, std::string_view bytes, FileAccess access = FileAccess::KeepOrDefault);
+
+// Where the content of a file written piece by piece goes.
+class FileSink {
+public:
+    explicit FileSink(int fd)
+        : m_fd(fd)
+    {
+    }
+    // Fails with the system's error text.
+    [[nodiscard]] Result<void> write(std::string_view bytes);
+
+private:
+    int m_fd;
+};
+
+// The same for content too large to hold at once: `content` writes it to the sink. A failure of
+// `content` is handled like a failed write and answered with its text.
+[[nodiscard]] Result<void> write_file_atomically(std::filesystem::path const& file,
+    std::function<Result<void>(FileSink&)> const& content, FileAccess access = FileAccess::KeepOrDefault);
 
 // Removes the temporaries that write_file_atomically left beside the named files of the folder when its
 // process ended half way (kill -9, power loss). Only names of exactly that form are touched, only regular

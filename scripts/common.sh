@@ -38,7 +38,9 @@ ensure_node() {
     local version
     version=$(node -p 'process.versions.node')
     if ! node -e 'const [a,b]=process.versions.node.split(".").map(Number); process.exit(a>20||(a===20&&b>=19)?0:1)'; then
-        echo "Node.js $version is too old: the interface needs 20.19 or later." >&2
+        echo "Node.js $version is too old: the interface needs 20.19 or later. Debian 12's own package is 18;" \
+            "install 20.19 or later from the Node.js project's packages for Debian or with a version manager" \
+            "(for example nvm: nvm install 20), then run this again." >&2
         exit 1
     fi
 }
@@ -115,14 +117,18 @@ build_sanitized() {
     cmake --build "$PELLORA_SANITIZE_BUILD"
 }
 
-# Runs every fuzz harness of the sanitizer build for FUZZ_SECONDS (default 15) over its seed corpus; new
-# inputs go to a temporary folder, never into the repository. Fails on the first finding, whose input is
-# kept in build-asan/fuzz/findings.
+# Runs every fuzz harness of the sanitizer build over its seed corpus, FUZZ_SECONDS each, or by default an
+# equal share of FUZZ_TOTAL_SECONDS (120) and at least 5 seconds each, so more harnesses do not make the run
+# longer without end. New inputs go to a temporary folder, never into the repository. Fails on the first
+# finding, whose input is kept in build-asan/fuzz/findings.
 run_fuzzers() {
-    local seconds=${FUZZ_SECONDS:-15} work findings="$PELLORA_SANITIZE_BUILD/fuzz/findings"
+    local harnesses=("$PELLORA_SANITIZE_BUILD"/fuzz/*_fuzz)
+    local seconds=${FUZZ_SECONDS:-$(( ${FUZZ_TOTAL_SECONDS:-120} / ${#harnesses[@]} ))}
+    [ "$seconds" -ge 5 ] || seconds=5
+    local work findings="$PELLORA_SANITIZE_BUILD/fuzz/findings"
     work=$(mktemp -d /tmp/pellora-fuzz-XXXXXX)
     mkdir -p "$findings"
-    for harness in "$PELLORA_SANITIZE_BUILD"/fuzz/*_fuzz; do
+    for harness in "${harnesses[@]}"; do
         local name
         name=$(basename "$harness" _fuzz)
         mkdir -p "$work/$name"

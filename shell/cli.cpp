@@ -75,6 +75,9 @@ int run_open(std::vector<std::string> const& words, std::ostream& err)
         err << reply.error() << "\n";
         return 1;
     }
+    // The browser runs: what went wrong after it started is said, but is no failure.
+    if (reply->is_object() && reply->contains("warning") && (*reply)["warning"].is_string())
+        err << (*reply)["warning"].get<std::string>() << "\n";
     return 0;
 }
 

@@ -7,7 +7,12 @@ STATS_SERVER_DIR=$PELLORA_ROOT/stats-server
 STATS_DIR=${PELLORA_STATS_DIR:-$PELLORA_BUILD/stats-server}
 STATS_PG_DATA=$STATS_DIR/pg
 STATS_DB=pellora_stats
-STATS_DB_USER=pellora_stats
+# The database's roles: the superuser made with the data folder, which only sets the others up (a folder
+# made before the roles were split has pellora_stats in its place); the owner of the database and its
+# tables, which the seed uses; and the running service's own role, which reads and updates rows only.
+STATS_DB_ADMIN=pellora_stats_admin
+STATS_DB_OWNER=pellora_stats_owner
+STATS_DB_SERVICE=pellora_stats_service
 # PostgreSQL refuses to run as root: then it runs as this ordinary user.
 STATS_OS_USER=pellora-stats
 

@@ -1,6 +1,7 @@
 // The usage-statistics service: one Parse Server on PostgreSQL, configured from the environment.
 //
-//   PELLORA_STATS_DATABASE_URI  postgres://user:password@host:port/database (required)
+//   PELLORA_STATS_DATABASE_URI  postgres://user:password@host:port/database (required), as the service's
+//                               own role: it reads and updates rows and makes no tables (seed.js does)
 //   PELLORA_STATS_MASTER_KEY    the administrator's key (required; never given to the application)
 //   PELLORA_STATS_APP_ID        application id the clients send (default "pellora")
 //   PELLORA_STATS_HOST          address to listen on (default 127.0.0.1)
@@ -8,14 +9,22 @@
 //   PELLORA_STATS_PUBLIC_URL    the address clients use, when it differs (behind a load balancer)
 //   PELLORA_STATS_MASTER_KEY_IPS  comma-separated addresses allowed to use the master key (default loopback)
 //   PELLORA_STATS_TRUST_PROXY   express "trust proxy" value for a load balancer in front (default off)
+//   PELLORA_STATS_LOG_FILE      the log file, rotated at 1 MiB with three older generations kept
+//                               (default: standard output)
+//   PELLORA_STATS_LOG_LEVEL     error, warn (default), info, verbose or debug
 'use strict';
 
 const path = require('node:path');
 
-// Log lines go to standard output (the start script keeps them), never to a log folder of its own; the
-// library reads this when it is loaded.
+// The library's own logger until the service's is in place writes nowhere; it reads this when loaded.
 process.env.PARSE_SERVER_LOGS_FOLDER ??= 'null';
 const { ParseServer } = require('parse-server');
+const { bodyLimits } = require('./body-limits');
+const { checkOperations } = require('./operations');
+const { SHARED_SETTINGS } = require('./settings');
+const { BoundedLog, captureConsole } = require('./log');
+const { ServiceStorageAdapter } = require('./storage');
+const { answerBadValuesAsClientErrors } = require('./write-errors');
 
 function required(name) {
   const value = process.env[name];
@@ -31,15 +40,40 @@ const port = Number(process.env.PELLORA_STATS_PORT || 1337);
 const localUrl = `http://${host.includes(':') ? `[${host}]` : host}:${port}/parse`;
 const masterKeyIps = process.env.PELLORA_STATS_MASTER_KEY_IPS;
 const trustProxy = process.env.PELLORA_STATS_TRUST_PROXY;
+const logLevel = process.env.PELLORA_STATS_LOG_LEVEL || 'warn';
+
+// The largest request a client sends is a batch of 100 increments (about 15 KB); nothing nests deeper
+// than a handful of levels.
+const MAX_BODY_BYTES = 64 * 1024;
+const MAX_BODY_DEPTH = 32;
+
+const log = new BoundedLog({ file: process.env.PELLORA_STATS_LOG_FILE || null, level: logLevel });
+captureConsole(log);
+answerBadValuesAsClientErrors();
+
+// The service keeps no files (uploads are closed to everyone); Parse Server still wants an adapter.
+const refuseFiles = () =>
+  Promise.reject(new Parse.Error(Parse.Error.FILE_SAVE_ERROR, 'The statistics service keeps no files'));
+const noFiles = {
+  createFile: refuseFiles,
+  deleteFile: refuseFiles,
+  getFileData: refuseFiles,
+  getFileLocation: (config, filename) =>
+    `${config.mount}/files/${config.applicationId}/${encodeURIComponent(filename)}`,
+};
 
 ParseServer.startApp({
   appId: process.env.PELLORA_STATS_APP_ID || 'pellora',
   masterKey: required('PELLORA_STATS_MASTER_KEY'),
-  databaseURI: required('PELLORA_STATS_DATABASE_URI'),
+  databaseAdapter: new ServiceStorageAdapter({ uri: required('PELLORA_STATS_DATABASE_URI') }),
+  filesAdapter: noFiles,
+  loggerAdapter: log,
   cloud: path.join(__dirname, 'cloud.js'),
   host,
   port,
   mountPath: '/parse',
+  middleware: [bodyLimits({ maxBytes: MAX_BODY_BYTES, maxDepth: MAX_BODY_DEPTH }), checkOperations],
+  maxUploadSize: `${MAX_BODY_BYTES / 1024}kb`,
   serverURL: localUrl,
   publicServerURL: process.env.PELLORA_STATS_PUBLIC_URL || localUrl,
   ...(masterKeyIps ? { masterKeyIps: masterKeyIps.split(',').map((ip) => ip.trim()) } : {}),
@@ -48,31 +82,9 @@ ParseServer.startApp({
   allowCustomObjectId: true,
   allowClientClassCreation: false,
   enableAnonymousUsers: false,
-  fileUpload: {
-    enableForPublic: false,
-    enableForAnonymousUser: false,
-    enableForAuthenticatedUser: false,
-    allowedFileUrlDomains: [],
-  },
-  // Settings whose defaults are due to change, fixed now at their safer values.
-  readOnlyMasterKeyIps: ['127.0.0.1', '::1'],
-  allowAggregationForReadOnlyMasterKey: false,
-  pages: { encodePageParamHeaders: true },
-  requestComplexity: {
-    includeDepth: 10,
-    includeCount: 100,
-    subqueryDepth: 10,
-    queryDepth: 10,
-    graphQLDepth: 20,
-    graphQLFields: 200,
-    batchRequestLimit: 100,
-  },
-  protectedFieldsOwnerExempt: false,
-  protectedFieldsTriggerExempt: true,
-  protectedFieldsSaveResponseExempt: false,
-  installation: { duplicateDeviceTokenActionEnforceAuth: true },
+  ...SHARED_SETTINGS,
   logsFolder: null,
-  logLevel: process.env.PELLORA_STATS_LOG_LEVEL || 'warn',
+  logLevel,
 })
   .then((parseServer) => {
     // Keep idle connections open longer than clients and load balancers keep theirs (about 60 s), so a
@@ -87,5 +99,6 @@ ParseServer.startApp({
   })
   .catch((error) => {
     console.error('The statistics service did not start:', error?.message ?? error);
+    log.close();
     process.exit(1);
   });

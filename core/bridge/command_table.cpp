@@ -33,6 +33,7 @@ std::span<CommandSpec const> command_table()
         { "launch_profile", { { "profileId", Text } }, Main, launch_profile_command },
         { "launch_source_profile", { { "path", Text, PathCheck::Resolved }, { "browser", Text } }, Main,
             launch_source_profile_command },
+        { "check_running_profiles", { { "paths", TextList } }, Worker, check_running_profiles_command },
         { "list_installed_browsers", {}, Main, list_installed_browsers_command },
         { "list_sources", {}, Main, list_sources_command },
         { "add_source", { { "path", Text, PathCheck::AsGiven } }, Main, add_source_command },

@@ -96,7 +96,7 @@ TEST(CommandTable, NamesEachCommandOnceWithItsThread)
     // Work that reads many folders, copies or deletes a profile never holds the window.
     EXPECT_EQ(workers,
         (std::set<std::string_view> { "list_all_source_profiles", "list_profile_settings", "scan_ports",
-            "measure_profile_size", "open_url", "clone_profile", "delete_profile",
+            "measure_profile_size", "open_url", "clone_profile", "check_running_profiles", "delete_profile",
             "delete_source_profiles" }));
 }
 

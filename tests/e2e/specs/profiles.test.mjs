@@ -20,6 +20,7 @@ import {
   waitForNoModal,
   waitForToast,
   typeInto,
+  waitFor,
 } from '../support/window.mjs';
 
 // The text of every row of the table, in display order.
@@ -30,12 +31,22 @@ async function rowNames(browser) {
 }
 
 // Waits until the rows satisfy the predicate and no load is running (the table's loading mask would
-// take the clicks that follow).
+// take the clicks that follow). A failure lists the rows seen while waiting.
 async function waitForRows(browser, predicate, message) {
-  await browser.waitUntil(
-    async () => predicate(await rowNames(browser)) && !(await browser.$('.p-datatable-mask').isExisting()),
-    { timeoutMsg: message },
+  await waitFor(
+    browser,
+    async () => ({ rows: await rowNames(browser), loading: await browser.$('.p-datatable-mask').isExisting() }),
+    ({ rows, loading }) => predicate(rows) && !loading,
+    message,
   );
+}
+
+// Waits until the profile's folder may be started again: a start within two seconds of the last one is
+// refused on purpose, and the record of the last start says when that was.
+async function waitForLaunchPause(browser, folder) {
+  const { lastOpened } = JSON.parse(readFileSync(path.join(folder, '.profile-meta.json'), 'utf8'));
+  const allowed = Date.parse(lastOpened) + 2000 + 10;
+  await browser.waitUntil(() => Date.now() >= allowed, { timeoutMsg: 'the launch pause did not end' });
 }
 
 async function clearSearch(browser) {
@@ -190,6 +201,7 @@ describe('the Profiles view', () => {
         processesNaming(argument).filter(({ args }) => args.includes(argument) && !args.some((a) => a.startsWith('--type=')));
       const [running] = browsersOnFolder();
       await closeToasts(browser);
+      await waitForLaunchPause(browser, folder);
       await clickId(browser, `home-profile-${index}-start-btn`);
       await waitForToast(browser, 'Work launched successfully');
       await browser.waitUntil(() => requests.includes('/start'), {

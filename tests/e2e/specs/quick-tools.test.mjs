@@ -116,11 +116,15 @@ describe('the colour picker, quick notes and clipboard history', () => {
       await byId(browser, 'notes-btn-preview').click();
       await shoot(browser, 'quick-notes');
 
-      // Clipboard: the window reads what another program put on the clipboard (the first poll comes
-      // 30 seconds after the view opens).
-      setClipboard('copied elsewhere: https://example.org');
+      // Clipboard: the window reads what another program put on the clipboard when the user comes
+      // back to it (the timer's first read would come only 30 seconds after the view opens).
       await open(browser, 'clipboard-history', 'app-clipboard-history');
-      await browser.$('.clip-text*=copied elsewhere').waitForExist({ timeout: 90_000, timeoutMsg: 'the poll recorded nothing' });
+      setClipboard('copied elsewhere: https://example.org');
+      await browser.waitUntil(() => clipboardText() === 'copied elsewhere: https://example.org', {
+        timeoutMsg: 'the other program did not take the clipboard',
+      });
+      await browser.execute(() => window.dispatchEvent(new Event('focus')));
+      await browser.$('.clip-text*=copied elsewhere').waitForExist({ timeoutMsg: 'coming back to the window recorded nothing' });
       assert.equal((await browser.$('app-clipboard-history app-tool-header p').getProperty('textContent')).trim(), '1 items');
       await shoot(browser, 'clipboard-history');
       // The window writes its storage to disk a moment after the page does: wait for all three before

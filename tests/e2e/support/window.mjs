@@ -1,7 +1,7 @@
 // Waiting for what the window shows, never for time, and the gestures the specs share. The page runs
 // without motion under automation (overlays, dialogs and toasts appear and leave at once), so every
 // wait here is for a state of the page.
-import { byId, screenshot } from './app.mjs';
+import { byId, drawn, screenshot } from './app.mjs';
 
 // Opens an address of the application afresh and waits for its view: every test that calls it starts
 // from a known page, with no dialog, menu or toast left over from the test before.
@@ -24,18 +24,47 @@ export async function waitForNoModal(browser) {
   await waitForGone(browser, '.p-dialog-mask', 'a dialog stayed open');
 }
 
+// Waits until `accept(value)` holds for a value that `read()` gives, and resolves to that value. A wait
+// that fails says what it waited for and every distinct value it saw meanwhile (the last ones when there
+// were many), so the failure names its cause even when the state it saw has gone again.
+export async function waitFor(browser, read, accept, what) {
+  const seen = [];
+  let found;
+  try {
+    await browser.waitUntil(async () => {
+      const value = await read();
+      const shown = JSON.stringify(value);
+      if (seen.at(-1) !== shown) seen.push(shown);
+      if (seen.length > 12) seen.splice(0, seen.length - 12);
+      if (!(await accept(value))) return false;
+      found = value;
+      return true;
+    });
+  } catch (error) {
+    await screenshot(browser, 'failure').catch(() => {});
+    throw new Error(`${what}; seen while waiting: ${seen.join(' then ') || 'nothing'} (${error.message})`);
+  }
+  return found;
+}
+
 // The texts of the toasts shown.
 export function toastTexts(browser) {
   return browser.execute(() => [...document.querySelectorAll('.p-toast-message')].map((m) => m.textContent));
 }
 
-// Waits for a toast whose text holds the given text.
+// Waits for a toast whose text holds the given text. A failure lists every toast shown while waiting,
+// also those that closed before the wait ended.
 export async function waitForToast(browser, text) {
+  const shown = new Set();
   try {
-    await browser.waitUntil(async () => (await toastTexts(browser)).some((toast) => toast.includes(text)));
+    await browser.waitUntil(async () => {
+      const toasts = await toastTexts(browser);
+      for (const toast of toasts) shown.add(toast);
+      return toasts.some((toast) => toast.includes(text));
+    });
   } catch {
     await screenshot(browser, 'failure-toast');
-    throw new Error(`no toast saying ${text}; the toasts shown: ${JSON.stringify(await toastTexts(browser))}`);
+    throw new Error(`no toast saying ${text}; the toasts shown while waiting: ${JSON.stringify([...shown])}`);
   }
 }
 
@@ -77,12 +106,26 @@ export async function answerConfirmation(browser, label) {
 
 // Types `text` into the field with this id, replacing what it held, and waits until the field holds all
 // of it: the driver hands the keys to the page one by one, and a click sent meanwhile can come first.
+// WebKitWebDriver now and then drops a key on a busy machine (seen: "Wor" for "Work", the field showing
+// exactly what arrived); the field is then typed again, at most twice, and a field that never takes the
+// text fails with what it showed.
 export async function typeInto(browser, id, text) {
   const field = byId(browser, id);
-  await field.setValue(text);
-  await browser.waitUntil(async () => (await field.getValue()) === text, {
-    timeoutMsg: `#${id} did not take "${text}"`,
-  });
+  const shown = [];
+  for (let attempt = 0; attempt < 3; attempt++) {
+    await field.setValue(text);
+    // Keys may still be arriving: the field has settled once it shows the same over two frames.
+    let value = await field.getValue();
+    for (;;) {
+      if (value === text) return;
+      await drawn(browser);
+      const now = await field.getValue();
+      if (now === value) break;
+      value = now;
+    }
+    shown.push(value);
+  }
+  throw new Error(`#${id} did not take "${text}"; it showed ${JSON.stringify(shown)}`);
 }
 
 // Clicks the element with this id once it can take the click.

@@ -99,9 +99,15 @@ export class BrowserService {
     }
   }
 
-  /** Starts the profile's browser on the folder at `path`. Fails with the core's error text. */
-  async launchSourceProfile(path: string, browser: string): Promise<void> {
-    await this.bridge.invoke<null>('launch_source_profile', { path, browser });
+  /**
+   * Starts the profile's browser on the folder at `path`. Resolves once the browser was started, with
+   * the core's warning when something went wrong after that (its record could not be written), else
+   * null. Fails with the core's error text when nothing was started.
+   */
+  async launchSourceProfile(path: string, browser: string): Promise<string | null> {
+    return launchWarning(
+      await this.bridge.invoke<LaunchReply>('launch_source_profile', { path, browser }),
+    );
   }
 
   /**
@@ -172,6 +178,15 @@ export interface SourcesNotice {
   /** Where its bytes were kept, or null when they could not be (or the file is left as it is). */
   copy: string | null;
   message: string;
+}
+
+/** What the launch commands answer: null, or the warning of a start that did happen. */
+export type LaunchReply = null | { warning?: unknown };
+
+/** The warning of a launch command's answer, or null when there is none. */
+export function launchWarning(reply: LaunchReply | undefined): string | null {
+  const warning = reply && typeof reply === 'object' ? reply.warning : null;
+  return typeof warning === 'string' && warning !== '' ? warning : null;
 }
 
 /**

@@ -12,6 +12,7 @@ import { ProfileSettingsService } from '../../../core/profile-settings';
 import { OpenLinkService } from '../../../core/open-link';
 import { ProfileService } from '../../../core/profiles';
 import { ProfileRow, discoveredRow, managedRow, shortenPath, shortenSource } from './profile-row';
+import { RunningProfiles } from './running-profiles';
 
 /** A deletion of profile folders: what it deletes, which folder it is at and that folder's entries. */
 export interface DeletionState {
@@ -33,6 +34,7 @@ export class HomeService {
   private readonly confirmations = inject(ConfirmationService);
   private readonly pendingTasks = inject(PendingTasks);
   private readonly openLink = inject(OpenLinkService);
+  private readonly running = inject(RunningProfiles);
 
   readonly searchQuery = signal('');
   readonly selectedProfiles = signal<ProfileRow[]>([]);
@@ -117,7 +119,10 @@ export class HomeService {
     () => this.profileService.loading() || this.browserService.loading() || this.settings.loading(),
   );
 
-  /** Loads what the view shows: the profile lists (from the caches when current) and the sources. */
+  /**
+   * Loads what the view shows: the profile lists (from the caches when current) and the sources; then
+   * keeps the running marks of the listed profiles current while the view is shown.
+   */
   init(): void {
     this.track(() =>
       Promise.all([
@@ -125,12 +130,18 @@ export class HomeService {
         this.browserService.loadSources().then(() => this.tellSourcesNotice()),
       ]),
     );
+    this.running.watch(() => this.allProfiles().map((row) => row.path));
   }
 
   /** Says, once, that the sources file could not be read whole and where its copy is. */
   private async tellSourcesNotice(): Promise<void> {
     const notice = await this.browserService.takeSourcesNotice();
     if (notice) this.toast('warn', 'Sources List Damaged', notice.message, 15000);
+  }
+
+  /** Whether a browser runs on the profile now, as the last check (or else the last list) found. */
+  isRunning(row: ProfileRow): boolean {
+    return this.running.isRunning(row.path, row.running);
   }
 
   /**
@@ -151,6 +162,9 @@ export class HomeService {
       this.toast('error', 'Failed to load profiles', errorText(e), 4000);
     }
     await settled;
+    // Lists taken from the caches may be old; the marks are checked afresh at once. The check is not
+    // part of the load: it answers when it answers, and the view does not wait for it.
+    void this.running.check();
     await this.settings.load(
       this.allProfiles().map((row) => row.path),
       force,
@@ -173,8 +187,10 @@ export class HomeService {
   onLaunch(row: ProfileRow): void {
     this.track(async () => {
       try {
-        await this.browserService.launchSourceProfile(row.path, row.browser);
-        this.toast('success', 'Launched', `${row.name} launched successfully`, 2000);
+        const warning = await this.browserService.launchSourceProfile(row.path, row.browser);
+        this.running.afterStart(row.path);
+        if (warning) this.toast('warn', 'Launched', `${row.name} launched. ${warning}`, 6000);
+        else this.toast('success', 'Launched', `${row.name} launched successfully`, 2000);
       } catch (e) {
         this.toast('error', 'Launch Failed', errorText(e), 4000);
       }
@@ -250,8 +266,10 @@ export class HomeService {
     this.openingUrl.set(true);
     this.track(async () => {
       try {
-        await this.openLink.open(row, url);
-        this.toast('success', 'Link Opened', `Opened in ${row.name}`, 2000);
+        const warning = await this.openLink.open(row, url);
+        this.running.afterStart(row.path);
+        if (warning) this.toast('warn', 'Link Opened', `Opened in ${row.name}. ${warning}`, 6000);
+        else this.toast('success', 'Link Opened', `Opened in ${row.name}`, 2000);
         this.openUrlRow.set(null);
       } catch (e) {
         this.toast('error', 'Open Failed', errorText(e), 4000);

@@ -223,6 +223,25 @@ describe('Profiles view', () => {
       ]);
     });
 
+    it('warns, and calls the start no failure, when the browser started but its record was not written', async () => {
+      const bridge = profileBridge({ managed: [managed('Work')] });
+      bridge.reply('launch_source_profile', {
+        result: {
+          warning: 'The start was not recorded: Failed to write metadata: No space left on device',
+        },
+      });
+      const page = await openHome(bridge);
+
+      await page.click(startButton(page, 0));
+      expect(page.toasts.last()).toEqual({
+        severity: 'warn',
+        summary: 'Launched',
+        detail:
+          'Work launched. The start was not recorded: Failed to write metadata: No space left on device',
+        life: 6000,
+      });
+    });
+
     it("shows the core's error text when the launch fails", async () => {
       const bridge = profileBridge({ detected: [clientA] });
       bridge.reply('launch_source_profile', {
@@ -238,6 +257,51 @@ describe('Profiles view', () => {
         life: 4000,
       });
       expect(page.rowNames()).toEqual(['Client A']);
+    });
+  });
+
+  describe('running marks', () => {
+    const badge = (page: HomePage, i: number) =>
+      page.byId(`home-profile-row-${i}`)?.querySelector('.running-badge')?.textContent?.trim();
+
+    it('follow the browser after Start and when the window gets the focus back, without a scan', async () => {
+      const bridge = profileBridge({ managed: [managed('Work')], detected: [clientA] });
+      bridge.reply('launch_source_profile', { result: null });
+      const held = bridge.hold('check_running_profiles');
+      const page = await openHome(bridge);
+      expect([badge(page, 0), badge(page, 1)]).toEqual([undefined, undefined]);
+
+      await page.click(startButton(page, 1));
+      // Right after the start the listed profiles are checked, not scanned again.
+      expect(bridge.argsOf('check_running_profiles').at(-1)).toEqual({
+        paths: [managed('Work').path, clientA.path],
+      });
+      held.resolve([clientA.path]);
+      await vi.waitFor(async () => {
+        await page.settle();
+        expect([badge(page, 0), badge(page, 1)]).toEqual([undefined, 'Running']);
+      });
+
+      // The browser was closed; the next check, here on the window's focus, takes the mark away.
+      bridge.reply('check_running_profiles', { result: [] });
+      window.dispatchEvent(new Event('focus'));
+      await vi.waitFor(async () => {
+        await page.settle();
+        expect(badge(page, 1)).toBeUndefined();
+      });
+      expect(bridge.argsOf('list_all_source_profiles')).toHaveLength(1);
+      expect(bridge.argsOf('list_profiles')).toHaveLength(1);
+    });
+
+    it('keep what was known when a check fails', async () => {
+      const bridge = profileBridge({ detected: [{ ...clientA, is_running: true }] });
+      bridge.reply('check_running_profiles', { error: 'Task join error: busy' });
+      const page = await openHome(bridge);
+      window.dispatchEvent(new Event('focus'));
+      await page.settle();
+      expect(bridge.argsOf('check_running_profiles').length).toBeGreaterThan(0);
+      expect(badge(page, 0)).toBe('Running');
+      expect(page.toasts.all).toEqual([]);
     });
   });
 

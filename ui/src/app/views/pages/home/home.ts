@@ -29,6 +29,7 @@ import { ManageSourcesDialog } from './manage-sources/manage-sources-dialog';
 import { ProfileDetailsDialog } from './profile-details/profile-details-dialog';
 import { MANAGED_SOURCE, ProfileRow } from './profile-row';
 import { ProfileSizes, formatProfileSize } from './profile-sizes';
+import { RunningProfiles } from './running-profiles';
 
 /** Height of one table row in pixels; the virtual scroller positions rows by it. */
 const ROW_HEIGHT = 44;
@@ -64,7 +65,7 @@ const count = new Intl.NumberFormat('en-US');
     ManageSourcesDialog,
     ProfileDetailsDialog,
   ],
-  providers: [HomeService, ProfileSizes],
+  providers: [HomeService, ProfileSizes, RunningProfiles],
   changeDetection: ChangeDetectionStrategy.OnPush,
   templateUrl: './home.html',
 })

@@ -99,10 +99,10 @@ function fakeClipboard() {
   return clipboard;
 }
 
-async function openHistory(items?: ClipItem[]) {
+async function openHistory(items?: ClipItem[], pollMs = 5) {
   if (items) localStorage.setItem(CLIPBOARD_STORAGE_KEY, JSON.stringify(items));
   const clipboard = fakeClipboard();
-  TestBed.configureTestingModule({ providers: [{ provide: CLIPBOARD_POLL_MS, useValue: 5 }] });
+  TestBed.configureTestingModule({ providers: [{ provide: CLIPBOARD_POLL_MS, useValue: pollMs }] });
   const fixture = TestBed.createComponent(ClipboardHistory);
   await fixture.whenStable();
   const page = fixture.nativeElement as HTMLElement;
@@ -146,6 +146,18 @@ describe('ClipboardHistory', () => {
     const reads = clipboard.reads;
     await new Promise((resolve) => setTimeout(resolve, 50));
     expect(clipboard.reads).toBe(reads);
+  });
+
+  it('reads the clipboard as soon as the window takes the focus again, and not after it closed', async () => {
+    const { clipboard, fixture, texts } = await openHistory(undefined, 3_600_000);
+    clipboard.text = 'copied in another program';
+    window.dispatchEvent(new Event('focus'));
+    await vi.waitFor(() => expect(clipboard.reads).toBe(1));
+    await fixture.whenStable();
+    expect(texts()).toEqual(['copied in another program']);
+    fixture.destroy();
+    window.dispatchEvent(new Event('focus'));
+    expect(clipboard.reads).toBe(1);
   });
 
   it('skips the poll while the window is hidden', async () => {

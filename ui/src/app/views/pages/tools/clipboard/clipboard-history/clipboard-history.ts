@@ -79,7 +79,15 @@ export class ClipboardHistory {
 
   constructor() {
     const timer = setInterval(() => this.poll(), inject(CLIPBOARD_POLL_MS));
-    inject(DestroyRef).onDestroy(() => clearInterval(timer));
+    // Coming back to the window after copying elsewhere reads the clipboard at once, rather than at the
+    // next tick of the timer.
+    const window = this.document.defaultView!;
+    const onFocus = () => this.poll();
+    window.addEventListener('focus', onFocus);
+    inject(DestroyRef).onDestroy(() => {
+      clearInterval(timer);
+      window.removeEventListener('focus', onFocus);
+    });
   }
 
   protected addManually(): void {

@@ -3,6 +3,7 @@
 import {
   Component,
   DestroyRef,
+  InjectionToken,
   ElementRef,
   effect,
   inject,
@@ -24,16 +25,24 @@ import { Text, docOf } from './working-text';
 // Marks the transactions that show a text set from outside, so they are not reported back as edits.
 const fromOutside = Annotation.define<boolean>();
 
-// Roughly how many code units of earlier texts undo may hold. Undo keeps every earlier text whole, and a
-// case conversion or a format replaces all of it: at 100 steps and more, a long run of them on a 5 MB
-// text would hold about a gigabyte.
-const UNDO_BUDGET = 64 * 1024 * 1024;
+/**
+ * Roughly how many code units of earlier texts undo may hold. Undo keeps every earlier text whole, and a
+ * case conversion or a format replaces all of it: at 100 steps and more, a long run of them on a 5 MB
+ * text would hold about a gigabyte.
+ */
+export const UNDO_BUDGET = new InjectionToken<number>('UNDO_BUDGET', {
+  providedIn: 'root',
+  factory: () => 64 * 1024 * 1024,
+});
 // The history keeps the steps it was asked for and up to this many more before it lets the oldest go.
 const UNDO_SLACK = 21;
 
-/** How many steps undo keeps at the least for a text of `length` code units: 100, fewer over ~550,000. */
-export function undoDepth(length: number): number {
-  return Math.min(100, Math.max(1, Math.floor(UNDO_BUDGET / Math.max(length, 1)) - UNDO_SLACK));
+/**
+ * How many steps undo keeps at the least for a text of `length` code units within `budget`: 100, fewer
+ * over ~550,000 with the default budget.
+ */
+export function undoDepth(length: number, budget: number): number {
+  return Math.min(100, Math.max(1, Math.floor(budget / Math.max(length, 1)) - UNDO_SLACK));
 }
 
 /** The editable element, readable and writable through `value` as a text area is. */
@@ -74,6 +83,7 @@ export class TextEditor {
   readonly label = input('Text');
 
   private readonly host = inject<ElementRef<HTMLElement>>(ElementRef).nativeElement;
+  private readonly undoBudget = inject(UNDO_BUDGET);
   private readonly labels = new Compartment();
   private readonly undoHistory = new Compartment();
   private view: EditorView | undefined;
@@ -121,7 +131,9 @@ export class TextEditor {
     });
     const editing = plainTextEditing({
       padding: 'var(--p-form-field-padding-y) var(--p-form-field-padding-x)',
-      undoHistory: this.undoHistory.of(history({ minDepth: undoDepth(doc.length) })),
+      undoHistory: this.undoHistory.of(
+        history({ minDepth: undoDepth(doc.length, this.undoBudget) }),
+      ),
       onChange: (update) => {
         if (update.transactions.every((tr) => tr.annotation(fromOutside))) return;
         this.shown = update.state.doc;
@@ -140,8 +152,9 @@ export class TextEditor {
           editing,
           // The depth follows the text's length; the steps kept so far stay.
           EditorState.transactionExtender.of((tr) => {
-            const depth = undoDepth(tr.newDoc.length);
-            if (!tr.docChanged || depth === undoDepth(tr.startState.doc.length)) return null;
+            const depth = undoDepth(tr.newDoc.length, this.undoBudget);
+            if (!tr.docChanged || depth === undoDepth(tr.startState.doc.length, this.undoBudget))
+              return null;
             return { effects: this.undoHistory.reconfigure(history({ minDepth: depth })) };
           }),
           this.labels.of(labels),

@@ -3,6 +3,7 @@ import { undo, undoDepth as stepsToUndo } from '@codemirror/commands';
 import { EditorView } from '@codemirror/view';
 
 import { visibleText } from '../../../../../../testing/kit-overlays';
+import { UNDO_BUDGET } from './text-editor';
 import { TextTools } from './text-tools';
 
 async function openTextTools() {
@@ -127,7 +128,11 @@ describe('TextTools', () => {
     expect(field('text-sort-input').value).toBe('a\nb');
   });
 
-  it('keeps fewer steps to undo on a text of megabytes, and can still undo the last', async () => {
+  it('keeps fewer steps to undo on a long text, and can still undo the last', async () => {
+    // A budget of 1 Mi code units instead of 64: a text of 200,000 then counts as one of megabytes.
+    TestBed.configureTestingModule({
+      providers: [{ provide: UNDO_BUDGET, useValue: 1024 * 1024 }],
+    });
     const { click, type, field, settle } = await openTextTools();
     await click('text-tab-case');
     const steps = () => stepsToUndo(EditorView.findFromDOM(field('text-case-input'))!.state);
@@ -141,7 +146,7 @@ describe('TextTools', () => {
     await convert(30);
     expect(steps()).toBe(61);
 
-    const large = 'Some Words Here\n'.repeat(400_000);
+    const large = 'Some Words Here\n'.repeat(12_500);
     await type('text-case-input', large);
     await convert(30);
     expect(steps()).toBeLessThanOrEqual(22);
