@@ -23,14 +23,15 @@ enum class Links { Follow, Refuse };
 // The bytes of a small file that someone else may have put there (a profile's own files, the sources
 // file, a browser's profiles.ini). Only a regular file is read: a FIFO, device, socket or folder is
 // refused before it is opened, the file is opened without waiting, and more than kSmallFileCap bytes are
-// never read. Fails with the system's error text, "not a regular file" or "larger than 1 MiB".
+// never read (or more than `cap`, for a file that may be larger). Fails with the system's error text, "not
+// a regular file" or "larger than <cap> MiB".
 [[nodiscard]] Result<std::string> read_small_file(
-    std::filesystem::path const& file, Links links = Links::Follow);
+    std::filesystem::path const& file, Links links = Links::Follow, std::size_t cap = kSmallFileCap);
 
 // The same as UTF-8 text, for optional files whose absence has a fallback; none when it cannot be read
 // by the rules above or is not well-formed UTF-8.
 [[nodiscard]] std::optional<std::string> read_text_file(
-    std::filesystem::path const& file, Links links = Links::Follow);
+    std::filesystem::path const& file, Links links = Links::Follow, std::size_t cap = kSmallFileCap);
 
 // Writes the bytes to a new file beside `file`, flushes it to disk and renames it over `file`, so a
 // reader sees either the old content or the new one, also after a crash or a full disk. A failure

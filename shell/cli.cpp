@@ -7,6 +7,7 @@
 #include "core/bridge/dispatcher.h"
 #include "core/bridge/startup.h"
 #include "core/json_reader.h"
+#include "core/text.h"
 #include "platform/app_dirs.h"
 
 namespace pellora {
@@ -49,7 +50,7 @@ int run_invoke(std::vector<std::string> const& words, std::ostream& out, std::os
     if (words.size() == 2) {
         auto parsed = parse_json(words[1]);
         if (!parsed) {
-            err << "Invalid JSON arguments: " << words[1] << "\n";
+            err << "Invalid JSON arguments: " << shown_text(words[1]) << "\n";
             return 2;
         }
         arguments = std::move(*parsed);

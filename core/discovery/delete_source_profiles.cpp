@@ -6,6 +6,7 @@
 #include "core/discovery/browser_lists.h"
 #include "core/discovery/profile_in_use.h"
 #include "core/discovery/running_marks.h"
+#include "core/path_within.h"
 #include "core/remove_tree.h"
 #include "core/text.h"
 
@@ -55,6 +56,10 @@ tl::expected<Deletable, std::string> check_one(
     auto const canonical = fs::canonical(path, ec);
     if (ec)
         return unexpected("Failed to resolve '" + path + "': " + error_text(ec));
+    // An import or clone being copied into the library: deleting it would have the copy report success
+    // with part of the files.
+    if (within_hidden_folder_of(canonical, scope.profiles_base))
+        return unexpected("Refused to delete (a copy in progress): " + path);
     switch (deletion_refusal(canonical, scope)) {
     case Refusal::HomeNotAUserFolder:
         return unexpected("Refused to delete (" + home_refusal_text(scope.home) + "): " + path);
@@ -73,13 +78,13 @@ tl::expected<Deletable, std::string> check_one(
 }
 
 // The message for one path, or none when its folder was deleted.
-std::optional<std::string> delete_one(
-    std::string const& path, DeletionScope const& scope, AppFolders const& folders, Running& running)
+std::optional<std::string> delete_one(std::string const& path, DeletionScope const& scope,
+    AppFolders const& folders, Running& running, RemoveProgress const& progress)
 {
     auto deletable = check_one(path, scope, folders, running);
     if (!deletable)
         return std::move(deletable.error());
-    auto removed = remove_tree(deletable->canonical);
+    auto removed = remove_tree(deletable->canonical, progress);
     if (!removed && removed.error().refused)
         return "Refused to delete (" + removed.error().text + "): " + path;
     if (!removed)
@@ -94,13 +99,15 @@ std::optional<std::string> delete_one(
 } // namespace
 
 std::vector<std::string> delete_source_profiles_impl(std::vector<std::string> const& paths,
-    AppFolders const& folders, std::vector<fs::path> const& volume_roots)
+    AppFolders const& folders, std::vector<fs::path> const& volume_roots, DeletionReport const& report)
 {
     auto const scope = deletion_scope(folders, volume_roots);
     Running running(folders);
     std::vector<std::string> messages;
-    for (auto const& path : paths) {
-        if (auto message = delete_one(path, scope, folders, running))
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (report.folder)
+            report.folder(i);
+        if (auto message = delete_one(paths[i], scope, folders, running, report.entries))
             messages.push_back(std::move(*message));
     }
     return messages;

@@ -1,7 +1,9 @@
 #include <cstdio>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "core/file_lock.h"
 #include "core/managed/import_copy.h"
 #include "core/managed/import_staging.h"
 #include "core/managed/profile_files.h"
@@ -72,9 +74,26 @@ Result<Profile> import_profile(
     return import_copy(source, browser, name, folders, {}, {}, {});
 }
 
-Result<Profile> import_copy(std::string const& source, std::string const& browser, std::string const& name,
-    AppFolders const& folders, CopyOptions const& options,
-    std::function<void(std::uint64_t total)> const& sized, FinishCopy const& finish, CopyFrom from_where)
+namespace {
+
+// The names the library's profiles and the copies being made into it have.
+Result<std::vector<std::string>> taken_names(AppFolders const& folders, fs::path const& base)
+{
+    auto profiles = list_profiles(folders);
+    if (!profiles)
+        return fail(profiles.error());
+    auto names = names_being_copied(base);
+    for (auto const& profile : *profiles)
+        names.push_back(profile.name);
+    return names;
+}
+
+} // namespace
+
+Result<Profile> import_copy(std::string const& source, std::string const& browser,
+    std::string const& given_name, AppFolders const& folders, CopyOptions const& options,
+    std::function<void(std::uint64_t total)> const& sized, FinishCopy const& finish, CopyFrom from_where,
+    ChooseName const& choose_name)
 {
     // Only a folder is copied: a device or FIFO given here would be read until the disk is full.
     std::error_code ec;
@@ -102,18 +121,37 @@ Result<Profile> import_copy(std::string const& source, std::string const& browse
     }
     if (sized)
         sized(size);
-    // A name that will be refused is refused before gigabytes are copied for nothing.
-    if (auto cleaned = sanitize_profile_name(name); !cleaned)
-        return fail(cleaned.error());
 
     auto id = new_uuid_v4();
     if (!id)
         return fail("Failed to copy profile: " + id.error());
+    std::string name = given_name;
+    std::optional<FileLock> naming;
+    if (choose_name) {
+        // The name is chosen and written into the staging folder under the library's lock, so a copy
+        // started at the same time, here or in another Pellora process, sees it taken.
+        auto lock = FileLock::wait_for(base);
+        if (!lock)
+            return fail("Failed to lock the profile library: " + lock.error());
+        naming = std::move(*lock);
+        auto taken = taken_names(folders, base);
+        if (!taken)
+            return fail(taken.error());
+        name = choose_name(*taken);
+    }
+    // A name that will be refused is refused before gigabytes are copied for nothing.
+    if (auto cleaned = sanitize_profile_name(name); !cleaned)
+        return fail(cleaned.error());
     // The copy is made in a hidden folder and becomes a profile only when it is whole; a failure (or a
     // process killed half way) leaves no half profile in the list.
     auto staging = ImportStaging::create(base, *id);
     if (!staging)
         return fail("Failed to copy profile: " + staging.error());
+    if (naming) {
+        if (auto reserved = write_file_atomically(staging->path() / kProfileNameFileName, name); !reserved)
+            return fail("Failed to write profile name: " + reserved.error());
+        naming.reset();
+    }
     // A profile of a browser's user-data folder becomes the Default profile of a user-data folder of its
     // own: started on the library folder, the browser then opens it with its own data, where a copy at the
     // top would have the browser make a new, empty Default beside it.

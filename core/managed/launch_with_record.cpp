@@ -57,10 +57,13 @@ Result<LaunchOutcome> launch_with_record(platform::BrowserTable const& browsers,
         return fail(started.error());
     if (!note)
         return LaunchOutcome {};
-    auto const count = record->launch_count.value_or(0);
-    record->launch_count = count == std::numeric_limits<std::uint32_t>::max() ? count : count + 1;
-    record->last_opened = rfc3339_now();
-    if (auto saved = save_profile_metadata(path, *record); !saved) {
+    // Counted on the record as it is now, under its lock: a look saved since it was read above stays.
+    auto saved = update_profile_metadata(path, [](ProfileMetadata& now) {
+        auto const count = now.launch_count.value_or(0);
+        now.launch_count = count == std::numeric_limits<std::uint32_t>::max() ? count : count + 1;
+        now.last_opened = rfc3339_now();
+    });
+    if (!saved) {
         logger()->warn("[LAUNCH] {} started, but its record was not saved: {}", path, saved.error());
         return LaunchOutcome { "The start was not recorded: " + saved.error() };
     }

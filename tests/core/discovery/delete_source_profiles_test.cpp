@@ -1,5 +1,6 @@
 #include "core/discovery/delete_source_profiles.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <sys/stat.h>
 #include <thread>
 
+#include "core/bridge/command_table.h"
 #include "core/deletion_rules.h"
 #include "platform/unique_fd.h"
 
@@ -271,6 +273,63 @@ TEST_F(DeleteListedProfiles, AListThatCannotBeReadKeepsTheFolder)
         std::vector<std::string> { "Refused to delete " + path + ": Cannot read "
             + (chromium / "Local State").string() + ": larger than 1 MiB" });
     EXPECT_TRUE(fs::exists(path));
+}
+
+TEST(DeleteSourceProfiles, ReportsEachFolderAndHowManyOfItsEntriesAreGone)
+{
+    test::TempDir home;
+    auto const folders = test::folders_in(home.path());
+    // 3000 files in 3 folders: 3004 entries with the folders and the profile folder itself.
+    for (int f = 0; f < 3; ++f) {
+        for (int i = 0; i < 1000; ++i)
+            home.write("big/sub" + std::to_string(f) + "/" + std::to_string(i), "x");
+    }
+    home.write("small/Preferences", "{}");
+    std::vector<std::string> heard;
+    DeletionReport report;
+    report.folder = [&](std::size_t index) { heard.push_back("folder " + std::to_string(index)); };
+    report.entries.counted = [&](std::uint64_t n) { heard.push_back("counted " + std::to_string(n)); };
+    report.entries.removed = [&](std::uint64_t n) { heard.push_back("removed " + std::to_string(n)); };
+    auto const messages = delete_source_profiles_impl(
+        { (home / "big").string(), (home / "missing").string(), (home / "small").string() }, folders, {},
+        report);
+    EXPECT_EQ(messages, std::vector<std::string> { "Path does not exist: " + (home / "missing").string() });
+    std::vector<std::string> const expected = { "folder 0", "counted 3004", "removed 1024", "removed 2048",
+        "removed 3004", "folder 1", "folder 2", "counted 2", "removed 2" };
+    EXPECT_EQ(heard, expected);
+}
+
+TEST(DeleteSourceProfiles, TheCommandRunsOnAWorkerAndTellsHowFarADeletionWithAnIdIs)
+{
+    test::TempDir home;
+    test::CoreApp app(home.path());
+    home.write("p/Preferences", "{}");
+    auto const& table = command_table();
+    auto const row = std::find_if(
+        table.begin(), table.end(), [](CommandSpec const& c) { return c.name == "delete_source_profiles"; });
+    ASSERT_NE(row, table.end());
+    EXPECT_EQ(row->runs_on, RunsOn::Worker);
+
+    // A deletion of that id is running (its worker has reported the second of two folders).
+    auto& board = app.context().state.deletions;
+    ASSERT_TRUE(board.begin("r1", 2));
+    board.set_folder("r1", 1);
+    board.set_total("r1", 40);
+    board.set_removed("r1", 10);
+    EXPECT_EQ(*app.call("delete_progress", { { "requestId", "r1" } }),
+        (json { { "folder", 1 }, { "folders", 2 }, { "removed_entries", 10 }, { "total_entries", 40 } }));
+    auto twice = app.call(
+        "delete_source_profiles", { { "paths", { (home / "p").string() } }, { "requestId", "r1" } });
+    ASSERT_FALSE(twice);
+    EXPECT_EQ(twice.error(), "A deletion with the request id r1 is already running");
+    EXPECT_TRUE(fs::exists(home / "p"));
+    board.end("r1");
+
+    EXPECT_EQ(*app.call("delete_source_profiles",
+                  { { "paths", { (home / "p").string() } }, { "requestId", "r2" } }),
+        json::array());
+    EXPECT_FALSE(fs::exists(home / "p"));
+    EXPECT_EQ(*app.call("delete_progress", { { "requestId", "r2" } }), json(nullptr));
 }
 
 } // namespace pellora::discovery_test

@@ -6,7 +6,7 @@ import http from 'node:http';
 import path from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
 
-import { byId, makeHome, screenshot, startApp } from '../support/app.mjs';
+import { byId, makeHome, screenshot, startApp, writeFile } from '../support/app.mjs';
 import { endProcesses, processesNaming } from '../support/processes.mjs';
 import { fillProfilesHome } from '../support/profiles-home.mjs';
 import {
@@ -16,6 +16,7 @@ import {
   clickId,
   closeToasts,
   openView,
+  toastTexts,
   waitForNoModal,
   waitForToast,
   typeInto,
@@ -269,5 +270,34 @@ describe('the Profiles view', () => {
     await waitForToast(browser, '2 profile(s) deleted');
     await waitForRows(browser, (rows) => !rows.some((row) => /alpha|beta/.test(row)), 'deleted rows stayed');
     assert.deepEqual(readdirSync(path.join(home, 'Sources/team')).length, 1);
+  });
+});
+
+describe('a damaged sources file', () => {
+  let app, home;
+  const damaged = '{"sources": ["/home/someone/Profiles",]}';
+
+  before(async () => {
+    home = makeHome('damaged-sources', (folder) =>
+      writeFile(path.join(folder, '.local/share/pellora/profile_sources.json'), damaged),
+    );
+    app = await startApp({ home });
+  });
+  after(async () => app?.stop());
+
+  it('is kept aside before anything writes it, and the window says once where the copy is', async () => {
+    const { browser } = app;
+    const data = path.join(home, '.local/share/pellora');
+    await waitForToast(browser, 'Sources List Damaged');
+    const [toast] = (await toastTexts(browser)).filter((text) => text.includes('Sources List Damaged'));
+    const copies = readdirSync(data).filter((name) => name.startsWith('profile_sources.json.damaged-'));
+    assert.equal(copies.length, 1);
+    assert.equal(readFileSync(path.join(data, copies[0]), 'utf8'), damaged);
+    assert.ok(toast.includes(`A copy of it was kept as ${path.join(data, copies[0])}.`), toast);
+    // Told once: coming back to the view says nothing more.
+    await closeToasts(browser);
+    await openView(browser, 'pellora://app/', 'app-home');
+    await browser.$('#home-btn-create').waitForClickable();
+    assert.deepEqual((await toastTexts(browser)).filter((text) => text.includes('Damaged')), []);
   });
 });

@@ -90,6 +90,7 @@ export function profileBridge(
   bridge.reply('list_sources', asReply(lists.sources));
   bridge.reply('list_profile_settings', asReply(lists.settings));
   bridge.reply('deletion_refusals', { result: [] });
+  bridge.reply('take_sources_notice', { result: null });
   return bridge;
 }
 

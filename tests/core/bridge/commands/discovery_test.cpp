@@ -98,6 +98,29 @@ TEST_F(SourceCommands, ABrokenLockFailsEveryStoreCommand)
     }
 }
 
+TEST(SourceCommandsAtStart, ADamagedSourcesFileIsToldOnceWithWhereItsCopyIs)
+{
+    test::TempDir home;
+    home.write(".local/share/pellora/profile_sources.json", R"({"sources": ["/home/ann/a",]})");
+    test::CoreApp app(home.path());
+    auto const notice = app.call("take_sources_notice");
+    ASSERT_TRUE(notice) << notice.error();
+    auto const file = (home / ".local/share/pellora/profile_sources.json").string();
+    ASSERT_TRUE((*notice)["copy"].is_string());
+    auto const copy = (*notice)["copy"].get<std::string>();
+    EXPECT_TRUE(copy.starts_with(file + ".damaged-")) << copy;
+    EXPECT_EQ(test::read_file(copy), R"({"sources": ["/home/ann/a",]})");
+    EXPECT_EQ((*notice)["file"], file);
+    EXPECT_EQ((*notice)["message"],
+        "The list of source folders in " + file
+            + " is damaged (it is not a JSON list of folders as Pellora writes it), so it starts empty. A "
+              "copy "
+              "of it was kept as "
+            + copy + ".");
+    EXPECT_EQ(*app.call("take_sources_notice"), json(nullptr));
+    EXPECT_EQ(*app.call("list_sources"), json::array());
+}
+
 TEST(SourceCommandsEndToEnd, ListsBrowsersThenSourcesInOrder)
 {
     test::TempDir home;

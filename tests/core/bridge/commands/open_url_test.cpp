@@ -85,7 +85,8 @@ TEST_F(OpenUrl, RefusesUnknownAndAmbiguousNamesAndAddressesThatAreNotWeb)
             "Only http and https addresses can be opened: --remote-debugging-port=9222" },
         { "no host", "Work", "https:///path", "Invalid address: https:///path" },
         { "white space", "Work", "https://example.org/a b", "Invalid address: https://example.org/a b" },
-        { "line break", "Work", "https://example.org/\n--x", "Invalid address: https://example.org/\n--x" },
+        // Quoted with the line break escaped: the message stays one line.
+        { "line break", "Work", "https://example.org/\n--x", "Invalid address: https://example.org/\\n--x" },
         { "a password", "Work", "https://user:secret@example.org/",
             "Addresses with a user name or password cannot be opened" },
     };

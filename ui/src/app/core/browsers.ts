@@ -114,10 +114,14 @@ export class BrowserService {
 
   /**
    * Deletes profile folders. Resolves with one message for each path that was not deleted; every other
-   * path leaves both profile lists. A failed call is passed on and changes nothing.
+   * path leaves both profile lists. A failed call is passed on and changes nothing. With a request id,
+   * `delete_progress` tells how far the deletion is while it runs.
    */
-  async deleteSourceProfiles(paths: string[]): Promise<string[]> {
-    const result = await this.bridge.invoke<string[]>('delete_source_profiles', { paths });
+  async deleteSourceProfiles(paths: string[], requestId?: string): Promise<string[]> {
+    const result = await this.bridge.invoke<string[]>(
+      'delete_source_profiles',
+      requestId === undefined ? { paths } : { paths, requestId },
+    );
     const messages = Array.isArray(result) ? result.map(String) : [];
     const kept = pathsNamedIn(messages, paths);
     const deleted = new Set(paths.filter((p) => !kept.has(p)));
@@ -152,6 +156,19 @@ export class BrowserService {
     }
   }
 
+  /**
+   * What the core has to say, once, about a sources file it could not read whole (where it kept the
+   * copy); null when there is nothing, or the question cannot be asked.
+   */
+  async takeSourcesNotice(): Promise<SourcesNotice | null> {
+    try {
+      const notice = await this.bridge.invoke<SourcesNotice | null>('take_sources_notice');
+      return notice && typeof notice.message === 'string' ? notice : null;
+    } catch {
+      return null;
+    }
+  }
+
   /** Adds a source folder; the next load scans again. Fails with the core's error text. */
   async addSource(path: string): Promise<void> {
     this.applySources(await this.bridge.invoke<string[]>('add_source', { path }));
@@ -168,6 +185,15 @@ export class BrowserService {
     // A scan that started before the change does not answer for the new sources.
     this.pendingScan = null;
   }
+}
+
+/** The core's word on a sources file it could not read whole. */
+export interface SourcesNotice {
+  file: string;
+  problem: string;
+  /** Where its bytes were kept, or null when they could not be (or the file is left as it is). */
+  copy: string | null;
+  message: string;
 }
 
 /** What the launch commands answer: null, or the warning of a start that did happen. */

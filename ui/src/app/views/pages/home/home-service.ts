@@ -14,6 +14,16 @@ import { ProfileService } from '../../../core/profiles';
 import { ProfileRow, discoveredRow, managedRow, shortenPath, shortenSource } from './profile-row';
 import { RunningProfiles } from './running-profiles';
 
+/** A deletion of profile folders: what it deletes, which folder it is at and that folder's entries. */
+export interface DeletionState {
+  label: string;
+  folder: number;
+  folders: number;
+  removed: number;
+  /** 0 while the folder's entries are still being counted. */
+  total: number;
+}
+
 @Injectable()
 export class HomeService {
   private readonly bridge = inject(Bridge);
@@ -48,6 +58,10 @@ export class HomeService {
   /** The clone being made and how far it is; the dialog shows once a clone takes a moment. */
   readonly cloning = signal<{ name: string; copied: number; total: number } | null>(null);
   readonly showCloneProgress = signal(false);
+
+  /** The deletion running and how far it is; the dialog shows once a deletion takes a moment. */
+  readonly deleting = signal<DeletionState | null>(null);
+  readonly showDeleteProgress = signal(false);
 
   readonly showCreate = signal(false);
   readonly selectedBrowser = signal<string | null>(null);
@@ -110,8 +124,19 @@ export class HomeService {
    * keeps the running marks of the listed profiles current while the view is shown.
    */
   init(): void {
-    this.track(() => Promise.all([this.loadAllProfiles(false), this.browserService.loadSources()]));
+    this.track(() =>
+      Promise.all([
+        this.loadAllProfiles(false),
+        this.browserService.loadSources().then(() => this.tellSourcesNotice()),
+      ]),
+    );
     this.running.watch(() => this.allProfiles().map((row) => row.path));
+  }
+
+  /** Says, once, that the sources file could not be read whole and where its copy is. */
+  private async tellSourcesNotice(): Promise<void> {
+    const notice = await this.browserService.takeSourcesNotice();
+    if (notice) this.toast('warn', 'Sources List Damaged', notice.message, 15000);
   }
 
   /** Whether a browser runs on the profile now, as the last check (or else the last list) found. */
@@ -190,7 +215,7 @@ export class HomeService {
       `Are you sure you want to permanently delete "${row.name}" from disk? This cannot be undone.`,
       async () => {
         try {
-          const problems = await this.browserService.deleteSourceProfiles([row.path]);
+          const problems = await this.runDeletion(`"${row.name}"`, [row.path]);
           if (problems.length > 0) {
             this.toast('warn', 'Delete Warning', problems.join('\n'), 6000);
           } else {
@@ -229,7 +254,10 @@ export class HomeService {
       `Are you sure you want to permanently delete ${n} profile(s) from disk? This cannot be undone.`,
       async () => {
         try {
-          const problems = await this.browserService.deleteSourceProfiles(rows.map((r) => r.path));
+          const problems = await this.runDeletion(
+            `${n} profile(s)`,
+            rows.map((r) => r.path),
+          );
           if (problems.length > 0) {
             this.toast('warn', 'Partial Delete', problems.join('\n'), 6000);
           } else {
@@ -299,6 +327,48 @@ export class HomeService {
     });
   }
 
+  /**
+   * Deletes the folders on the core's worker; while that takes a moment a dialog shows which folder it
+   * is at and how many of its files are gone.
+   */
+  private async runDeletion(label: string, paths: string[]): Promise<string[]> {
+    const requestId = crypto.randomUUID();
+    this.deleting.set({ label, folder: 0, folders: paths.length, removed: 0, total: 0 });
+    const reveal = setTimeout(() => this.showDeleteProgress.set(true), 400);
+    const poll = setInterval(() => void this.pollDeletion(requestId), 250);
+    try {
+      return await this.browserService.deleteSourceProfiles(paths, requestId);
+    } finally {
+      clearTimeout(reveal);
+      clearInterval(poll);
+      this.deleting.set(null);
+      this.showDeleteProgress.set(false);
+    }
+  }
+
+  private async pollDeletion(requestId: string): Promise<void> {
+    try {
+      const status = await this.bridge.invoke<{
+        folder: number;
+        folders: number;
+        removed_entries: number;
+        total_entries: number;
+      } | null>('delete_progress', { requestId });
+      const current = this.deleting();
+      if (status && current) {
+        this.deleting.set({
+          ...current,
+          folder: status.folder,
+          folders: status.folders,
+          removed: status.removed_entries,
+          total: status.total_entries,
+        });
+      }
+    } catch {
+      // A missed report is made up by the next one.
+    }
+  }
+
   private async pollClone(id: string): Promise<void> {
     try {
       const status = await this.bridge.invoke<{ copied_bytes: number; total_bytes: number } | null>(
@@ -342,8 +412,11 @@ export class HomeService {
         await this.browserService.addSource(path);
       } catch (e) {
         this.toast('error', 'Error', errorText(e), 4000);
+        await this.tellSourcesNotice();
         return;
       }
+      // The change may have found the file damaged since it was read and kept it aside first.
+      await this.tellSourcesNotice();
       // The list changed even when the scan that follows fails, so the toast follows either way.
       await this.loadAllProfiles(false);
       this.toast('success', 'Source Added', `Added: ${path}`, 3000);
@@ -356,8 +429,10 @@ export class HomeService {
         await this.browserService.removeSource(path);
       } catch (e) {
         this.toast('error', 'Error', errorText(e), 4000);
+        await this.tellSourcesNotice();
         return;
       }
+      await this.tellSourcesNotice();
       await this.loadAllProfiles(false);
       this.toast('success', 'Source Removed', `Removed: ${path}`, 3000);
     });

@@ -329,7 +329,9 @@ describe('Profiles view', () => {
           'Are you sure you want to permanently delete "Work" from disk? This cannot be undone.',
       });
       await page.answerConfirmation('Delete');
-      expect(bridge.argsOf('delete_source_profiles')).toEqual([{ paths: [managed('Work').path] }]);
+      expect(bridge.argsOf('delete_source_profiles')).toEqual([
+        { paths: [managed('Work').path], requestId: expect.any(String) },
+      ]);
       return page;
     }
 
@@ -387,6 +389,43 @@ describe('Profiles view', () => {
       expect(page.rowNames()).toEqual(['Client A']);
     });
 
+    it('shows how far a deletion that takes a moment has come, and closes when it ends', async () => {
+      const bridge = profileBridge({ managed: [managed('Work')] });
+      const deletion = bridge.hold('delete_source_profiles');
+      bridge.reply('delete_progress', {
+        result: { folder: 0, folders: 1, removed_entries: 1024, total_entries: 3004 },
+      });
+      const page = await openHome(bridge);
+      await page.click(menuButton(page, 0));
+      await page.chooseMenuEntry('Delete');
+      vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval'] });
+      try {
+        const confirm = document.querySelector<HTMLElement>(
+          '.p-confirmdialog[role="alertdialog"]',
+        )!;
+        page.buttonByLabel('Delete', confirm)!.click();
+        page.fixture.detectChanges();
+        // Quick deletions end before the dialog would show.
+        await vi.advanceTimersByTimeAsync(300);
+        page.fixture.detectChanges();
+        expect(page.byId('home-delete-dialog')).toBeNull();
+        await vi.advanceTimersByTimeAsync(200);
+        page.fixture.detectChanges();
+        const dialog = page.byId('home-delete-dialog')!;
+        expect(dialog.textContent).toContain('Deleting "Work"…');
+        expect(dialog.textContent).toContain('1,024 of 3,004 files removed');
+        const [args] = bridge.argsOf('delete_source_profiles') as { requestId: string }[];
+        expect(bridge.argsOf('delete_progress')).toContainEqual({ requestId: args.requestId });
+      } finally {
+        vi.useRealTimers();
+      }
+      deletion.resolve([]);
+      await page.settle();
+      expect(page.byId('home-delete-dialog')).toBeNull();
+      expect(page.toasts.last()?.summary).toBe('Deleted');
+      expect(page.rowNames()).toEqual([]);
+    });
+
     it('deletes nothing when the question is answered with Cancel', async () => {
       const bridge = profileBridge({ detected: [clientA] });
       const page = await openHome(bridge);
@@ -422,7 +461,7 @@ describe('Profiles view', () => {
       await page.answerConfirmation('Delete');
       // In the order they were selected.
       expect(bridge.argsOf('delete_source_profiles')).toEqual([
-        { paths: [second.path, first.path] },
+        { paths: [second.path, first.path], requestId: expect.any(String) },
       ]);
       return page;
     }
@@ -528,7 +567,7 @@ describe('Profiles view', () => {
       await page.answerConfirmation('Delete');
       // "Other" was checked but hidden by the search: it stays on disk.
       expect(bridge.argsOf('delete_source_profiles')).toEqual([
-        { paths: [first.path, second.path] },
+        { paths: [first.path, second.path], requestId: expect.any(String) },
       ]);
       expect(page.toasts.last()?.detail).toBe('2 profile(s) deleted');
       await page.search('');
