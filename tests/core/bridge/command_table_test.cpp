@@ -208,9 +208,11 @@ std::map<std::string_view, Case> const& cases()
             [](World& w) {
                 auto const gone = w.folder("src/Gone");
                 auto const missing = (w.home / "src/Missing").string();
-                EXPECT_EQ(answer(w.run({ { "paths", { gone, missing } } })),
+                EXPECT_EQ(answer(w.run({ { "paths", { gone, missing } }, { "requestId", "r1" } })),
                     json::array({ "Path does not exist: " + missing }));
                 EXPECT_FALSE(fs::exists(gone));
+                EXPECT_EQ(answer(w.call("delete_progress", { { "requestId", "r1" } })), json(nullptr))
+                    << "a deletion that ended is not running";
             } },
         { "deletion_refusals",
             [](World& w) {
@@ -230,6 +232,53 @@ std::map<std::string_view, Case> const& cases()
                 test::ProcessWithArguments const browser({ "--user-data-dir=" + running });
                 EXPECT_EQ(answer(w.run({ { "paths", { idle, running, "relative/path" } } })),
                     json::array({ running }));
+            } },
+        { "take_sources_notice",
+            [](World& w) {
+                // A sources file that cannot be read whole is kept aside by the next change, and the
+                // window is told once.
+                auto const file
+                    = w.file(".local/share/pellora/profile_sources.json", R"({"sources": ["/a",]})");
+                auto const source = w.folder("src");
+                ASSERT_TRUE(w.call("add_source", { { "path", source } }));
+                auto notice = w.run();
+                ASSERT_TRUE(notice) << notice.error();
+                ASSERT_TRUE(notice->is_object()) << notice->dump();
+                EXPECT_EQ(members(*notice), (Names { "file", "problem", "copy", "message" }));
+                EXPECT_EQ((*notice)["file"], file);
+                EXPECT_EQ(test::read_file((*notice)["copy"].get<std::string>()), R"({"sources": ["/a",]})");
+                EXPECT_EQ(answer(w.run()), json(nullptr)) << "told once";
+            } },
+        { "delete_progress",
+            [](World& w) {
+                EXPECT_EQ(answer(w.run({ { "requestId", "none" } })), json(nullptr));
+                // A deletion of that id is running: its worker has come to the second of two folders.
+                auto& board = w.app.context().state.deletions;
+                ASSERT_TRUE(board.begin("r1", 2));
+                board.set_folder("r1", 1);
+                board.set_total("r1", 40);
+                board.set_removed("r1", 10);
+                EXPECT_EQ(answer(w.run({ { "requestId", "r1" } })),
+                    (json { { "folder", 1 }, { "folders", 2 }, { "removed_entries", 10 },
+                        { "total_entries", 40 } }));
+                board.end("r1");
+            } },
+        { "save_profile_look",
+            [](World& w) {
+                auto const work = w.made("Work");
+                ASSERT_TRUE(w.call("launch_profile", { { "profileId", work["id"] } }));
+                EXPECT_EQ(answer(w.run({ { "profilePath", work["path"] },
+                              { "look", { { "emoji", "🚀" }, { "group", "G" }, { "isPinned", true } } } })),
+                    json(nullptr));
+                auto const record
+                    = json::parse(test::read_file(work["path"].get<std::string>() + "/.profile-meta.json"));
+                EXPECT_EQ(record["emoji"], "🚀");
+                EXPECT_EQ(record["group"], "G");
+                EXPECT_EQ(record["isPinned"], true);
+                EXPECT_EQ(record["launchCount"], 1) << "the start's count stays";
+                EXPECT_EQ(outcome(w.call("save_profile_look",
+                              { { "profilePath", work["path"] }, { "look", { { "launchCount", 0 } } } })),
+                    "Failed to save the profile's look: the look has no member \"launchCount\"");
             } },
         { "scan_custom_path",
             [](World& w) {
@@ -326,7 +375,10 @@ std::map<std::string_view, Case> const& cases()
                     [&](json const& entry) { return entry["pid"] == listener.pid(); });
                 ASSERT_NE(found, entries->end()) << entries->dump();
                 EXPECT_EQ(members(*found),
-                    (Names { "port", "protocol", "pid", "process_name", "command", "user" }));
+                    (Names { "port", "protocol", "pid", "process_name", "command", "user", "other_user",
+                        "is_pellora" }));
+                EXPECT_EQ((*found)["other_user"], false);
+                EXPECT_EQ((*found)["is_pellora"], false);
                 EXPECT_EQ((*found)["port"], listener.ports()[0]);
                 EXPECT_EQ((*found)["protocol"], "TCP");
             } },
@@ -334,7 +386,13 @@ std::map<std::string_view, Case> const& cases()
             [](World& w) {
                 test::ListenerChild listener({ { .protocol = test::SocketSpec::Tcp } });
                 ASSERT_EQ(listener.ports().size(), 1u);
-                ASSERT_EQ(answer(w.run({ { "pid", listener.upid() } })), json(nullptr));
+                // The port the row named must still be the process's: another one is refused.
+                auto const other = listener.ports()[0] == 65535 ? 65534 : listener.ports()[0] + 1;
+                EXPECT_EQ(outcome(w.call("kill_port", { { "pid", listener.upid() }, { "port", other } })),
+                    "Process " + std::to_string(listener.pid()) + " no longer listens on port "
+                        + std::to_string(other) + "; scan the ports again");
+                ASSERT_EQ(answer(w.run({ { "pid", listener.upid() }, { "port", listener.ports()[0] } })),
+                    json(nullptr));
                 EXPECT_EQ(listener.wait_for_end(), SIGTERM);
             } },
         { "force_kill_port",
@@ -342,7 +400,8 @@ std::map<std::string_view, Case> const& cases()
                 test::ListenerChild stubborn(
                     { { .protocol = test::SocketSpec::Tcp } }, /*ignore_terminate=*/true);
                 ASSERT_EQ(stubborn.ports().size(), 1u);
-                ASSERT_EQ(answer(w.run({ { "pid", stubborn.upid() } })), json(nullptr));
+                ASSERT_EQ(answer(w.run({ { "pid", stubborn.upid() }, { "port", stubborn.ports()[0] } })),
+                    json(nullptr));
                 EXPECT_EQ(stubborn.wait_for_end(), SIGKILL);
             } },
         { "check_port_available",
@@ -491,6 +550,8 @@ std::pair<json, std::string> mistyped(ArgType type)
         return { -1, "an unsigned 32-bit integer" };
     case ArgType::Port:
         return { 0, "a port number from 1 to 65535" };
+    case ArgType::OptionalPort:
+        return { "80", "a port number from 1 to 65535 or null" };
     case ArgType::Object:
         return { "a", "an object" };
     case ArgType::Metadata: {
@@ -536,7 +597,7 @@ TEST_P(CommandRow, DoesItsWorkAndRefusesEachMissingOrMistypedArgumentByName)
     for (auto const& arg : row.args) {
         std::string const key(arg.key);
         SCOPED_TRACE(key);
-        if (arg.type != ArgType::OptionalText) {
+        if (arg.type != ArgType::OptionalText && arg.type != ArgType::OptionalPort) {
             auto without = sent;
             without.erase(key);
             EXPECT_EQ(outcome(world.call(row.name, without)), prefix + "missing required key " + key);

@@ -594,7 +594,9 @@ describe('Profiles view', () => {
         'Are you sure you want to permanently delete 1 profile(s) from disk? This cannot be undone.',
       );
       await page.answerConfirmation('Delete');
-      expect(bridge.argsOf('delete_source_profiles')).toEqual([{ paths: [second.path] }]);
+      expect(bridge.argsOf('delete_source_profiles')).toEqual([
+        { paths: [second.path], requestId: expect.any(String) },
+      ]);
       expect(page.rowNames()).toEqual(['Profile 1', 'Other']);
     });
 
