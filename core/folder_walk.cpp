@@ -85,19 +85,27 @@ Result<std::vector<FolderEntry>> list_folder(int folder)
     return entries;
 }
 
-namespace {
-
-Result<void> changed(fs::path const& path, std::string_view doing)
+fs::path WalkPath::path() const
 {
-    return fail(path_text(path) + " changed while it was being " + std::string(doing));
+    fs::path path = *m_top;
+    for (auto const& folder : *m_folders)
+        path /= folder;
+    if (!m_name.empty())
+        path /= m_name;
+    return path;
 }
 
-// One folder on the way down: who it is, its name and path for messages and the subfolders still to
-// visit (the next one last).
+namespace {
+
+Result<void> changed(WalkPath const& at, std::string_view doing)
+{
+    return fail(path_text(at.path()) + " changed while it was being " + std::string(doing));
+}
+
+// One folder on the way down: who it is and the subfolders still to visit (the next one last). Its name is
+// kept beside it, in the list of names a WalkPath reads.
 struct Level {
     FileIdentity identity;
-    std::string name;
-    fs::path shown;
     std::vector<std::string> subfolders;
 };
 
@@ -116,17 +124,19 @@ Result<void> walk_folder(int top, fs::path const& shown, FolderVisitor const& vi
         return fail(top_entries.error());
 
     std::vector<Level> levels;
+    // The names of the folders from the top down to the one being visited (the top folder has none).
+    std::vector<std::string> names;
     // Takes the listed entries of `current`: files go to the visitor now, subfolders wait their turn.
-    auto visit = [&](FileIdentity const& identity, std::string name, fs::path here,
-                     std::vector<FolderEntry>& entries) -> Result<void> {
-        Level level { identity, std::move(name), std::move(here), {} };
+    auto visit = [&](FileIdentity const& identity, std::vector<FolderEntry>& entries) -> Result<void> {
+        Level level { identity, {} };
         for (auto& entry : entries) {
             if (entry.type == S_IFDIR) {
                 level.subfolders.push_back(std::move(entry.name));
                 continue;
             }
             if (visitor.file) {
-                if (auto done = visitor.file(current.get(), entry.name, entry.type, level.shown / entry.name);
+                if (auto done
+                    = visitor.file(current.get(), entry.name, entry.type, { shown, names, entry.name });
                     !done)
                     return done;
             }
@@ -136,18 +146,18 @@ Result<void> walk_folder(int top, fs::path const& shown, FolderVisitor const& vi
         return {};
     };
 
-    if (auto visited = visit(*top_identity, {}, shown, *top_entries); !visited)
+    if (auto visited = visit(*top_identity, *top_entries); !visited)
         return visited;
     for (;;) {
         if (!levels.back().subfolders.empty()) {
-            std::string const name = std::move(levels.back().subfolders.back());
+            std::string name = std::move(levels.back().subfolders.back());
             levels.back().subfolders.pop_back();
-            auto const child_shown = levels.back().shown / name;
+            WalkPath const at { shown, names, name };
             auto child = platform::open_folder(current.get(), name.c_str());
             if (!child.valid() && errno == ENOENT)
                 continue; // gone since it was listed
             if (!child.valid() && (errno == ELOOP || errno == ENOTDIR))
-                return changed(child_shown, visitor.doing);
+                return changed(at, visitor.doing);
             auto identity = child.valid() ? platform::identify(child.get()) : std::nullopt;
             if (identity && visitor.stay_on_mount && !identity->same_mount(*top_identity))
                 continue;
@@ -159,11 +169,12 @@ Result<void> walk_folder(int top, fs::path const& shown, FolderVisitor const& vi
                 return fail(entries.error());
             }
             if (visitor.enter) {
-                if (auto entered = visitor.enter(current.get(), child.get(), name, child_shown); !entered)
+                if (auto entered = visitor.enter(current.get(), child.get(), name, at); !entered)
                     return entered;
             }
             current = std::move(child);
-            if (auto visited = visit(*identity, name, child_shown, *entries); !visited)
+            names.push_back(std::move(name));
+            if (auto visited = visit(*identity, *entries); !visited)
                 return visited;
             continue;
         }
@@ -176,12 +187,14 @@ Result<void> walk_folder(int top, fs::path const& shown, FolderVisitor const& vi
         if (!parent_identity)
             return fail(errno_text(errno));
         if (!parent_identity->same_file(levels[levels.size() - 2].identity))
-            return changed(levels.back().shown, visitor.doing);
-        Level const left = std::move(levels.back());
+            return changed({ shown, names, {} }, visitor.doing);
+        auto const left = levels.back().identity;
         levels.pop_back();
+        std::string const name = std::move(names.back());
+        names.pop_back();
         current = std::move(parent);
         if (visitor.leave) {
-            if (auto done = visitor.leave(current.get(), left.name, left.identity, left.shown); !done)
+            if (auto done = visitor.leave(current.get(), name, left, { shown, names, name }); !done)
                 return done;
         }
     }

@@ -12,22 +12,43 @@
 
 namespace pellora {
 
-// What the walk tells its visitor. `shown` is always the entry's path for messages. A visitor's failure
+// Where an entry of the walk lies. The walk keeps the names of the folders it went down through, never a
+// whole path per level: the path is put together only when it is asked for (for a message), at a cost that
+// grows with the depth, so a visitor asks only when it needs it.
+class WalkPath {
+public:
+    WalkPath(std::filesystem::path const& top, std::vector<std::string> const& folders, std::string_view name)
+        : m_top(&top)
+        , m_folders(&folders)
+        , m_name(name)
+    {
+    }
+    // It keeps references to its parts: they must outlive it.
+    WalkPath(std::filesystem::path&&, std::vector<std::string> const&, std::string_view) = delete;
+
+    // The entry's path: the top folder's path as given, the folders below it and the entry's own name.
+    [[nodiscard]] std::filesystem::path path() const;
+    // How many folders lie between the top folder and the entry: 0 for the top folder's own entries.
+    [[nodiscard]] int depth() const { return static_cast<int>(m_folders->size()); }
+
+private:
+    std::filesystem::path const* m_top;
+    std::vector<std::string> const* m_folders;
+    std::string_view m_name;
+};
+
+// What the walk tells its visitor; `at` says where each entry lies, for messages. A visitor's failure
 // stops the walk with that failure.
 struct FolderVisitor {
     // Every entry that is not a folder (links, folders' links included, are never followed), in listing
     // order, with the open folder it lives in; `type` is the entry's file type bits (S_IFREG, S_IFLNK, ...).
-    std::function<Result<void>(
-        int folder, std::string const& name, unsigned type, std::filesystem::path const& shown)>
-        file;
+    std::function<Result<void>(int folder, std::string const& name, unsigned type, WalkPath const& at)> file;
     // Before the walk goes down into the subfolder `name` of the open folder `parent`, opened as `child`.
-    std::function<Result<void>(
-        int parent, int child, std::string const& name, std::filesystem::path const& shown)>
-        enter;
+    std::function<Result<void>(int parent, int child, std::string const& name, WalkPath const& at)> enter;
     // After everything inside the subfolder `name` of `parent` was visited, on the way back up; `left` is
     // who that subfolder was when it was entered.
-    std::function<Result<void>(int parent, std::string const& name, platform::FileIdentity const& left,
-        std::filesystem::path const& shown)>
+    std::function<Result<void>(
+        int parent, std::string const& name, platform::FileIdentity const& left, WalkPath const& at)>
         leave;
     // A subfolder that cannot be opened or listed is passed over instead of failing the walk.
     bool skip_unreadable = false;
@@ -47,8 +68,11 @@ struct FolderEntry {
 
 // Walks the tree below the open folder `top` depth first. Only the folder being visited is held open (and,
 // for a moment, its child or parent): the way back up goes through "..", trusted only while it is still
-// the folder the walk came from, so a deep tree costs memory for names, never descriptors. Fails with the
-// system's error text, "<path> changed while it was being <doing>" or the visitor's failure.
+// the folder the walk came from. Per level the walk keeps the folder's identity and name and the names of
+// its subfolders still to visit, so its memory grows with the depth by a constant per level (plus the
+// names waiting their turn) and its time with the number of entries, whatever the depth. `shown` is the
+// top folder's path for messages. Fails with the system's error text, "<path> changed while it was being
+// <doing>" or the visitor's failure.
 [[nodiscard]] Result<void> walk_folder(
     int top, std::filesystem::path const& shown, FolderVisitor const& visitor);
 

@@ -61,4 +61,19 @@ bool within_home_or_volumes(std::filesystem::path const& canonical,
     return false;
 }
 
+bool within_hidden_folder_of(std::filesystem::path const& canonical, std::filesystem::path const& base)
+{
+    auto const hidden_below = [&](std::filesystem::path const& folder) {
+        if (depth_below(canonical, folder) <= 0)
+            return false;
+        auto const name = components(canonical)[components(folder).size()].string();
+        return name.starts_with('.');
+    };
+    if (hidden_below(base))
+        return true;
+    std::error_code ec;
+    auto resolved = std::filesystem::canonical(base, ec);
+    return !ec && hidden_below(resolved);
+}
+
 } // namespace pellora

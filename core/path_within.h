@@ -23,4 +23,10 @@ namespace pellora {
 [[nodiscard]] bool within_home_or_volumes(std::filesystem::path const& canonical,
     std::optional<std::filesystem::path> const& home, std::vector<std::filesystem::path> const& volume_roots);
 
+// True when a canonical path lies inside a hidden folder (a name starting with ".") directly inside `base`,
+// taken as given or resolved. In the profile library these are the folders an import or a clone is copied
+// into before it becomes a profile: they never are one.
+[[nodiscard]] bool within_hidden_folder_of(
+    std::filesystem::path const& canonical, std::filesystem::path const& base);
+
 } // namespace pellora

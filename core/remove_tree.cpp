@@ -31,51 +31,74 @@ tl::unexpected<RemoveFailure> changed(fs::path const& path)
     return tl::unexpected(RemoveFailure { false, path_text(path) + " changed while it was being deleted" });
 }
 
-// Removes the empty folder `name` of `parent`, provided it is still the folder that was emptied.
+// Removes the empty folder `name` of `parent`, provided it is still the folder that was emptied; `shown`
+// gives its path for the message.
+template <class Shown>
 Result<void> remove_emptied(
-    int parent, std::string const& name, FileIdentity const& emptied, fs::path const& shown)
+    int parent, std::string const& name, FileIdentity const& emptied, Shown const& shown)
 {
     auto now = platform::identify_at(parent, name.c_str());
     if (!now)
         return errno == ENOENT ? Result<void> {} : fail(errno_text(errno));
     if (!now->same_file(emptied))
-        return fail(path_text(shown) + " changed while it was being deleted");
+        return fail(path_text(shown()) + " changed while it was being deleted");
     if (::unlinkat(parent, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
         return fail(errno_text(errno));
     return {};
 }
 
-// Walks the tree below the open folder `top`, stopping at the first folder on another mount. When
-// `removing`, what is not a folder is removed as its folder is listed, and each folder once it has been
-// emptied; `top` itself stays.
-RemoveResult walk(int top, FileIdentity const& top_identity, fs::path const& shown, bool removing)
+// How often a removal tells how far it is: often enough for a progress bar, rarely enough to cost nothing.
+constexpr std::uint64_t kReportEvery = 1024;
+
+// Walks the tree below the open folder `top`, stopping at the first folder on another mount, and counts its
+// entries. When `removing`, what is not a folder is removed as its folder is listed, and each folder once it
+// has been emptied; `top` itself stays.
+RemoveResult walk(int top, FileIdentity const& top_identity, fs::path const& shown, bool removing,
+    std::uint64_t& entries, RemoveProgress const& progress)
 {
     bool mount_found = false;
+    auto const count = [&] {
+        ++entries;
+        if (removing && progress.removed && entries % kReportEvery == 0)
+            progress.removed(entries);
+    };
     FolderVisitor visitor;
     visitor.doing = "deleted";
-    visitor.enter = [&](int, int child, std::string const&, fs::path const& path) -> Result<void> {
+    visitor.enter = [&](int, int child, std::string const&, WalkPath const& at) -> Result<void> {
         auto identity = platform::identify(child);
         if (!identity)
             return fail(errno_text(errno));
         if (!identity->same_mount(top_identity)) {
             mount_found = true;
-            return fail(mounted_text(path));
+            return fail(mounted_text(at.path()));
         }
+        if (!removing)
+            count();
         return {};
     };
-    if (removing) {
-        visitor.file
-            = [](int folder, std::string const& name, unsigned, fs::path const& path) -> Result<void> {
-            if (::unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT)
-                return {};
+    visitor.file = [&](int folder, std::string const& name, unsigned, WalkPath const& at) -> Result<void> {
+        if (!removing) {
+            count();
+            return {};
+        }
+        if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT) {
             if (errno != EISDIR)
                 return fail(errno_text(errno));
             // Listed as a file but a folder by now: it goes the same way as the others.
-            if (auto removed = remove_tree_at(folder, name, path); !removed)
+            if (auto removed = remove_tree_at(folder, name, at.path()); !removed)
                 return fail(removed.error().text);
-            return {};
-        };
-        visitor.leave = remove_emptied;
+        }
+        count();
+        return {};
+    };
+    if (removing) {
+        visitor.leave
+            = [&](int parent, std::string const& name, FileIdentity const& left, WalkPath const& at) {
+                  auto removed = remove_emptied(parent, name, left, [&] { return at.path(); });
+                  if (removed)
+                      count();
+                  return removed;
+              };
     }
     if (auto walked = walk_folder(top, shown, visitor); !walked)
         return tl::unexpected(RemoveFailure { mount_found && !removing, walked.error() });
@@ -84,7 +107,8 @@ RemoveResult walk(int top, FileIdentity const& top_identity, fs::path const& sho
 
 } // namespace
 
-RemoveResult remove_tree_at(int parent, std::string const& name, fs::path const& shown)
+RemoveResult remove_tree_at(
+    int parent, std::string const& name, fs::path const& shown, RemoveProgress const& progress)
 {
     auto top = platform::open_folder(parent, name.c_str());
     if (!top.valid()) {
@@ -101,16 +125,23 @@ RemoveResult remove_tree_at(int parent, std::string const& name, fs::path const&
     if (!identity->same_mount(*parent_identity))
         return tl::unexpected(RemoveFailure { true, mounted_text(shown) });
     // Everything is looked at before anything goes, so a mount deep inside refuses the whole removal.
-    if (auto scanned = walk(top.get(), *identity, shown, false); !scanned)
+    std::uint64_t entries = 0;
+    if (auto scanned = walk(top.get(), *identity, shown, false, entries, progress); !scanned)
         return scanned;
-    if (auto emptied = walk(top.get(), *identity, shown, true); !emptied)
+    // The folder itself is one more entry to remove.
+    if (progress.counted)
+        progress.counted(entries + 1);
+    std::uint64_t removed_entries = 0;
+    if (auto emptied = walk(top.get(), *identity, shown, true, removed_entries, progress); !emptied)
         return emptied;
-    if (auto removed = remove_emptied(parent, name, *identity, shown); !removed)
+    if (auto removed = remove_emptied(parent, name, *identity, [&] { return shown; }); !removed)
         return tl::unexpected(RemoveFailure { false, removed.error() });
+    if (progress.removed)
+        progress.removed(removed_entries + 1);
     return {};
 }
 
-RemoveResult remove_tree(fs::path const& folder)
+RemoveResult remove_tree(fs::path const& folder, RemoveProgress const& progress)
 {
     std::vector<std::string> components;
     for (auto const& part : folder.relative_path()) {
@@ -135,7 +166,7 @@ RemoveResult remove_tree(fs::path const& folder)
         }
         at = std::move(next);
     }
-    return remove_tree_at(at.get(), components.back(), folder);
+    return remove_tree_at(at.get(), components.back(), folder, progress);
 }
 
 } // namespace pellora

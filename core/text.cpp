@@ -95,6 +95,47 @@ std::string lossy_utf8(std::string_view bytes)
     return out;
 }
 
+namespace {
+
+// The characters shown_text writes as escapes, beyond the C0 controls and DEL.
+bool is_invisible_control(char32_t code)
+{
+    return (code >= 0x80 && code <= 0x9F) || code == 0x2028 || code == 0x2029 || code == 0x200E
+        || code == 0x200F || (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069)
+        || code == 0x061C;
+}
+
+} // namespace
+
+std::string shown_text(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    char escape[16];
+    for (std::size_t i = 0; i < text.size();) {
+        auto const c = decode_utf8(text.substr(i));
+        if (!c.valid) {
+            out += "\xEF\xBF\xBD";
+        } else if (c.code == '\n') {
+            out += "\\n";
+        } else if (c.code == '\r') {
+            out += "\\r";
+        } else if (c.code == '\t') {
+            out += "\\t";
+        } else if (c.code < 0x20 || c.code == 0x7F) {
+            std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned>(c.code));
+            out += escape;
+        } else if (is_invisible_control(c.code)) {
+            std::snprintf(escape, sizeof escape, "\\u{%x}", static_cast<unsigned>(c.code));
+            out += escape;
+        } else {
+            out.append(text.substr(i, c.length));
+        }
+        i += c.length;
+    }
+    return out;
+}
+
 std::string path_text(std::filesystem::path const& path) { return lossy_utf8(path.native()); }
 
 std::string errno_text(int error) { return std::system_category().message(error); }

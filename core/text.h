@@ -26,6 +26,13 @@ struct Utf8Char {
 // The bytes as UTF-8 text, every ill-formed sequence replaced by U+FFFD.
 [[nodiscard]] std::string lossy_utf8(std::string_view bytes);
 
+// A text as an error message shows it: ill-formed UTF-8 replaced by U+FFFD and every character that could
+// break the message's line or act on a terminal or a layout written as an escape instead: "\n", "\r" and
+// "\t", "\xNN" for the other control characters below 0x20 and DEL, "\u{NN}" for the C1 controls, the
+// line and paragraph separators and the bidirectional controls. Everything else, backslashes included, is
+// left as it is, so an escaped text passes through unchanged.
+[[nodiscard]] std::string shown_text(std::string_view text);
+
 // A path as text, every ill-formed UTF-8 sequence replaced by U+FFFD.
 [[nodiscard]] std::string path_text(std::filesystem::path const& path);
 

@@ -25,6 +25,8 @@ Result<fs::path> validate_path(
     if (!within_home_or_volumes(canonical, folders.home, volume_roots)
         && !within_folder(canonical, folders.data))
         return fail("Path must be within home directory or mounted volumes");
+    if (within_hidden_folder_of(canonical, folders.profiles_base))
+        return fail(kNotAProfileText + path);
     return canonical;
 }
 

@@ -67,8 +67,9 @@ bool is_temporary_of(std::string_view entry, std::string_view file)
 
 } // namespace
 
-Result<std::string> read_small_file(fs::path const& file, Links links)
+Result<std::string> read_small_file(fs::path const& file, Links links, std::size_t cap)
 {
+    auto const too_large = [&] { return fail("larger than " + std::to_string(cap >> 20) + " MiB"); };
     int const nofollow = links == Links::Refuse ? AT_SYMLINK_NOFOLLOW : 0;
     // Looked at before it is opened: opening a device or a FIFO can wait or act on its own.
     struct stat before { };
@@ -76,8 +77,8 @@ Result<std::string> read_small_file(fs::path const& file, Links links)
         return fail(errno_text(errno));
     if (!S_ISREG(before.st_mode))
         return fail("not a regular file");
-    if (static_cast<std::uint64_t>(before.st_size) > kSmallFileCap)
-        return fail("larger than 1 MiB");
+    if (static_cast<std::uint64_t>(before.st_size) > cap)
+        return too_large();
 
     int const flags
         = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (links == Links::Refuse ? O_NOFOLLOW : 0);
@@ -92,13 +93,13 @@ Result<std::string> read_small_file(fs::path const& file, Links links)
         return fail("not a regular file");
 
     std::string data;
-    data.resize(std::min<std::size_t>(static_cast<std::size_t>(opened.st_size), kSmallFileCap) + 1);
+    data.resize(std::min<std::size_t>(static_cast<std::size_t>(opened.st_size), cap) + 1);
     std::size_t used = 0;
     for (;;) {
         if (used == data.size()) {
-            if (used > kSmallFileCap)
-                return fail("larger than 1 MiB");
-            data.resize(std::min(data.size() * 2, kSmallFileCap + 1));
+            if (used > cap)
+                return too_large();
+            data.resize(std::min(data.size() * 2, cap + 1));
         }
         auto const n = ::read(fd.get(), data.data() + used, data.size() - used);
         if (n < 0) {
@@ -110,21 +111,35 @@ Result<std::string> read_small_file(fs::path const& file, Links links)
             break;
         used += static_cast<std::size_t>(n);
     }
-    if (used > kSmallFileCap)
-        return fail("larger than 1 MiB");
+    if (used > cap)
+        return too_large();
     data.resize(used);
     return data;
 }
 
-std::optional<std::string> read_text_file(fs::path const& file, Links links)
+std::optional<std::string> read_text_file(fs::path const& file, Links links, std::size_t cap)
 {
-    auto data = read_small_file(file, links);
+    auto data = read_small_file(file, links, cap);
     if (!data || !is_valid_utf8(*data))
         return std::nullopt;
     return std::move(*data);
 }
 
+Result<void> FileSink::write(std::string_view bytes)
+{
+    if (!write_all(m_fd, bytes))
+        return fail(errno_text(errno));
+    return {};
+}
+
 Result<void> write_file_atomically(fs::path const& file, std::string_view bytes, FileAccess access)
+{
+    return write_file_atomically(
+        file, [bytes](FileSink& sink) { return sink.write(bytes); }, access);
+}
+
+Result<void> write_file_atomically(
+    fs::path const& file, std::function<Result<void>(FileSink&)> const& content, FileAccess access)
 {
     fs::path temporary;
     platform::UniqueFd fd;
@@ -149,14 +164,16 @@ Result<void> write_file_atomically(fs::path const& file, std::string_view bytes,
     }
     if (!fd.valid())
         return fail(errno_text(errno));
-    auto give_up = [&](int error) -> Result<void> {
+    auto give_up_with = [&](std::string text) -> Result<void> {
         ::unlink(temporary.c_str());
         fd.close();
-        return fail(errno_text(error));
+        return fail(std::move(text));
     };
+    auto give_up = [&](int error) { return give_up_with(errno_text(error)); };
 
-    if (!write_all(fd.get(), bytes))
-        return give_up(errno);
+    FileSink sink(fd.get());
+    if (auto written = content(sink); !written)
+        return give_up_with(written.error());
     if (access == FileAccess::OwnerOnly) {
         if (::fchmod(fd.get(), 0600) != 0)
             return give_up(errno);

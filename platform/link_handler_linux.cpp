@@ -19,20 +19,11 @@ constexpr char kXdgMime[] = "/usr/bin/xdg-mime";
 
 fs::path home_or_here(FolderEnvironment const& env) { return env.home.value_or(fs::path(".")); }
 
-fs::path applications_folder()
-{
-    auto const env = current_environment();
-    auto const data = env.xdg_data_home && !env.xdg_data_home->empty() ? *env.xdg_data_home
-                                                                       : home_or_here(env) / ".local/share";
-    return data / "applications";
-}
+constexpr char kUnknownDesktop[] = "The desktop's folders are not known";
 
-fs::path user_mimeapps_file()
+bool known(LinkDesktop const& desktop)
 {
-    auto const env = current_environment();
-    auto const config = env.xdg_config_home && !env.xdg_config_home->empty() ? *env.xdg_config_home
-                                                                             : home_or_here(env) / ".config";
-    return config / "mimeapps.list";
+    return !desktop.applications.empty() && !desktop.defaults_list.empty();
 }
 
 std::string trimmed(std::string text)
@@ -52,9 +43,9 @@ bool is_desktop_id(std::string const& id)
     });
 }
 
-Result<std::string> xdg_mime(std::vector<std::string> const& args)
+Result<std::string> xdg_mime(LinkDesktop const& desktop, std::vector<std::string> const& args)
 {
-    auto ran = run_tool(kXdgMime, args);
+    auto ran = run_tool(kXdgMime, args, desktop.tool_environment);
     if (!ran)
         return fail("Failed to run xdg-mime: " + ran.error().message());
     if (ran->status != 0)
@@ -112,9 +103,9 @@ Result<std::string> exec_argument(fs::path const& program)
 }
 
 // Takes the lines that make Pellora the default for the type out of the user's list of defaults.
-Result<void> drop_own_default(std::string const& type)
+Result<void> drop_own_default(LinkDesktop const& desktop, std::string const& type)
 {
-    auto const file = user_mimeapps_file();
+    auto const& file = desktop.defaults_list;
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return {};
@@ -136,29 +127,53 @@ Result<void> drop_own_default(std::string const& type)
     return replace_file(file, kept.str());
 }
 
+// The desktop's cache of which entry takes which types; without the tool the lists are read directly.
+void update_entry_cache(LinkDesktop const& desktop)
+{
+    (void)run_tool("/usr/bin/update-desktop-database", { "-q", desktop.applications.string() },
+        desktop.tool_environment);
+}
+
 } // namespace
+
+LinkDesktop native_link_desktop()
+{
+    auto const env = current_environment();
+    auto const data = env.xdg_data_home && !env.xdg_data_home->empty() ? *env.xdg_data_home
+                                                                       : home_or_here(env) / ".local/share";
+    auto const config = env.xdg_config_home && !env.xdg_config_home->empty() ? *env.xdg_config_home
+                                                                             : home_or_here(env) / ".config";
+    return { data / "applications", config / "mimeapps.list", {} };
+}
 
 std::string own_link_handler_id() { return kEntryName; }
 
-Result<std::string> default_link_handler(std::string const& scheme)
+Result<std::string> default_link_handler(LinkDesktop const& desktop, std::string const& scheme)
 {
-    return xdg_mime({ "query", "default", "x-scheme-handler/" + scheme });
+    if (!known(desktop))
+        return fail(kUnknownDesktop);
+    return xdg_mime(desktop, { "query", "default", "x-scheme-handler/" + scheme });
 }
 
-Result<void> set_default_link_handler(std::string const& scheme, std::string const& handler)
+Result<void> set_default_link_handler(
+    LinkDesktop const& desktop, std::string const& scheme, std::string const& handler)
 {
+    if (!known(desktop))
+        return fail(kUnknownDesktop);
     auto const type = "x-scheme-handler/" + scheme;
     if (handler.empty())
-        return drop_own_default(type);
+        return drop_own_default(desktop, type);
     if (!is_desktop_id(handler))
         return fail("Not an application the desktop knows: " + handler);
-    if (auto set = xdg_mime({ "default", handler, type }); !set)
+    if (auto set = xdg_mime(desktop, { "default", handler, type }); !set)
         return fail(set.error());
     return {};
 }
 
-Result<void> install_link_entry(fs::path const& executable)
+Result<void> install_link_entry(LinkDesktop const& desktop, fs::path const& executable)
 {
+    if (!known(desktop))
+        return fail(kUnknownDesktop);
     auto exec = exec_argument(executable);
     if (!exec)
         return fail(exec.error());
@@ -173,22 +188,21 @@ Result<void> install_link_entry(fs::path const& executable)
           "Terminal=false\n"
           "NoDisplay=true\n"
           "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n";
-    auto const folder = applications_folder();
-    if (auto written = replace_file(folder / kEntryName, entry); !written)
+    if (auto written = replace_file(desktop.applications / kEntryName, entry); !written)
         return written;
-    // The desktop's cache of which entry takes which types; without the tool the lists are read directly.
-    (void)run_tool("/usr/bin/update-desktop-database", { "-q", folder.string() });
+    update_entry_cache(desktop);
     return {};
 }
 
-Result<void> remove_link_entry()
+Result<void> remove_link_entry(LinkDesktop const& desktop)
 {
-    auto const folder = applications_folder();
+    if (!known(desktop))
+        return fail(kUnknownDesktop);
     std::error_code ec;
-    fs::remove(folder / kEntryName, ec);
+    fs::remove(desktop.applications / kEntryName, ec);
     if (ec)
         return fail(ec.message());
-    (void)run_tool("/usr/bin/update-desktop-database", { "-q", folder.string() });
+    update_entry_cache(desktop);
     return {};
 }
 

@@ -10,11 +10,15 @@ constexpr char kNotYet[] = "Opening links with Pellora is not available on this 
 
 } // namespace
 
+LinkDesktop native_link_desktop() { return {}; }
 std::string own_link_handler_id() { return "com.pellora.Pellora"; }
-Result<std::string> default_link_handler(std::string const&) { return fail(kNotYet); }
-Result<void> set_default_link_handler(std::string const&, std::string const&) { return fail(kNotYet); }
-Result<void> install_link_entry(std::filesystem::path const&) { return fail(kNotYet); }
-Result<void> remove_link_entry() { return fail(kNotYet); }
+Result<std::string> default_link_handler(LinkDesktop const&, std::string const&) { return fail(kNotYet); }
+Result<void> set_default_link_handler(LinkDesktop const&, std::string const&, std::string const&)
+{
+    return fail(kNotYet);
+}
+Result<void> install_link_entry(LinkDesktop const&, std::filesystem::path const&) { return fail(kNotYet); }
+Result<void> remove_link_entry(LinkDesktop const&) { return fail(kNotYet); }
 
 Result<std::filesystem::path> own_executable()
 {

@@ -28,4 +28,9 @@ struct ProcessInfo {
 // (a zombie waiting to be collected).
 [[nodiscard]] std::optional<std::chrono::system_clock::time_point> process_start_time(std::uint32_t pid);
 
+// The paths of the files the process holds open, as the system names them (resolved, absolute); none
+// when they cannot be read: no such process, or one the system does not show this user (another user's,
+// or one that made itself unreadable). Descriptors of sockets, pipes and the like are left out.
+[[nodiscard]] std::optional<std::vector<std::string>> open_file_paths(std::uint32_t pid);
+
 } // namespace pellora::platform

@@ -96,6 +96,26 @@ std::optional<std::chrono::system_clock::time_point> process_start_time(std::uin
         + std::chrono::duration_cast<std::chrono::system_clock::duration>(since_boot);
 }
 
+std::optional<std::vector<std::string>> open_file_paths(std::uint32_t pid)
+{
+    auto const folder = "/proc/" + std::to_string(pid) + "/fd";
+    std::unique_ptr<DIR, int (*)(DIR*)> entries(opendir(folder.c_str()), closedir);
+    if (!entries)
+        return std::nullopt;
+    std::vector<std::string> paths;
+    char target[4096];
+    while (auto* entry = readdir(entries.get())) {
+        if (entry->d_name[0] == '.')
+            continue;
+        auto const n = readlinkat(dirfd(entries.get()), entry->d_name, target, sizeof target);
+        // Sockets, pipes and anonymous files read as "socket:[123]", "anon_inode:..." and the like.
+        if (n <= 0 || static_cast<std::size_t>(n) == sizeof target || target[0] != '/')
+            continue;
+        paths.emplace_back(target, static_cast<std::size_t>(n));
+    }
+    return paths;
+}
+
 std::optional<ProcessInfo> find_process(std::uint32_t pid)
 {
     auto const dir = "/proc/" + std::to_string(pid);

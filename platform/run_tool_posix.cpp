@@ -1,5 +1,6 @@
 #include "platform/run_tool.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -27,15 +28,39 @@ tl::expected<PipeEnds, std::error_code> open_output_pipe()
     return pipe;
 }
 
+// This process's environment ("NAME=value" entries) with the changes made.
+std::vector<std::string> changed_environment(EnvironmentChanges const& changes)
+{
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry; ++entry) {
+        std::string_view const text(*entry);
+        auto const name = text.substr(0, text.find('='));
+        bool const changed = std::any_of(
+            changes.begin(), changes.end(), [&](auto const& change) { return change.first == name; });
+        if (!changed)
+            entries.emplace_back(text);
+    }
+    for (auto const& [name, value] : changes) {
+        if (value)
+            entries.push_back(name + "=" + *value);
+    }
+    return entries;
+}
+
 // Starts the program with its output going into the pipes; the pid, or the error number.
 tl::expected<pid_t, int> spawn(std::filesystem::path const& program, std::vector<std::string> const& args,
-    PipeEnds const& out, PipeEnds const& err)
+    EnvironmentChanges const& changes, PipeEnds const& out, PipeEnds const& err)
 {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (auto const& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
+    auto environment = changed_environment(changes);
+    std::vector<char*> envp;
+    for (auto& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -58,7 +83,7 @@ tl::expected<pid_t, int> spawn(std::filesystem::path const& program, std::vector
     // posix_spawn reports a program that cannot be executed (missing, not executable) as its result.
     int const error = [&] {
         auto const starts = hold_program_start();
-        return posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+        return posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
     }();
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
@@ -102,8 +127,8 @@ bool reap(pid_t pid, int& status, int options)
 
 } // namespace
 
-tl::expected<ToolOutput, std::error_code> run_tool(
-    std::filesystem::path const& program, std::vector<std::string> const& args)
+tl::expected<ToolOutput, std::error_code> run_tool(std::filesystem::path const& program,
+    std::vector<std::string> const& args, EnvironmentChanges const& changes)
 {
     auto out = open_output_pipe();
     if (!out)
@@ -111,7 +136,7 @@ tl::expected<ToolOutput, std::error_code> run_tool(
     auto err = open_output_pipe();
     if (!err)
         return tl::unexpected(err.error());
-    auto const spawned = spawn(program, args, *out, *err);
+    auto const spawned = spawn(program, args, changes, *out, *err);
     if (!spawned)
         return tl::unexpected(system_error(spawned.error()));
     pid_t const pid = *spawned;

@@ -15,7 +15,12 @@ struct HeldSocket {
     std::uint16_t port = 0;
     std::uint32_t pid = 0; // 0 when no process this one may look at holds the socket
     std::string process_name; // the short name the system keeps; empty when pid is 0
-    std::string user; // the login name of the process's owner, or its number without one; empty when pid is 0
+    // The login name of the process's owner, or its number without one. When pid is 0: the socket's owner
+    // where the system tells it (Linux), else empty.
+    std::string user;
+    // True for a socket no visible process holds whose owner is another user: the system shows it but not
+    // its process, which this user may not look at (nor signal).
+    bool other_user = false;
 
     bool operator==(HeldSocket const&) const = default;
 };
@@ -26,5 +31,12 @@ struct HeldSocket {
 // process holds twice is listed once for it. Fails with the system's error when the kernel's socket table
 // cannot be read at all; processes that end or cannot be looked at while the list is made are left out.
 [[nodiscard]] std::error_code list_held_sockets(std::vector<HeldSocket>& out);
+
+// Whether the process holds a socket listening on the port (a listening TCP socket or an unconnected,
+// bound UDP socket, IPv4 or IPv6), looked at afresh: on Linux the kernel's numbers (inodes) of the sockets
+// on that port matched against the process's own descriptors, so a process that only has the same number
+// as the one that held the port does not count. Fails with the system's error when the socket table or
+// the process's descriptors cannot be read (no such process: ESRCH).
+[[nodiscard]] std::error_code process_holds_port(std::uint32_t pid, std::uint16_t port, bool& holds);
 
 } // namespace pellora::platform

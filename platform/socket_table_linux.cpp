@@ -36,6 +36,7 @@ struct KernelSocket {
     SocketProtocol protocol;
     std::uint16_t port;
     std::uint64_t inode;
+    std::uint32_t uid; // the socket's owner
 };
 
 // One dump of the sock_diag table: the sockets of a family and protocol in the given states.
@@ -84,7 +85,7 @@ std::error_code dump_sockets(int netlink, std::uint8_t family, SocketProtocol pr
             // A UDP socket with a peer port is connected: it answers one peer, it does not listen.
             if (port == 0 || (protocol == SocketProtocol::Udp && socket->id.idiag_dport != 0))
                 continue;
-            out.push_back({ protocol, port, socket->idiag_inode });
+            out.push_back({ protocol, port, socket->idiag_inode, socket->idiag_uid });
         }
     }
 }
@@ -159,6 +160,31 @@ std::string read_small_file(int dir, char const* name)
     return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
 }
 
+// The socket numbers (inodes) of the open descriptors of the process folder /proc/<pid>, each once, in
+// descriptor order; none when its descriptors cannot be read.
+std::optional<std::vector<std::uint64_t>> socket_inodes_of(int process)
+{
+    UniqueFd fds(openat(process, "fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fds.valid())
+        return std::nullopt;
+    std::unique_ptr<DIR, int (*)(DIR*)> listing(fdopendir(fds.get()), closedir);
+    if (!listing)
+        return std::nullopt;
+    (void)fds.release();
+    std::vector<std::uint64_t> inodes;
+    for (auto const fd : numbered_entries<int>(listing.get())) {
+        char target[64];
+        auto const length
+            = readlinkat(dirfd(listing.get()), std::to_string(fd).c_str(), target, sizeof target);
+        if (length <= 0)
+            continue;
+        auto inode = socket_inode(std::string_view(target, static_cast<std::size_t>(length)));
+        if (inode && std::find(inodes.begin(), inodes.end(), *inode) == inodes.end())
+            inodes.push_back(*inode);
+    }
+    return inodes;
+}
+
 class UserNames {
 public:
     std::string const& of(uid_t uid)
@@ -200,24 +226,12 @@ std::error_code list_held_sockets(std::vector<HeldSocket>& out)
         UniqueFd process(openat(dirfd(proc.get()), pid_text.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!process.valid())
             continue;
-        UniqueFd fds(openat(process.get(), "fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!fds.valid())
+        auto const inodes = socket_inodes_of(process.get());
+        if (!inodes)
             continue;
-        std::unique_ptr<DIR, int (*)(DIR*)> listing(fdopendir(fds.get()), closedir);
-        if (!listing)
-            continue;
-        (void)fds.release();
         std::vector<std::size_t> found; // indexes into `sockets`, in descriptor order, each once
-        for (auto const fd : numbered_entries<int>(listing.get())) {
-            char target[64];
-            auto const length
-                = readlinkat(dirfd(listing.get()), std::to_string(fd).c_str(), target, sizeof target);
-            if (length <= 0)
-                continue;
-            auto inode = socket_inode(std::string_view(target, static_cast<std::size_t>(length)));
-            if (!inode)
-                continue;
-            auto socket = by_inode.find(*inode);
+        for (auto const inode : *inodes) {
+            auto socket = by_inode.find(inode);
             if (socket != by_inode.end()
                 && std::find(found.begin(), found.end(), socket->second) == found.end())
                 found.push_back(socket->second);
@@ -236,9 +250,36 @@ std::error_code list_held_sockets(std::vector<HeldSocket>& out)
             out.push_back({ sockets[index].protocol, sockets[index].port, pid, name, user });
         }
     }
+    // What no visible process holds: another user's (their processes' descriptors cannot be looked at),
+    // or, for one of this user's own, a process out of sight (another process namespace).
+    auto const own = geteuid();
     for (std::size_t i = 0; i < sockets.size(); ++i) {
-        if (!held[i])
-            out.push_back({ sockets[i].protocol, sockets[i].port, 0, {}, {} });
+        if (held[i])
+            continue;
+        bool const others = sockets[i].uid != own;
+        out.push_back({ sockets[i].protocol, sockets[i].port, 0, {},
+            others ? users.of(sockets[i].uid) : std::string(), others });
+    }
+    return {};
+}
+
+std::error_code process_holds_port(std::uint32_t pid, std::uint16_t port, bool& holds)
+{
+    holds = false;
+    std::vector<KernelSocket> sockets;
+    if (auto error = kernel_sockets(sockets))
+        return error;
+    UniqueFd process(open(("/proc/" + std::to_string(pid)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!process.valid())
+        return errno == ENOENT ? system_error(ESRCH) : last_error();
+    auto const inodes = socket_inodes_of(process.get());
+    if (!inodes)
+        return errno == ENOENT ? system_error(ESRCH) : last_error();
+    for (auto const& socket : sockets) {
+        if (socket.port == port && std::find(inodes->begin(), inodes->end(), socket.inode) != inodes->end()) {
+            holds = true;
+            break;
+        }
     }
     return {};
 }

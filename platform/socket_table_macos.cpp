@@ -112,4 +112,28 @@ std::error_code list_held_sockets(std::vector<HeldSocket>& out)
     return {};
 }
 
+std::error_code process_holds_port(std::uint32_t pid, std::uint16_t port, bool& holds)
+{
+    holds = false;
+    auto const process = static_cast<pid_t>(pid);
+    int const fd_bytes = proc_pidinfo(process, PROC_PIDLISTFDS, 0, nullptr, 0);
+    if (fd_bytes <= 0)
+        return errno == 0 ? system_error(ESRCH) : last_error();
+    std::vector<proc_fdinfo> fds(static_cast<std::size_t>(fd_bytes) / sizeof(proc_fdinfo) + 16);
+    int const got = proc_pidinfo(
+        process, PROC_PIDLISTFDS, 0, fds.data(), static_cast<int>(fds.size() * sizeof(proc_fdinfo)));
+    if (got <= 0)
+        return errno == 0 ? system_error(ESRCH) : last_error();
+    fds.resize(static_cast<std::size_t>(got) / sizeof(proc_fdinfo));
+    for (auto const& fd : fds) {
+        if (fd.proc_fdtype != PROX_FDTYPE_SOCKET)
+            continue;
+        if (auto socket = listening_socket(process, fd.proc_fd); socket && socket->port == port) {
+            holds = true;
+            break;
+        }
+    }
+    return {};
+}
+
 } // namespace pellora::platform

@@ -5,7 +5,7 @@ PELLORA_BUILD=${PELLORA_BUILD:-$PELLORA_ROOT/build}
 
 # Debian packages the build needs, and those the tests add.
 BUILD_PACKAGES=(cmake ninja-build g++ ccache pkg-config nlohmann-json3-dev libexpected-dev libspdlog-dev libzstd-dev
-    libgtk-3-dev libwebkit2gtk-4.1-dev xvfb xauth lsof net-tools fonts-noto-color-emoji)
+    libsqlite3-dev libgtk-3-dev libwebkit2gtk-4.1-dev xvfb xauth lsof net-tools fonts-noto-color-emoji)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev webkit2gtk-driver chromium firefox-esr x11-utils python3
     iproute2 procps postgresql dpkg-dev desktop-file-utils clang libclang-rt-14-dev zbar-tools xclip poppler-utils
     qpdf xdg-utils clang-format)

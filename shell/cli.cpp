@@ -7,6 +7,7 @@
 #include "core/bridge/dispatcher.h"
 #include "core/bridge/startup.h"
 #include "core/json_reader.h"
+#include "core/text.h"
 #include "platform/app_dirs.h"
 
 namespace pellora {
@@ -49,7 +50,7 @@ int run_invoke(std::vector<std::string> const& words, std::ostream& out, std::os
     if (words.size() == 2) {
         auto parsed = parse_json(words[1]);
         if (!parsed) {
-            err << "Invalid JSON arguments: " << words[1] << "\n";
+            err << "Invalid JSON arguments: " << shown_text(words[1]) << "\n";
             return 2;
         }
         arguments = std::move(*parsed);
@@ -74,6 +75,9 @@ int run_open(std::vector<std::string> const& words, std::ostream& err)
         err << reply.error() << "\n";
         return 1;
     }
+    // The browser runs: what went wrong after it started is said, but is no failure.
+    if (reply->is_object() && reply->contains("warning") && (*reply)["warning"].is_string())
+        err << (*reply)["warning"].get<std::string>() << "\n";
     return 0;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/cancel_registry.h"
+#include "core/deletion_progress.h"
 #include "core/discovery/profile_source_store.h"
 #include "core/guarded.h"
 #include "core/managed/clone_progress.h"
@@ -18,6 +19,8 @@ struct AppState {
     LaunchCooldowns cooldowns;
     // The clones being copied on workers, for the window to show how far they are.
     CloneProgress clones;
+    // The deletions of profile folders running on workers, by the request id the page gave each.
+    DeletionProgress deletions;
     // The batch of renames (or its undoing) running on a worker, for the window to show how far it is.
     RenameProgress renames;
 };

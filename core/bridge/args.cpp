@@ -21,6 +21,8 @@ std::string_view expected_text(ArgType type)
         return "an unsigned 32-bit integer";
     case ArgType::Port:
         return "a port number from 1 to 65535";
+    case ArgType::OptionalPort:
+        return "a port number from 1 to 65535 or null";
     case ArgType::Object:
         return "an object";
     case ArgType::Metadata:
@@ -62,6 +64,12 @@ std::optional<Args::Value> decode_value(ArgType type, json const* value)
         // Port 0 asks the system for any free port: it names no port of its own.
         if (auto v = present ? json_integer<std::uint16_t>(*value) : std::nullopt; v && *v != 0)
             return Args::Value { *v };
+        return std::nullopt;
+    case ArgType::OptionalPort:
+        if (!present)
+            return Args::Value { std::optional<std::uint16_t> {} };
+        if (auto v = json_integer<std::uint16_t>(*value); v && *v != 0)
+            return Args::Value { std::optional<std::uint16_t> { *v } };
         return std::nullopt;
     case ArgType::Object:
         if (present && value->is_object())
@@ -115,7 +123,8 @@ Result<Args> Args::decode(std::string_view command, std::vector<ArgSpec> const& 
             if (auto it = arguments.find(spec.key); it != arguments.end())
                 value = &*it;
         }
-        if (!value && spec.type != ArgType::OptionalText)
+        bool const optional = spec.type == ArgType::OptionalText || spec.type == ArgType::OptionalPort;
+        if (!value && !optional)
             return fail(prefix + "missing required key " + std::string(spec.key));
         if (spec.type == ArgType::Metadata) {
             auto metadata = read_profile_metadata(*value);
@@ -163,6 +172,11 @@ std::vector<std::string> const& Args::text_list(std::string_view key) const
 std::uint32_t Args::u32(std::string_view key) const { return std::get<std::uint32_t>(at(key)); }
 
 std::uint16_t Args::port(std::string_view key) const { return std::get<std::uint16_t>(at(key)); }
+
+std::optional<std::uint16_t> Args::optional_port(std::string_view key) const
+{
+    return std::get<std::optional<std::uint16_t>>(at(key));
+}
 
 json const& Args::object(std::string_view key) const { return std::get<json>(at(key)); }
 

@@ -24,6 +24,7 @@ enum class ArgType {
     TextList, // an array of strings
     U32, // an integer from 0 to 4294967295
     Port, // an integer from 1 to 65535
+    OptionalPort, // an integer from 1 to 65535, null or absent
     Object, // a JSON object, read further by the command's owner
     Metadata, // a profile metadata object, read by the record's rules
 };
@@ -44,7 +45,7 @@ struct ArgSpec {
 class Args {
 public:
     using Value = std::variant<std::string, std::optional<std::string>, std::vector<std::string>,
-        std::uint32_t, std::uint16_t, json, ProfileMetadata>;
+        std::uint32_t, std::uint16_t, std::optional<std::uint16_t>, json, ProfileMetadata>;
 
     // Decodes every argument of the specs, in their order. Fails with a text naming the command and the
     // first key that is missing, holds a value of the wrong type or holds a text with a NUL character
@@ -59,6 +60,7 @@ public:
     [[nodiscard]] std::vector<std::string> const& text_list(std::string_view key) const;
     [[nodiscard]] std::uint32_t u32(std::string_view key) const;
     [[nodiscard]] std::uint16_t port(std::string_view key) const;
+    [[nodiscard]] std::optional<std::uint16_t> optional_port(std::string_view key) const;
     [[nodiscard]] json const& object(std::string_view key) const;
     [[nodiscard]] ProfileMetadata const& metadata(std::string_view key) const;
 

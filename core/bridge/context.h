@@ -7,6 +7,7 @@
 #include "core/app_folders.h"
 #include "core/bridge/app_state.h"
 #include "platform/browser_table.h"
+#include "platform/link_handler.h"
 #include "platform/port_tools.h"
 #include "platform/spawn.h"
 
@@ -27,9 +28,12 @@ struct Context {
     // The standard streams of started browsers: the window's own, or /dev/null under `pellora invoke`,
     // whose caller reads its output until every holder of it has closed it.
     platform::Streams browser_streams = platform::Streams::Inherit;
+    // The desktop whose link handler the link commands read and change; tests hand in one in their home.
+    platform::LinkDesktop link_desktop;
 };
 
-// The context of this platform over the given folders: its browser table, volume roots and port tools.
+// The context of this platform over the given folders: its browser table, volume roots, port tools and
+// this process's desktop.
 [[nodiscard]] Context native_context(AppState& state, AppFolders folders);
 
 } // namespace pellora

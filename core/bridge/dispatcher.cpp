@@ -20,7 +20,7 @@ Result<PreparedCall> Dispatcher::prepare(std::string_view command, json const& a
             continue;
         auto args = Args::decode(spec.name, spec.args, arguments);
         if (!args)
-            return fail(args.error());
+            return fail(shown_text(args.error()));
         auto run = [this, &spec, args = std::move(*args)]() mutable -> Result<json> {
             for (auto const& arg : spec.args) {
                 if (arg.check == PathCheck::None)
@@ -35,16 +35,21 @@ Result<PreparedCall> Dispatcher::prepare(std::string_view command, json const& a
         };
         return PreparedCall { spec.runs_on, std::move(run) };
     }
-    return fail("Unknown command: " + std::string(command));
+    return fail(shown_text("Unknown command: " + std::string(command)));
 }
 
 Result<json> run_call(PreparedCall const& call)
 {
     auto const prefix = call.runs_on == RunsOn::Worker ? "Task join error: " : "Internal error: ";
     try {
-        return call.run();
+        auto reply = call.run();
+        // Error texts quote what the caller sent (paths, names, addresses) and what the system said:
+        // none of it may break the line it is shown on or drive the terminal it is printed to.
+        if (!reply)
+            return fail(shown_text(reply.error()));
+        return reply;
     } catch (std::exception const& error) {
-        return fail(prefix + std::string(error.what()));
+        return fail(prefix + shown_text(error.what()));
     } catch (...) {
         return fail(prefix + std::string("the task ended abnormally"));
     }

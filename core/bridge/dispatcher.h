@@ -32,6 +32,7 @@ private:
 
 // Runs a prepared call to its reply. A body that ends abnormally (by an exception) is answered with
 // "Task join error: <its text>" for worker commands and "Internal error: <its text>" for the others.
+// Every error text (prepare's too) is shown_text: control characters in what it quotes are escaped.
 [[nodiscard]] Result<json> run_call(PreparedCall const& call);
 
 } // namespace pellora

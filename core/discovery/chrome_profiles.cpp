@@ -35,17 +35,20 @@ std::vector<DetectedProfile> detect_chrome_style_profiles(ChromeDirs const& dirs
         for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
             auto const& entry = it->path();
             auto const name = path_text(entry.filename());
-            if (name != "Default" && !name.starts_with("Profile "))
+            // The name the user gave the profile in the browser, as the browser shows it; a folder the
+            // browser lists is a profile whatever its name ("--profile-directory=Custom").
+            auto own = state ? state->names.find(name) : decltype(state->names.end()) {};
+            bool const named = state && own != state->names.end();
+            if (name == "Guest Profile" || name == "System Profile" || name.starts_with("."))
+                continue;
+            if (!named && name != "Default" && !name.starts_with("Profile "))
                 continue;
             if (!is_folder(entry))
                 continue;
-            if (!path_exists(entry / "Preferences") && !path_exists(entry / "Web Data"))
+            if (!named && !path_exists(entry / "Preferences") && !path_exists(entry / "Web Data"))
                 continue;
             auto const path = path_text(entry);
-            // The name the user gave the profile in the browser, as the browser shows it.
-            auto own = state ? state->names.find(name) : decltype(state->names.end()) {};
-            auto const shown
-                = state && own != state->names.end() && !own->second.empty() ? own->second : name;
+            auto const shown = named && !own->second.empty() ? own->second : name;
             profiles.push_back(
                 { family, label + " - " + shown, path, label + " profile at " + path, source });
         }

@@ -11,6 +11,7 @@ void to_json(nlohmann::ordered_json& out, DetectedProfile const& profile)
     out["description"] = profile.description;
     out["source"] = profile.source;
     out["is_running"] = profile.is_running;
+    out["browser_installed"] = profile.browser_installed;
 }
 
 } // namespace pellora

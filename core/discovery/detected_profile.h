@@ -16,11 +16,13 @@ struct DetectedProfile {
     std::string description; // one line naming the family or kind and the path
     std::string source; // "Chrome (Default)" for a browser's own folder, else the source folder's path
     bool is_running = false; // a browser runs on the folder now
+    bool browser_installed = true; // the family's browser can be started here
 
     bool operator==(DetectedProfile const&) const = default;
 };
 
-// Written with the members browser, name, path, description, source and is_running, in that order.
+// Written with the members browser, name, path, description, source, is_running and browser_installed, in
+// that order.
 void to_json(nlohmann::ordered_json& out, DetectedProfile const& profile);
 
 } // namespace pellora

@@ -1,5 +1,7 @@
 #include "core/discovery/firefox_profiles.h"
 
+#include "core/discovery/profile_group_store.h"
+#include "core/log.h"
 #include "core/text.h"
 #include "core/whole_file.h"
 
@@ -27,6 +29,8 @@ std::vector<ProfilesIniEntry> parse_profiles_ini(std::string_view text)
             current.path = std::string(line.substr(5));
         } else if (line.starts_with("IsRelative=")) {
             current.is_relative = line.substr(11) == "1";
+        } else if (line.starts_with("StoreID=")) {
+            current.store_id = std::string(line.substr(8));
         }
         // Every other line, other section headers included, leaves the open entry as it is.
     }
@@ -44,9 +48,42 @@ std::vector<ProfilesIniFolder> read_profiles_ini(fs::path const& folder)
         if (!entry.path)
             continue;
         auto full = entry.is_relative.value_or(true) ? folder / *entry.path : fs::path(*entry.path);
-        folders.push_back({ entry.name.value_or(""), std::move(full) });
+        folders.push_back({ entry.name.value_or(""), std::move(full), entry.store_id });
     }
     return folders;
+}
+
+std::vector<ProfilesIniFolder> firefox_profiles_in(fs::path const& folder)
+{
+    std::vector<ProfilesIniFolder> profiles;
+    auto add = [&](ProfilesIniFolder profile) { profiles.push_back(std::move(profile)); };
+    for (auto& entry : read_profiles_ini(folder)) {
+        if (!entry.store_id || entry.store_id->empty()) {
+            add(std::move(entry));
+            continue;
+        }
+        std::vector<ProfileGroupMember> members;
+        auto const store = profile_group_store_path(folder, *entry.store_id);
+        if (store) {
+            auto read = read_profile_group_store(*store);
+            if (read)
+                members = std::move(*read);
+            else
+                log::get("native_browser")
+                    ->warn("[native-browser] Failed to read the profile group store {}: {}",
+                        path_text(*store), read.error());
+        }
+        bool listed = false;
+        auto const own = entry.folder.lexically_normal();
+        for (auto const& member : members) {
+            auto const member_path = member_folder(folder, member);
+            listed = listed || member_path == own;
+            add({ member.name, member_path, entry.store_id });
+        }
+        if (!listed)
+            add({ path_text(own.filename()), own, entry.store_id });
+    }
+    return profiles;
 }
 
 std::vector<DetectedProfile> detect_firefox_from_dir(
@@ -60,7 +97,7 @@ std::vector<DetectedProfile> detect_firefox_from_dir(
     if (ec)
         return profiles;
     auto const source = label + " (Default)";
-    for (auto const& [name, full] : read_profiles_ini(*folder)) {
+    for (auto const& [name, full, store_id] : firefox_profiles_in(*folder)) {
         if (!fs::is_directory(full, ec))
             continue;
         auto const path = path_text(full);

@@ -17,6 +17,9 @@ struct ProfilesIniEntry {
     std::optional<std::string> name;
     std::optional<std::string> path;
     std::optional<bool> is_relative; // none when the section has no IsRelative line
+    // The profile group the entry stands for (Firefox's own profile switcher): its Path is then the
+    // member the browser used last, and its Name the group's, not that member's.
+    std::optional<std::string> store_id;
 
     bool operator==(ProfilesIniEntry const&) const = default;
 };
@@ -32,12 +35,20 @@ struct ProfilesIniEntry {
 struct ProfilesIniFolder {
     std::string name;
     std::filesystem::path folder;
+    std::optional<std::string> store_id;
 };
 
 // The profiles `folder`/profiles.ini lists, in file order; empty when the file cannot be read.
 [[nodiscard]] std::vector<ProfilesIniFolder> read_profiles_ini(std::filesystem::path const& folder);
 
-// The profiles that `folder`/profiles.ini lists whose folders exist, in file order, labelled with
+// Every profile of a Firefox-family data folder, in file order: an entry of its
+// profiles.ini under its Name, and in place of an entry that stands for a profile group, every member of
+// the group under the member's own name, as the group's store lists them. A group's entry whose store
+// cannot be read, or does not list the entry's folder, is given under its folder's name, never under the
+// group's. Folders that do not exist are included; empty when profiles.ini cannot be read.
+[[nodiscard]] std::vector<ProfilesIniFolder> firefox_profiles_in(std::filesystem::path const& folder);
+
+// The profiles that firefox_profiles_in lists whose folders exist, in file order, labelled with
 // `label` ("Firefox - default-release", "Firefox Profile" when unnamed). Relative paths are taken from
 // `folder`. Empty when the folder is absent or missing or the file cannot be read; never fails.
 [[nodiscard]] std::vector<DetectedProfile> detect_firefox_from_dir(

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/damaged_copy.h"
 #include "core/file_lock.h"
 #include "core/json_reader.h"
 #include "core/log.h"
@@ -23,7 +24,6 @@ enum class FileState { Missing, Read, Unreadable };
 
 struct FileContent {
     FileState state = FileState::Missing;
-    std::string bytes;
     ProfileSettingsText parsed;
 };
 
@@ -36,35 +36,13 @@ FileContent read_settings_file(fs::path const& file)
     auto bytes = read_small_file(file, Links::Refuse);
     if (!bytes) {
         logger()->warn("[PROFILE_SETTINGS] cannot read {}: {}", path_text(file), bytes.error());
-        return { FileState::Unreadable, {}, { {}, true } };
+        return { FileState::Unreadable, { {}, true } };
     }
     auto parsed = is_valid_utf8(*bytes) ? parse_profile_settings(*bytes) : ProfileSettingsText { {}, true };
     if (parsed.damaged)
         logger()->warn(
             "[PROFILE_SETTINGS] {} holds settings that cannot be read; they are left out", path_text(file));
-    return { FileState::Read, std::move(*bytes), std::move(parsed) };
-}
-
-// Keeps the bytes of a damaged file beside it under a name of their own, so the settings it held can still
-// be recovered by hand after the file is rewritten without them.
-Result<fs::path> keep_damaged_copy(fs::path const& file, std::string_view bytes)
-{
-    auto stamp = rfc3339_now().substr(0, 19);
-    std::erase(stamp, ':');
-    std::erase(stamp, '-');
-    for (int n = 1; n < 100; ++n) {
-        auto name
-            = file.filename().string() + ".damaged-" + stamp + "Z" + (n > 1 ? "-" + std::to_string(n) : "");
-        auto const copy = file.parent_path() / name;
-        std::error_code ec;
-        if (fs::exists(fs::symlink_status(copy, ec)))
-            continue;
-        auto written = write_file_atomically(copy, bytes, FileAccess::OwnerOnly);
-        if (!written)
-            return fail(written.error());
-        return copy;
-    }
-    return fail("too many copies of damaged settings files");
+    return { FileState::Read, std::move(parsed) };
 }
 
 } // namespace
@@ -132,7 +110,8 @@ ProfileSettings read_profile_settings(fs::path const& file)
     return read_settings_file(file).parsed.entries;
 }
 
-Result<> save_profile_settings(fs::path const& file, std::string const& key, ProfileMetadata const& metadata)
+Result<> update_profile_settings(
+    fs::path const& file, std::string const& key, std::function<void(ProfileMetadata&)> const& change)
 {
     auto const failed
         = [](std::string const& error) { return fail("Failed to save profile settings: " + error); };
@@ -144,16 +123,19 @@ Result<> save_profile_settings(fs::path const& file, std::string const& key, Pro
     if (content.state == FileState::Unreadable)
         return failed("the settings file " + path_text(file) + " cannot be read");
     if (content.parsed.damaged) {
-        auto copy = keep_damaged_copy(file, content.bytes);
+        auto copy = keep_damaged_copy(file);
         if (!copy)
             return failed(copy.error());
         logger()->warn("[PROFILE_SETTINGS] kept a copy of the damaged settings file as {}", path_text(*copy));
     }
     auto entries = std::move(content.parsed.entries);
+    auto found = entries.find(key);
+    auto metadata = found == entries.end() ? ProfileMetadata {} : found->second;
+    change(metadata);
     if (metadata == ProfileMetadata {})
         entries.erase(key);
     else
-        entries.insert_or_assign(key, metadata);
+        entries.insert_or_assign(key, std::move(metadata));
     auto text = profile_settings_text(entries);
     if (!text)
         return failed(text.error());
@@ -164,6 +146,11 @@ Result<> save_profile_settings(fs::path const& file, std::string const& key, Pro
     if (!written)
         return failed(written.error());
     return {};
+}
+
+Result<> save_profile_settings(fs::path const& file, std::string const& key, ProfileMetadata const& metadata)
+{
+    return update_profile_settings(file, key, [&](ProfileMetadata& record) { record = metadata; });
 }
 
 } // namespace pellora

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -55,5 +56,10 @@ inline constexpr std::size_t kProfileSettingsCap = std::size_t { 1 } << 20;
 // would grow past 1 MiB); the file is then unchanged.
 [[nodiscard]] Result<> save_profile_settings(
     std::filesystem::path const& file, std::string const& key, ProfileMetadata const& metadata);
+
+// The same, changing the entry of `key` (the default record when there is none) as it is in the file
+// under the lock, so members another writer changed meanwhile are kept.
+[[nodiscard]] Result<> update_profile_settings(std::filesystem::path const& file, std::string const& key,
+    std::function<void(ProfileMetadata&)> const& change);
 
 } // namespace pellora

@@ -8,6 +8,7 @@
 #include "core/discovery/guess_from_path.h"
 #include "core/json_reader.h"
 #include "core/path_checks.h"
+#include "core/path_within.h"
 #include "core/profile/local_state.h"
 #include "core/text.h"
 #include "core/whole_file.h"
@@ -29,31 +30,31 @@ NativeBrowser guess_or_chrome(std::string_view folder)
     return guess == NativeBrowser::Unknown ? NativeBrowser::Chrome : guess;
 }
 
-// The family a Chrome-style profile is started with when only the folder's path tells: the guess when it
-// is installed, else the first installed Chrome-style browser; the guess (unknown kept) when none is.
-NativeBrowser startable_guess(std::string_view folder, std::vector<NativeBrowser> const& installed)
+// The family of a Chrome-style folder, from what the folder is: a browser's own data folder (or a folder
+// inside one), else what its path names. Only when nothing tells, the first installed Chrome-style
+// browser, so that it can be started; with none installed, chrome (or unknown for `keep_unknown`).
+NativeBrowser folder_family(std::string_view folder, FamilyClues const& clues, bool keep_unknown = false)
 {
+    for (auto const& dir : clues.data_folders) {
+        auto const family = native_browser_from_json_value(dir.family);
+        if (family && is_within(fs::path(folder).lexically_normal(), dir.folder.lexically_normal()))
+            return *family;
+    }
     auto const guess = guess_from_path(folder);
-    if (installed.empty() || !(guess == NativeBrowser::Unknown || is_chrome_style(guess)))
+    if (guess != NativeBrowser::Unknown)
         return guess;
-    if (std::find(installed.begin(), installed.end(), guess) != installed.end())
-        return guess;
-    return installed.front();
-}
-
-NativeBrowser chrome_family(std::string_view folder, std::vector<NativeBrowser> const& installed)
-{
-    auto const family = startable_guess(folder, installed);
-    return family == NativeBrowser::Unknown ? NativeBrowser::Chrome : family;
+    if (!clues.installed.empty())
+        return clues.installed.front();
+    return keep_unknown ? NativeBrowser::Unknown : NativeBrowser::Chrome;
 }
 
 // The profiles of a Chrome-style user-data folder, named as the browser shows them.
 std::vector<DetectedProfile> user_data_profiles(
-    fs::path const& folder, std::string const& source, std::vector<NativeBrowser> const& installed)
+    fs::path const& folder, std::string const& source, FamilyClues const& clues)
 {
     std::vector<DetectedProfile> profiles;
     auto const state = read_local_state(folder);
-    auto const family = chrome_family(path_text(folder), installed);
+    auto const family = folder_family(path_text(folder), clues);
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
@@ -166,16 +167,16 @@ std::optional<NativeBrowser> browser_from_identifier(std::string_view identifier
 }
 
 Result<std::vector<DetectedProfile>> scan_directory(
-    std::string const& folder, std::string const& source, std::vector<NativeBrowser> const& installed)
+    std::string const& folder, std::string const& source, FamilyClues const& clues)
 {
     if (!is_folder(folder))
         return fail("Not a directory: " + folder);
     fs::path const self(folder);
     if (path_exists(self / "Local State"))
-        return user_data_profiles(self, source, installed);
+        return user_data_profiles(self, source, clues);
 
     bool const firefox_root = path_exists(self / "profiles.ini");
-    auto const listed = firefox_root ? read_profiles_ini(self) : std::vector<ProfilesIniFolder> {};
+    auto const listed = firefox_root ? firefox_profiles_in(self) : std::vector<ProfilesIniFolder> {};
     std::vector<DetectedProfile> profiles;
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
@@ -201,8 +202,7 @@ Result<std::vector<DetectedProfile>> scan_directory(
             profiles.push_back({ metadata_browser(sub / ".profile-meta.json", folder),
                 managed_profile_name(sub, name), path, "Profile at " + path, source });
         } else {
-            profiles.push_back(
-                { chrome_family(folder, installed), name, path, "Profile at " + path, source });
+            profiles.push_back({ folder_family(folder, clues), name, path, "Profile at " + path, source });
         }
     }
 
@@ -211,7 +211,7 @@ Result<std::vector<DetectedProfile>> scan_directory(
     bool const managed = path_exists(self / ".profile-meta.json");
     if (chrome || firefox || managed) {
         auto const family = firefox ? NativeBrowser::Firefox
-            : chrome                ? startable_guess(folder, installed)
+            : chrome                ? folder_family(folder, clues, true)
                                     : guess_from_path(folder);
         profiles.push_back(
             { family, last_component(folder).value_or("Unknown"), folder, "Profile at " + folder, source });

@@ -8,6 +8,7 @@
 
 #include "core/discovery/detected_profile.h"
 #include "core/result.h"
+#include "platform/browser_data_dirs.h"
 
 namespace pellora {
 
@@ -15,6 +16,14 @@ namespace pellora {
 // and the engines "orvik", "sedrin", "camoufox", "fingerprint-chromium"); none for any other text,
 // compared exactly.
 [[nodiscard]] std::optional<NativeBrowser> browser_from_identifier(std::string_view identifier);
+
+// What tells the family of a Chrome-style folder whose own files do not.
+struct FamilyClues {
+    // The Chrome-style families that can be started, in preference order.
+    std::vector<NativeBrowser> installed;
+    // The browsers' own data folders.
+    std::vector<platform::ChromeDataDir> data_folders;
+};
 
 // Every direct subfolder of `folder` that looks like a profile of any family (Chrome-style markers, a
 // "prefs.js", or the managed profile metadata file), in listing order, then the folder itself when it looks
@@ -27,10 +36,12 @@ namespace pellora {
 // "profiles.ini" the Firefox profiles take the names that file gives them, and the browser's own folders
 // ("Crash Reports", "Pending Pings", "Profile Groups") are never listed.
 //
-// `installed` are the Chrome-style families that can be started, in preference order. A profile whose
-// Chrome-style family is only guessed from the folder's path gets the guessed family when it is installed,
-// else the first installed one, so that it can be started; with none installed, the guess stands.
+// A Chrome-style profile's family is what the folder is: inside one of the browsers' own data folders
+// (`clues.data_folders`) that browser, else what its path names (guess_from_path), else, for a folder
+// whose family nothing tells, the first of `clues.installed` (the Chrome-style families that can be started,
+// in preference order) or, with none installed, chrome. A browser that is not installed is never swapped
+// for one that is.
 [[nodiscard]] Result<std::vector<DetectedProfile>> scan_directory(
-    std::string const& folder, std::string const& source, std::vector<NativeBrowser> const& installed = {});
+    std::string const& folder, std::string const& source, FamilyClues const& clues = {});
 
 } // namespace pellora

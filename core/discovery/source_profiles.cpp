@@ -23,13 +23,24 @@ std::vector<NativeBrowser> installed_chrome_families(platform::BrowserTable cons
     return families;
 }
 
+void mark_installed(std::vector<DetectedProfile>& profiles, platform::BrowserTable const& browsers)
+{
+    // "unknown" starts with the first installed Chrome-style browser.
+    bool const any_chrome_style = !installed_chrome_families(browsers).empty();
+    for (auto& profile : profiles) {
+        profile.browser_installed = profile.browser == NativeBrowser::Unknown
+            ? any_chrome_style
+            : get_browser_binary(browsers, json_value(profile.browser)).has_value();
+    }
+}
+
 std::vector<DetectedProfile> list_all_source_profiles_impl(std::vector<std::string> const& sources,
     AppFolders const& folders, platform::BrowserTable const& browsers)
 {
     auto result = detect_all(folders);
-    auto const installed = installed_chrome_families(browsers);
+    FamilyClues const clues { installed_chrome_families(browsers), folders.chrome_data };
     for (auto const& source : sources) {
-        auto found = scan_directory(source, source, installed);
+        auto found = scan_directory(source, source, clues);
         if (!found) {
             log::get("pellora_lib::profile_scanner")
                 ->warn("Failed to scan source '{}': {}", source, found.error());
@@ -39,6 +50,7 @@ std::vector<DetectedProfile> list_all_source_profiles_impl(std::vector<std::stri
             result.end(), std::make_move_iterator(found->begin()), std::make_move_iterator(found->end()));
     }
     mark_running(result, folders);
+    mark_installed(result, browsers);
     return result;
 }
 
@@ -54,9 +66,11 @@ Result<std::vector<DetectedProfile>> scan_custom_path_impl(std::string const& pa
     if (folders.home && !within_home_or_volumes(canonical, folders.home, volume_roots))
         return fail("Cannot scan outside home directory or mounted volumes");
     auto const text = path_text(canonical);
-    auto found = scan_directory(text, text, installed_chrome_families(browsers));
-    if (found)
+    auto found = scan_directory(text, text, { installed_chrome_families(browsers), folders.chrome_data });
+    if (found) {
         mark_running(*found, folders);
+        mark_installed(*found, browsers);
+    }
     return found;
 }
 

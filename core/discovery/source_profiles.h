@@ -15,10 +15,14 @@ namespace pellora {
 // The Chrome-style families of the table whose browser is installed, in the table's order.
 [[nodiscard]] std::vector<NativeBrowser> installed_chrome_families(platform::BrowserTable const& browsers);
 
+// Sets each profile's browser_installed: whether `browsers` can start its family (for unknown: whether any
+// Chrome-style browser is installed).
+void mark_installed(std::vector<DetectedProfile>& profiles, platform::BrowserTable const& browsers);
+
 // The browsers' own profiles (detect_all over `folders`), then each source folder's profiles in list order,
-// each marked running or not. A source that cannot be scanned (removed, unmounted) only logs a warning.
-// Profiles found twice are kept twice. `browsers` decides which browser starts a profile whose family is only
-// guessed.
+// each marked running or not, and whether its browser is installed. A source that cannot be scanned (removed,
+// unmounted) only logs a warning. Profiles found twice are kept twice. `browsers` decides which browser
+// starts a profile whose family nothing tells.
 [[nodiscard]] std::vector<DetectedProfile> list_all_source_profiles_impl(
     std::vector<std::string> const& sources, AppFolders const& folders,
     platform::BrowserTable const& browsers);

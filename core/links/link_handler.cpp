@@ -37,9 +37,9 @@ std::string recorded(json const& record, char const* scheme)
     return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-Result<std::string> current_handler(char const* scheme)
+Result<std::string> current_handler(platform::LinkDesktop const& desktop, char const* scheme)
 {
-    auto handler = platform::default_link_handler(scheme);
+    auto handler = platform::default_link_handler(desktop, scheme);
     if (!handler)
         return fail("Failed to ask the desktop which application opens links: " + handler.error());
     return handler;
@@ -47,29 +47,29 @@ Result<std::string> current_handler(char const* scheme)
 
 // Gives the scheme back: Pellora's own choice is taken away, and the recorded handler is set again
 // where the desktop's wider default is not already it.
-Result<void> give_back(char const* scheme, std::string const& previous)
+Result<void> give_back(platform::LinkDesktop const& desktop, char const* scheme, std::string const& previous)
 {
-    auto current = current_handler(scheme);
+    auto current = current_handler(desktop, scheme);
     if (!current)
         return fail(current.error());
     if (*current != platform::own_link_handler_id())
         return {};
-    if (auto dropped = platform::set_default_link_handler(scheme, ""); !dropped)
+    if (auto dropped = platform::set_default_link_handler(desktop, scheme, ""); !dropped)
         return dropped;
     if (previous.empty() || previous == platform::own_link_handler_id())
         return {};
-    auto now = current_handler(scheme);
+    auto now = current_handler(desktop, scheme);
     if (now && *now == previous)
         return {};
-    return platform::set_default_link_handler(scheme, previous);
+    return platform::set_default_link_handler(desktop, scheme, previous);
 }
 
 } // namespace
 
-Result<bool> link_handler_enabled()
+Result<bool> link_handler_enabled(platform::LinkDesktop const& desktop)
 {
     for (auto const* scheme : kSchemes) {
-        auto current = current_handler(scheme);
+        auto current = current_handler(desktop, scheme);
         if (!current)
             return fail(current.error());
         if (*current != platform::own_link_handler_id())
@@ -78,12 +78,13 @@ Result<bool> link_handler_enabled()
     return true;
 }
 
-Result<void> enable_link_handler(fs::path const& data_dir, fs::path const& executable)
+Result<void> enable_link_handler(
+    platform::LinkDesktop const& desktop, fs::path const& data_dir, fs::path const& executable)
 {
     auto const old_record = read_record(data_dir);
     json record = json::object();
     for (auto const* scheme : kSchemes) {
-        auto current = current_handler(scheme);
+        auto current = current_handler(desktop, scheme);
         if (!current)
             return fail(current.error());
         record[scheme]
@@ -94,25 +95,26 @@ Result<void> enable_link_handler(fs::path const& data_dir, fs::path const& execu
     if (auto written = write_file_atomically(data_dir / kRecordName, record.dump(2)); !written)
         return fail("Failed to record the current link handlers: " + written.error());
 
-    if (auto installed = platform::install_link_entry(executable); !installed)
+    if (auto installed = platform::install_link_entry(desktop, executable); !installed)
         return fail("Failed to install the link handler: " + installed.error());
     for (auto const* scheme : kSchemes) {
-        if (auto set = platform::set_default_link_handler(scheme, platform::own_link_handler_id()); !set) {
-            (void)disable_link_handler(data_dir);
+        if (auto set = platform::set_default_link_handler(desktop, scheme, platform::own_link_handler_id());
+            !set) {
+            (void)disable_link_handler(desktop, data_dir);
             return fail("Failed to make Pellora open links: " + set.error());
         }
     }
     return {};
 }
 
-Result<void> disable_link_handler(fs::path const& data_dir)
+Result<void> disable_link_handler(platform::LinkDesktop const& desktop, fs::path const& data_dir)
 {
     auto const record = read_record(data_dir);
     for (auto const* scheme : kSchemes) {
-        if (auto given = give_back(scheme, recorded(record, scheme)); !given)
+        if (auto given = give_back(desktop, scheme, recorded(record, scheme)); !given)
             return fail("Failed to give links back: " + given.error());
     }
-    if (auto removed = platform::remove_link_entry(); !removed)
+    if (auto removed = platform::remove_link_entry(desktop); !removed)
         return fail("Failed to remove the link handler: " + removed.error());
     std::error_code ec;
     fs::remove(data_dir / kRecordName, ec);

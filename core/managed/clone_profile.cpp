@@ -92,10 +92,8 @@ Result<Profile> clone_profile(std::string const& id, AppFolders const& folders, 
     auto profiles = list_profiles(folders);
     if (!profiles)
         return fail(profiles.error());
-    std::vector<std::string> names;
     std::string name = id;
     for (auto const& profile : *profiles) {
-        names.push_back(profile.name);
         if (profile.id == id)
             name = profile.name;
     }
@@ -121,8 +119,9 @@ Result<Profile> clone_profile(std::string const& id, AppFolders const& folders, 
         return save_profile_metadata(
             path_text(staged), metadata_for_copy(metadata, browser, profile.created_at));
     };
-    return import_copy(source_text, browser, clone_name(name, names), folders, options, sized, finish,
-        CopyFrom::LibraryProfile);
+    auto const choose = [&](std::vector<std::string> const& taken) { return clone_name(name, taken); };
+    return import_copy(
+        source_text, browser, name, folders, options, sized, finish, CopyFrom::LibraryProfile, choose);
 }
 
 } // namespace pellora

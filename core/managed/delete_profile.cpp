@@ -1,8 +1,12 @@
 #include "core/deletion_rules.h"
+#include "core/discovery/profile_in_use.h"
+#include "core/discovery/running_marks.h"
 #include "core/managed/library_folder.h"
 #include "core/managed/profile_library.h"
 #include "core/managed/profiles_base_dir.h"
 #include "core/remove_tree.h"
+#include "core/text.h"
+#include "core/whole_file.h"
 
 namespace pellora {
 
@@ -28,6 +32,14 @@ Result<void> delete_profile(
         return fail("Invalid profile path");
     case Refusal::None:
         break;
+    }
+    // A browser running on the folder would go on writing into it, and make it again.
+    RunningProfiles const running(platform::list_processes(), native_running_context(folders));
+    if (running.contains(path_text((*found)->joined)) || running.contains(path_text(canonical))) {
+        auto shown = read_text_file(canonical / ".profile-name", Links::Refuse);
+        auto const name = shown && !trim(*shown).empty() ? std::string(trim(*shown)) : id;
+        return fail(name + " is in use by " + browser_shown_for(canonical, std::nullopt, folders)
+            + "; close it first");
     }
     if (auto removed = remove_tree(canonical); !removed)
         return fail("Failed to delete profile: " + removed.error().text);

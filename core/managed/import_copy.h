@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/app_folders.h"
 #include "core/managed/profile.h"
@@ -20,15 +21,20 @@ using FinishCopy = std::function<Result<void>(std::filesystem::path const& stage
 // itself (a clone).
 enum class CopyFrom { Outside, LibraryProfile };
 
+// Chooses the copy's name from the names the library's profiles and the copies being made already have
+// (in place of the name given), with the library locked against other Pellora processes meanwhile.
+using ChooseName = std::function<std::string(std::vector<std::string> const& taken)>;
+
 // Copies the folder `source` (at most 5 GiB, links not copied, `options` applied) into a hidden staging
 // folder of the library (in `folders`), writes the profile files there (`browser`, `name`), lets `finish`
 // complete it and renames it into place under a new id. `sized` hears the total size before copying starts.
+// With `choose_name`, the name is chosen by it and written into the staging folder before the copy begins.
 // Fails with "Source path does not exist: <source>", "Cannot import a folder that holds the profile library:
 // <source>", "Cannot import a folder from inside the profile library: <source>", the too-large text, the
 // name's error or "Failed to copy profile: <system text>"; nothing of a failed copy stays behind.
 [[nodiscard]] Result<Profile> import_copy(std::string const& source, std::string const& browser,
     std::string const& name, AppFolders const& folders, CopyOptions const& options,
     std::function<void(std::uint64_t total)> const& sized, FinishCopy const& finish,
-    CopyFrom from_where = CopyFrom::Outside);
+    CopyFrom from_where = CopyFrom::Outside, ChooseName const& choose_name = {});
 
 } // namespace pellora

@@ -1,20 +1,72 @@
 #include <cstdio>
+#include <optional>
 
+#include <nlohmann/json.hpp>
+
+#include "core/file_lock.h"
 #include "core/managed/import_copy.h"
 #include "core/managed/import_staging.h"
 #include "core/managed/profile_files.h"
 #include "core/managed/profile_library.h"
 #include "core/managed/profiles_base_dir.h"
 #include "core/managed/uuid.h"
+#include "core/path_checks.h"
 #include "core/path_within.h"
 #include "core/profile/copy_dir.h"
 #include "core/profile/dir_size.h"
 #include "core/profile/profile_name.h"
 #include "core/text.h"
+#include "core/whole_file.h"
 
 namespace pellora {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A profile folder of a Chrome-style user-data folder: it holds "Preferences" and its parent "Local
+// State", while it holds none itself (a whole user-data folder is copied as it is).
+bool is_user_data_profile(fs::path const& folder)
+{
+    return path_exists(folder / "Preferences") && path_exists(folder.parent_path() / "Local State")
+        && !path_exists(folder / "Local State");
+}
+
+// The "Local State" of a user-data folder whose only profile is the copy in "Default": the source
+// profile's entry of the browser's profile list under the library profile's name, and the parent's keys
+// for encrypted data (where the platform keeps them there), so that the copy's saved data stays readable.
+Result<void> write_own_local_state(fs::path const& source, fs::path const& user_data, std::string const& name)
+{
+    using ordered = nlohmann::ordered_json;
+    ordered entry = ordered::object();
+    ordered crypt;
+    if (auto text = read_small_file(source.parent_path() / "Local State")) {
+        auto const keep = [](int depth, ordered::parse_event_t, ordered&) { return depth <= 64; };
+        auto const parent = ordered::parse(*text, keep, false);
+        if (!parent.is_discarded() && parent.is_object()) {
+            auto const pointer = ordered::json_pointer("/profile/info_cache") / path_text(source.filename());
+            if (parent.contains(pointer) && parent.at(pointer).is_object())
+                entry = parent.at(pointer);
+            if (auto it = parent.find("os_crypt"); it != parent.end() && it->is_object())
+                crypt = *it;
+        }
+    }
+    entry["name"] = name;
+    ordered state = { { "profile",
+        { { "info_cache", { { "Default", entry } } }, { "last_used", "Default" },
+            { "profiles_order", ordered::array({ "Default" }) } } } };
+    if (!crypt.is_null())
+        state["os_crypt"] = crypt;
+    std::string bytes;
+    try {
+        bytes = state.dump(-1, ' ', false, ordered::error_handler_t::replace);
+    } catch (nlohmann::json::exception const& e) {
+        return fail(e.what());
+    }
+    return write_file_atomically(user_data / "Local State", bytes, FileAccess::OwnerOnly);
+}
+
+} // namespace
 
 Result<Profile> import_profile(
     std::string const& source, std::string const& browser, std::string const& name, AppFolders const& folders)
@@ -22,9 +74,26 @@ Result<Profile> import_profile(
     return import_copy(source, browser, name, folders, {}, {}, {});
 }
 
-Result<Profile> import_copy(std::string const& source, std::string const& browser, std::string const& name,
-    AppFolders const& folders, CopyOptions const& options,
-    std::function<void(std::uint64_t total)> const& sized, FinishCopy const& finish, CopyFrom from_where)
+namespace {
+
+// The names the library's profiles and the copies being made into it have.
+Result<std::vector<std::string>> taken_names(AppFolders const& folders, fs::path const& base)
+{
+    auto profiles = list_profiles(folders);
+    if (!profiles)
+        return fail(profiles.error());
+    auto names = names_being_copied(base);
+    for (auto const& profile : *profiles)
+        names.push_back(profile.name);
+    return names;
+}
+
+} // namespace
+
+Result<Profile> import_copy(std::string const& source, std::string const& browser,
+    std::string const& given_name, AppFolders const& folders, CopyOptions const& options,
+    std::function<void(std::uint64_t total)> const& sized, FinishCopy const& finish, CopyFrom from_where,
+    ChooseName const& choose_name)
 {
     // Only a folder is copied: a device or FIFO given here would be read until the disk is full.
     std::error_code ec;
@@ -52,23 +121,51 @@ Result<Profile> import_copy(std::string const& source, std::string const& browse
     }
     if (sized)
         sized(size);
-    // A name that will be refused is refused before gigabytes are copied for nothing.
-    if (auto cleaned = sanitize_profile_name(name); !cleaned)
-        return fail(cleaned.error());
 
     auto id = new_uuid_v4();
     if (!id)
         return fail("Failed to copy profile: " + id.error());
+    std::string name = given_name;
+    std::optional<FileLock> naming;
+    if (choose_name) {
+        // The name is chosen and written into the staging folder under the library's lock, so a copy
+        // started at the same time, here or in another Pellora process, sees it taken.
+        auto lock = FileLock::wait_for(base);
+        if (!lock)
+            return fail("Failed to lock the profile library: " + lock.error());
+        naming = std::move(*lock);
+        auto taken = taken_names(folders, base);
+        if (!taken)
+            return fail(taken.error());
+        name = choose_name(*taken);
+    }
+    // A name that will be refused is refused before gigabytes are copied for nothing.
+    if (auto cleaned = sanitize_profile_name(name); !cleaned)
+        return fail(cleaned.error());
     // The copy is made in a hidden folder and becomes a profile only when it is whole; a failure (or a
     // process killed half way) leaves no half profile in the list.
     auto staging = ImportStaging::create(base, *id);
     if (!staging)
         return fail("Failed to copy profile: " + staging.error());
-    if (auto copied = copy_dir_recursive(from, staging->path(), options); !copied)
+    if (naming) {
+        if (auto reserved = write_file_atomically(staging->path() / kProfileNameFileName, name); !reserved)
+            return fail("Failed to write profile name: " + reserved.error());
+        naming.reset();
+    }
+    // A profile of a browser's user-data folder becomes the Default profile of a user-data folder of its
+    // own: started on the library folder, the browser then opens it with its own data, where a copy at the
+    // top would have the browser make a new, empty Default beside it.
+    bool const one_profile = from_where == CopyFrom::Outside && is_user_data_profile(from);
+    auto const into = one_profile ? staging->path() / "Default" : staging->path();
+    if (auto copied = copy_dir_recursive(from, into, options); !copied)
         return fail("Failed to copy profile: " + copied.error());
     auto profile = write_profile_files(staging->path(), browser, name);
     if (!profile)
         return fail(profile.error());
+    if (one_profile) {
+        if (auto state = write_own_local_state(from, staging->path(), profile->name); !state)
+            return fail("Failed to copy profile: " + state.error());
+    }
     if (finish) {
         if (auto finished = finish(staging->path(), *profile); !finished)
             return fail(finished.error());

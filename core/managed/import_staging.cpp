@@ -7,8 +7,10 @@
 
 #include "core/folder_walk.h"
 #include "core/log.h"
+#include "core/managed/profile_files.h"
 #include "core/remove_tree.h"
 #include "core/text.h"
+#include "core/whole_file.h"
 #include "platform/folder_handle.h"
 
 namespace pellora {
@@ -68,6 +70,24 @@ Result<void> ImportStaging::publish()
         return fail(errno_text(errno));
     m_staged = false;
     return {};
+}
+
+std::vector<std::string> names_being_copied(fs::path const& base)
+{
+    std::vector<std::string> names;
+    UniqueFd folder(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid())
+        return names;
+    auto entries = list_folder(folder.get());
+    if (!entries)
+        return names;
+    for (auto const& entry : *entries) {
+        if (entry.type != S_IFDIR || !entry.name.starts_with(kStagingPrefix))
+            continue;
+        if (auto name = read_text_file(base / entry.name / kProfileNameFileName, Links::Refuse))
+            names.push_back(std::move(*name));
+    }
+    return names;
 }
 
 void sweep_stale_imports(fs::path const& base)

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/file_lock.h"
 #include "core/result.h"
@@ -39,6 +40,11 @@ private:
     FileLock m_lock;
     bool m_staged = false;
 };
+
+// The names that copies still being made into the base folder will have: the ".profile-name" each staging
+// folder holds (a clone writes its chosen name there first, so two clones running at once never choose the
+// same one). Staging folders without one are left out.
+[[nodiscard]] std::vector<std::string> names_being_copied(std::filesystem::path const& base);
 
 // Removes, with everything in them, the staging folders in the base folder whose import ended without
 // finishing (its process is gone: no one holds the folder's lock). Imports still running are left alone.

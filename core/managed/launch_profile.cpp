@@ -9,7 +9,7 @@ namespace pellora {
 
 namespace fs = std::filesystem;
 
-Result<void> launch_profile(platform::BrowserTable const& browsers, LaunchCooldowns& cooldowns,
+Result<LaunchOutcome> launch_profile(platform::BrowserTable const& browsers, LaunchCooldowns& cooldowns,
     AppFolders const& folders, std::string const& id, RunningCheck const& is_running,
     platform::Streams streams)
 {

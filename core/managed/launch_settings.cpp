@@ -32,13 +32,11 @@ Result<void> save_launch_settings(std::string const& path, LaunchSettings const&
             rules->emplace_back(trim(rule));
         }
     }
-    auto record = get_profile_metadata(path);
-    if (!record)
-        return fail(record.error());
-    record->launch_url = std::move(url);
-    record->proxy = std::move(proxy);
-    record->proxy_bypass_rules = std::move(rules);
-    return save_profile_metadata(path, *record);
+    return update_profile_metadata(path, [&](ProfileMetadata& record) {
+        record.launch_url = std::move(url);
+        record.proxy = std::move(proxy);
+        record.proxy_bypass_rules = std::move(rules);
+    });
 }
 
 } // namespace pellora

@@ -3,6 +3,7 @@
 #include <limits>
 #include <sys/stat.h>
 
+#include "core/log.h"
 #include "core/managed/firefox_proxy_prefs.h"
 #include "core/managed/spawn_browser.h"
 #include "core/profile/metadata_file.h"
@@ -14,6 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+auto logger() { return log::get("pellora_lib::launch"); }
+
 bool has_metadata_file(std::string const& path)
 {
     struct stat info { };
@@ -22,7 +25,7 @@ bool has_metadata_file(std::string const& path)
 
 } // namespace
 
-Result<void> launch_with_record(platform::BrowserTable const& browsers, LaunchCooldowns& cooldowns,
+Result<LaunchOutcome> launch_with_record(platform::BrowserTable const& browsers, LaunchCooldowns& cooldowns,
     std::string const& path, std::string const& key, RunningCheck const& is_running,
     LaunchOptions const& options)
 {
@@ -47,17 +50,24 @@ Result<void> launch_with_record(platform::BrowserTable const& browsers, LaunchCo
     // A running Firefox keeps the preferences it started with; a new start reads user.js.
     if (key == "firefox" && !request.running) {
         if (auto applied = apply_firefox_proxy(path, request.proxy); !applied)
-            return applied;
+            return fail(applied.error());
     }
     bool const note = options.create_record || has_metadata_file(path);
     if (auto started = spawn_browser(browsers, cooldowns, path, key, options.streams, request); !started)
-        return started;
+        return fail(started.error());
     if (!note)
-        return {};
-    auto const count = record->launch_count.value_or(0);
-    record->launch_count = count == std::numeric_limits<std::uint32_t>::max() ? count : count + 1;
-    record->last_opened = rfc3339_now();
-    return save_profile_metadata(path, *record);
+        return LaunchOutcome {};
+    // Counted on the record as it is now, under its lock: a look saved since it was read above stays.
+    auto saved = update_profile_metadata(path, [](ProfileMetadata& now) {
+        auto const count = now.launch_count.value_or(0);
+        now.launch_count = count == std::numeric_limits<std::uint32_t>::max() ? count : count + 1;
+        now.last_opened = rfc3339_now();
+    });
+    if (!saved) {
+        logger()->warn("[LAUNCH] {} started, but its record was not saved: {}", path, saved.error());
+        return LaunchOutcome { "The start was not recorded: " + saved.error() };
+    }
+    return LaunchOutcome {};
 }
 
 } // namespace pellora

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/managed/launch_cooldowns.h"
+#include "core/managed/launch_outcome.h"
 #include "core/result.h"
 #include "platform/browser_table.h"
 #include "platform/spawn.h"
@@ -30,9 +31,11 @@ struct LaunchOptions {
 // to that browser as a new window. A Firefox-family profile that is not running gets the proxy through its
 // user.js first (the block is removed when the record has no proxy). After the start, launchCount goes
 // up by one and lastOpened is now, saved atomically. Fails with the metadata file's errors, the address
-// and proxy checks' errors, apply_firefox_proxy's or spawn_browser's; a failure to save the record is
-// reported although the browser runs.
-[[nodiscard]] Result<void> launch_with_record(platform::BrowserTable const& browsers,
+// and proxy checks' errors, apply_firefox_proxy's or spawn_browser's, all before anything is started.
+// Once the browser runs the start has succeeded: a record that cannot be saved then (a full disk, a
+// folder the user may not write) is logged and comes back as the outcome's warning "The start was not
+// recorded: <error>", so that no caller starts a second browser thinking the first one failed.
+[[nodiscard]] Result<LaunchOutcome> launch_with_record(platform::BrowserTable const& browsers,
     LaunchCooldowns& cooldowns, std::string const& path, std::string const& key,
     RunningCheck const& is_running, LaunchOptions const& options = {});
 

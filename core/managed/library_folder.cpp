@@ -9,6 +9,10 @@ namespace fs = std::filesystem;
 
 bool is_acceptable_profile_id(std::string_view id)
 {
+    // A hidden folder of the library is an import or clone still being copied ("." is the library itself,
+    // refused as such).
+    if (id.size() > 1 && id.front() == '.')
+        return false;
     return id.find('/') == std::string_view::npos && id.find('\\') == std::string_view::npos
         && id.find("..") == std::string_view::npos;
 }

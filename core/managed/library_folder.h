@@ -10,7 +10,8 @@
 
 namespace pellora {
 
-// False for ids holding "/", "\" or "..": such an id never reaches the file system.
+// False for ids holding "/", "\" or "..", and for the names of the library's hidden folders (starting with
+// "."), where imports and clones are copied until they are whole: such an id never reaches the file system.
 [[nodiscard]] bool is_acceptable_profile_id(std::string_view id);
 
 // The canonical form of `folder` when it lies strictly below the canonical `base` (the base itself does

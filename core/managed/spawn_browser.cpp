@@ -1,6 +1,9 @@
 #include "core/managed/spawn_browser.h"
 
+#include <algorithm>
 #include <filesystem>
+
+#include "core/discovery/native_browser.h"
 
 #include "core/managed/installed_browsers.h"
 #include "core/path_checks.h"
@@ -24,6 +27,29 @@ std::vector<std::string> browser_arguments(std::string_view key, std::string con
     return { "--user-data-dir=" + path, "--no-first-run", "--no-default-browser-check" };
 }
 
+std::string launch_family(platform::BrowserTable const& browsers, std::string_view key)
+{
+    if (key != "unknown")
+        return std::string(key);
+    // A folder whose family nothing tells opens with whichever Chrome-style browser is here.
+    for (auto const& row : browsers) {
+        auto const family = native_browser_from_json_value(row.key);
+        if (family && is_chrome_style(*family) && get_browser_binary(browsers, row.key))
+            return row.key;
+    }
+    return "chrome";
+}
+
+std::string not_installed_text(platform::BrowserTable const& browsers, std::string const& key)
+{
+    auto const row
+        = std::find_if(browsers.begin(), browsers.end(), [&](auto const& r) { return r.key == key; });
+    if (row == browsers.end())
+        return "Browser '" + key + "' not found on system";
+    auto const family = native_browser_from_json_value(key);
+    return std::string(family ? display_name(*family) : std::string_view(row->name)) + " is not installed";
+}
+
 Result<void> spawn_browser(platform::BrowserTable const& browsers, LaunchCooldowns& cooldowns,
     std::string const& path, std::string const& key, platform::Streams streams, LaunchRequest const& request)
 {
@@ -35,10 +61,10 @@ Result<void> spawn_browser(platform::BrowserTable const& browsers, LaunchCooldow
     if (auto accepted = cooldowns.check_and_stamp(path); !accepted)
         return accepted;
 
-    std::string const family = key == "unknown" ? "chrome" : key;
+    auto const family = launch_family(browsers, key);
     auto executable = get_browser_binary(browsers, family);
     if (!executable)
-        return fail("Browser '" + family + "' not found on system");
+        return fail(not_installed_text(browsers, family));
 
     if (auto error = platform::spawn_detached(*executable, launch_arguments(family, path, request), streams))
         return fail("Failed to launch " + family + ": " + error_text(error));

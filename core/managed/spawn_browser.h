@@ -21,13 +21,21 @@ namespace pellora {
 // --user-data-dir at such a profile would make the browser start a new, empty profile inside it.)
 [[nodiscard]] std::vector<std::string> browser_arguments(std::string_view key, std::string const& path);
 
-// Starts the browser of `key` ("unknown" means "chrome") on the folder and lets it run on its own, once
-// `cooldowns` accept the launch.
+// The browser a profile of the family `key` starts with: the key itself, except that "unknown" (a folder
+// whose family nothing tells) is the first installed Chrome-style browser of the table, else "chrome".
+[[nodiscard]] std::string launch_family(platform::BrowserTable const& browsers, std::string_view key);
+
+// Why the browser of `key` cannot be started: "<Browser> is not installed" ("Chromium is not installed")
+// for a browser of the table, "Browser '<key>' not found on system" for a key the table does not know.
+[[nodiscard]] std::string not_installed_text(platform::BrowserTable const& browsers, std::string const& key);
+
+// Starts the browser of launch_family(`key`) on the folder and lets it run on its own, once `cooldowns`
+// accept the launch; a profile is never started with another browser than its own.
 // Fails with "Profile path does not exist: <path>", the cooldown's errors (a refused launch still finds
-// the folder unchanged), "Browser '<key>' not found on system" or "Failed to launch <key>: <system
-// text>". The cooldown is stamped before the browser is looked up, so a failed launch also waits.
-// `streams` are the browser's standard streams: the caller's own, or /dev/null. The command line is
-// launch_arguments for the request (by default: the folder alone, nothing running on it).
+// the folder unchanged), not_installed_text or "Failed to launch <key>: <system text>". The cooldown is
+// stamped before the browser is looked up, so a failed launch also waits. `streams` are the browser's
+// standard streams: the caller's own, or /dev/null. The command line is launch_arguments for the request (by
+// default: the folder alone, nothing running on it).
 [[nodiscard]] Result<void> spawn_browser(platform::BrowserTable const& browsers, LaunchCooldowns& cooldowns,
     std::string const& path, std::string const& key, platform::Streams streams = platform::Streams::Inherit,
     LaunchRequest const& request = {});

@@ -1,18 +1,61 @@
 #include "core/ports/kill_port.h"
 
+#include <cerrno>
 #include <string>
+#include <unistd.h>
 
 #include "core/ports/validate_killable_pid.h"
+#include "core/text.h"
+#include "platform/process_handle.h"
 #include "platform/process_signal.h"
 #include "platform/process_table.h"
+#include "platform/socket_table.h"
 
 namespace pellora {
 
 namespace {
 
-Result<void> signal_listener(
-    std::uint32_t pid, platform::PortTools const& tools, platform::Signal signal, std::string const& refused)
+// The signal through a handle taken before the check, so the process checked is the one signalled: if it
+// ends (and its number goes to another process) at any moment after the handle was taken, the signal
+// reaches no one.
+Result<void> signal_port_holder(
+    std::uint32_t pid, std::uint16_t port, platform::Signal signal, std::string const& refused)
 {
+    auto const number = std::to_string(pid);
+    auto const process = platform::ProcessHandle::open(pid);
+    if (!process)
+        return fail("Process " + number + " not found");
+    bool holds = false;
+    if (auto const error = platform::process_holds_port(pid, port, holds)) {
+        if (error.value() == ESRCH)
+            return fail("Process " + number + " not found");
+        // Another user's process: its descriptors cannot be looked at, and it could not be signalled.
+        if (error.value() == EACCES || error.value() == EPERM)
+            return fail(refused + number);
+        return fail("Cannot tell whether process " + number + " still listens on port " + std::to_string(port)
+            + ": " + error.message());
+    }
+    if (!holds)
+        return fail("Process " + number + " no longer listens on port " + std::to_string(port)
+            + "; scan the ports again");
+    if (!process->send(signal)) {
+        if (errno == ESRCH)
+            return fail("Process " + number + " not found");
+        return fail(refused + number);
+    }
+    return {};
+}
+
+Result<void> signal_listener(std::uint32_t pid, std::optional<std::uint16_t> port,
+    platform::PortTools const& tools, platform::Signal signal, std::string const& refused)
+{
+    if (pid < 100)
+        return validate_killable_pid(pid, tools);
+    // A listener Pellora holds (its automation port, or one it inherited) is never a reason to end it.
+    if (pid == static_cast<std::uint32_t>(::getpid()))
+        return fail("Refusing to kill Pellora itself (PID " + std::to_string(pid) + ")");
+    if (port)
+        return signal_port_holder(pid, *port, signal, refused);
     if (auto valid = validate_killable_pid(pid, tools); !valid)
         return valid;
     if (!platform::find_process(pid))
@@ -26,14 +69,15 @@ Result<void> signal_listener(
 
 } // namespace
 
-Result<void> kill_port(std::uint32_t pid, platform::PortTools const& tools)
+Result<void> kill_port(std::uint32_t pid, std::optional<std::uint16_t> port, platform::PortTools const& tools)
 {
-    return signal_listener(pid, tools, platform::Signal::Terminate, "Failed to kill process ");
+    return signal_listener(pid, port, tools, platform::Signal::Terminate, "Failed to kill process ");
 }
 
-Result<void> force_kill_port(std::uint32_t pid, platform::PortTools const& tools)
+Result<void> force_kill_port(
+    std::uint32_t pid, std::optional<std::uint16_t> port, platform::PortTools const& tools)
 {
-    return signal_listener(pid, tools, platform::Signal::Kill, "Failed to force kill process ");
+    return signal_listener(pid, port, tools, platform::Signal::Kill, "Failed to force kill process ");
 }
 
 } // namespace pellora

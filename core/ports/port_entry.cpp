@@ -11,6 +11,8 @@ void to_json(nlohmann::ordered_json& out, PortEntry const& entry)
     out["process_name"] = entry.process_name;
     out["command"] = entry.command;
     out["user"] = entry.user;
+    out["other_user"] = entry.other_user;
+    out["is_pellora"] = entry.is_pellora;
 }
 
 } // namespace pellora

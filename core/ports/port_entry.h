@@ -14,12 +14,18 @@ struct PortEntry {
     std::uint32_t pid = 0; // 0 when the tool does not tell (netstat)
     std::string process_name; // as the tool printed it; "unknown" for netstat entries
     std::string command; // the full command line, else the process name; empty for netstat entries
-    std::string user; // as the tool printed it; empty for netstat entries
+    std::string user; // as the tool printed it; empty for netstat entries; the owner for another user's
+    // A socket of another user's process, which the system shows without its process (pid 0): it cannot
+    // be ended from here.
+    bool other_user = false;
+    // The process is Pellora itself (under --automation it listens for the test driver): never ended here.
+    bool is_pellora = false;
 
     bool operator==(PortEntry const&) const = default;
 };
 
-// {"port", "protocol", "pid", "process_name", "command", "user"}, in that order.
+// {"port", "protocol", "pid", "process_name", "command", "user", "other_user", "is_pellora"}, in that
+// order.
 void to_json(nlohmann::ordered_json& out, PortEntry const& entry);
 
 } // namespace pellora

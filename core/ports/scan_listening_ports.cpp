@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
+#include <unistd.h>
 #include <utility>
 
 #include "core/log.h"
@@ -24,11 +26,19 @@ public:
     void add_socket(std::uint16_t port, char const* protocol, std::uint32_t pid, std::string process_name,
         std::string user)
     {
-        if (!m_seen.emplace(port, pid).second)
+        if (!m_seen.emplace(port, pid, std::string()).second)
             return;
         auto command = get_process_command(pid).value_or(process_name);
-        m_entries.push_back(
-            { port, protocol, pid, std::move(process_name), std::move(command), std::move(user) });
+        bool const is_pellora = pid == static_cast<std::uint32_t>(::getpid());
+        m_entries.push_back({ port, protocol, pid, std::move(process_name), std::move(command),
+            std::move(user), false, is_pellora });
+    }
+
+    // A socket the system shows without its process, because the process is another user's.
+    void add_other_users(std::uint16_t port, char const* protocol, std::string user)
+    {
+        if (m_seen.emplace(port, 0, user).second)
+            m_entries.push_back({ port, protocol, 0, "unknown", {}, std::move(user), true, false });
     }
 
     void add_socket(LsofSocket socket, char const* protocol)
@@ -38,11 +48,16 @@ public:
 
     void add_unknown_tcp(std::uint16_t port)
     {
-        if (m_seen.emplace(port, 0).second)
+        if (m_seen.emplace(port, 0, std::string()).second)
             m_entries.push_back({ port, "TCP", 0, "unknown", {}, {} });
     }
 
     [[nodiscard]] bool empty() const { return m_entries.empty(); }
+    [[nodiscard]] bool has_tcp_process() const
+    {
+        return std::ranges::any_of(
+            m_entries, [](PortEntry const& e) { return e.protocol == "TCP" && e.pid != 0; });
+    }
 
     [[nodiscard]] std::vector<PortEntry> sorted() &&
     {
@@ -53,13 +68,16 @@ public:
 
 private:
     // One (port, pid) pair is listed once, whichever pass finds it first (IPv4 and IPv6 sockets of one
-    // process, or a netstat tcp4 and tcp6 line, give one entry).
-    std::set<std::pair<std::uint16_t, std::uint32_t>> m_seen;
+    // process, or a netstat tcp4 and tcp6 line, give one entry); sockets without their process, once per
+    // port and owner.
+    std::set<std::tuple<std::uint16_t, std::uint32_t, std::string>> m_seen;
     std::vector<PortEntry> m_entries;
 };
 
-// The same three passes over the kernel's table: held TCP sockets; when there are none, every listening
-// TCP port without its process (as netstat would list them); held UDP sockets.
+// The same three passes over the kernel's table: held TCP sockets; when none of them has a visible
+// process, every listening TCP port without its process (as netstat would list them); held UDP sockets.
+// Sockets of other users' processes, which the table shows without their process, are listed as such
+// whatever the rest holds.
 std::vector<PortEntry> entries_of(std::vector<platform::HeldSocket>& sockets)
 {
     using platform::SocketProtocol;
@@ -69,18 +87,26 @@ std::vector<PortEntry> entries_of(std::vector<platform::HeldSocket>& sockets)
             entries.add_socket(
                 socket.port, "TCP", socket.pid, lossy_utf8(socket.process_name), lossy_utf8(socket.user));
     }
-    if (entries.empty()) {
+    for (auto const& socket : sockets) {
+        if (socket.protocol == SocketProtocol::Tcp && socket.other_user)
+            entries.add_other_users(socket.port, "TCP", lossy_utf8(socket.user));
+    }
+    if (!entries.has_tcp_process()) {
         log::get("pellora_lib::port_manager")
             ->warn("[PORT_SCAN] no listening TCP socket with a visible process, listing the ports alone");
         for (auto const& socket : sockets) {
-            if (socket.protocol == SocketProtocol::Tcp)
+            if (socket.protocol == SocketProtocol::Tcp && !socket.other_user)
                 entries.add_unknown_tcp(socket.port);
         }
     }
     for (auto& socket : sockets) {
-        if (socket.protocol == SocketProtocol::Udp && socket.pid != 0)
+        if (socket.protocol != SocketProtocol::Udp)
+            continue;
+        if (socket.pid != 0)
             entries.add_socket(
                 socket.port, "UDP", socket.pid, lossy_utf8(socket.process_name), lossy_utf8(socket.user));
+        else if (socket.other_user)
+            entries.add_other_users(socket.port, "UDP", lossy_utf8(socket.user));
     }
     return std::move(entries).sorted();
 }

@@ -20,10 +20,28 @@ using platform::UniqueFd;
 
 namespace {
 
-Result<void> copy_one_file(int from_folder, std::string const& name, int to_folder, std::uint64_t& bytes)
+// What a file that is not copied is called in the log; none for a regular file.
+char const* special_file_kind(unsigned type)
 {
-    // No link is followed on either side, and a FIFO is opened without waiting for a writer, so a
-    // special file in a profile cannot stall the copy.
+    switch (type) {
+    case S_IFSOCK:
+        return "socket";
+    case S_IFIFO:
+        return "FIFO";
+    case S_IFCHR:
+    case S_IFBLK:
+        return "device";
+    default:
+        return nullptr;
+    }
+}
+
+// Copies the regular file `name`; false (nothing created) when it turned out to be something else by the
+// time it was opened.
+Result<bool> copy_one_file(int from_folder, std::string const& name, int to_folder, std::uint64_t& bytes)
+{
+    // No link is followed on either side, and nothing is opened in a way that waits (a FIFO that took the
+    // file's place meanwhile) or makes a terminal ours, so a special file cannot stall the copy.
     UniqueFd in(
         ::openat(from_folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
     if (!in.valid())
@@ -31,22 +49,21 @@ Result<void> copy_one_file(int from_folder, std::string const& name, int to_fold
     struct stat info { };
     if (::fstat(in.get(), &info) != 0)
         return fail(errno_text(errno));
+    if (!S_ISREG(info.st_mode))
+        return false;
     UniqueFd out(
         ::openat(to_folder, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!out.valid())
         return fail(errno_text(errno));
-    auto copied = S_ISREG(info.st_mode)
-        ? copy_file_contents(in.get(), out.get(), static_cast<std::uint64_t>(info.st_size))
-        : copy_stream(in.get(), out.get());
-    if (!copied)
-        return copied;
+    if (auto copied = copy_file_contents(in.get(), out.get(), static_cast<std::uint64_t>(info.st_size));
+        !copied)
+        return fail(copied.error());
     if (::fchmod(out.get(), info.st_mode & 0777) != 0)
         return fail(errno_text(errno));
     if (out.close() != 0)
         return fail(errno_text(errno));
-    if (S_ISREG(info.st_mode))
-        bytes += static_cast<std::uint64_t>(info.st_size);
-    return {};
+    bytes += static_cast<std::uint64_t>(info.st_size);
+    return true;
 }
 
 // The folder of the copy that the walk of the source is in: one descriptor at a time, the way back up
@@ -129,23 +146,36 @@ Result<void> copy_dir_recursive(
     int depth = 0;
     FolderVisitor visitor;
     visitor.file
-        = [&](int folder, std::string const& name, unsigned type, fs::path const& shown) -> Result<void> {
+        = [&](int folder, std::string const& name, unsigned type, WalkPath const& at) -> Result<void> {
         if (skipping > 0 || (options.skip && options.skip(name, type, depth)))
             return {};
         if (type == S_IFLNK) {
-            log::get("profile_core::utils")
-                ->debug("[profile-core] Skipping symlink during copy: {}", path_text(shown));
+            auto const logger = log::get("profile_core::utils");
+            // The path is only put together for a line that is written: it grows with the depth.
+            if (logger->should_log(spdlog::level::debug))
+                logger->debug("[profile-core] Skipping symlink during copy: {}", path_text(at.path()));
             return {};
         }
-        // A device reads without end (or acts when opened): it is never opened.
-        if (type == S_IFCHR || type == S_IFBLK)
-            return fail("cannot copy the device " + path_text(shown));
+        // A socket cannot be opened, a FIFO would copy whatever a writer happens to put in, a device reads
+        // without end (or acts when opened): none of them is a profile's data, and none is ever opened.
+        if (auto const kind = special_file_kind(type)) {
+            log::get("profile_core::utils")
+                ->warn("[profile-core] Skipped {} during copy: {}", kind, path_text(at.path()));
+            return {};
+        }
         auto copied = copy_one_file(folder, name, target.get(), bytes);
-        if (copied && options.copied)
+        if (!copied)
+            return fail(path_text(at.path()) + ": " + copied.error());
+        if (!*copied) {
+            log::get("profile_core::utils")
+                ->warn("[profile-core] Skipped a special file during copy: {}", path_text(at.path()));
+            return {};
+        }
+        if (options.copied)
             options.copied(bytes);
-        return copied;
+        return {};
     };
-    visitor.enter = [&](int, int, std::string const& name, fs::path const&) -> Result<void> {
+    visitor.enter = [&](int, int, std::string const& name, WalkPath const&) -> Result<void> {
         if (skipping > 0 || (options.skip && options.skip(name, S_IFDIR, depth))) {
             ++skipping;
             return {};
@@ -154,7 +184,7 @@ Result<void> copy_dir_recursive(
         return target.enter(name);
     };
     visitor.leave
-        = [&](int, std::string const&, platform::FileIdentity const&, fs::path const&) -> Result<void> {
+        = [&](int, std::string const&, platform::FileIdentity const&, WalkPath const&) -> Result<void> {
         if (skipping > 0) {
             --skipping;
             return {};

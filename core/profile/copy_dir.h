@@ -12,8 +12,11 @@ namespace pellora {
 
 // Creates `destination` with its parents and copies the tree of `source` into it: folders recursively,
 // files with their contents and permission bits (an existing file is overwritten), symbolic links not at
-// all. The first failure stops the copy and is answered with the system's error text; what was copied
-// before it stays.
+// all. Sockets, FIFOs and devices are not copied either and never opened; each one left out is logged
+// (a warning naming its path). The first failure stops the copy and is answered with the system's error
+// text, after the path of the file concerned when it is one file's failure ("<path>: <system text>");
+// what was copied before it stays. Memory and time grow with the depth and the number of entries, as the
+// walk's (walk_folder).
 [[nodiscard]] Result<void> copy_dir_recursive(
     std::filesystem::path const& source, std::filesystem::path const& destination);
 

@@ -18,7 +18,7 @@ std::uint64_t dir_size_bytes(fs::path const& dir)
     std::uint64_t total = 0;
     FolderVisitor visitor;
     visitor.skip_unreadable = true;
-    visitor.file = [&](int folder, std::string const& name, unsigned type, fs::path const&) -> Result<void> {
+    visitor.file = [&](int folder, std::string const& name, unsigned type, WalkPath const&) -> Result<void> {
         struct stat info { };
         if (type != S_IFLNK && ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
             total += static_cast<std::uint64_t>(info.st_size);

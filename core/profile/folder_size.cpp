@@ -29,13 +29,13 @@ Result<std::optional<std::uint64_t>> measure_folder_size(
     FolderVisitor visitor;
     visitor.skip_unreadable = true;
     visitor.stay_on_mount = true;
-    visitor.file = [&](int at, std::string const& name, unsigned type, fs::path const&) -> Result<void> {
+    visitor.file = [&](int at, std::string const& name, unsigned type, WalkPath const&) -> Result<void> {
         struct stat info { };
         if (type != S_IFLNK && ::fstatat(at, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
             total += static_cast<std::uint64_t>(info.st_size);
         return check_stop();
     };
-    visitor.enter = [&](int, int, std::string const&, fs::path const&) { return check_stop(); };
+    visitor.enter = [&](int, int, std::string const&, WalkPath const&) { return check_stop(); };
     // A folder that changed under the walk ends it; what was counted until then is the answer.
     (void)walk_folder(top.get(), folder, visitor);
     if (stopped || stop.load())

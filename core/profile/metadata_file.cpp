@@ -1,5 +1,6 @@
 #include "core/profile/metadata_file.h"
 
+#include "core/file_lock.h"
 #include "core/profile/metadata_text.h"
 #include "core/text.h"
 #include "core/whole_file.h"
@@ -62,6 +63,23 @@ Result<void> save_profile_metadata(fs::path const& path, ProfileMetadata const& 
     if (!written)
         return fail("Failed to write metadata: " + written.error());
     return {};
+}
+
+Result<void> update_profile_metadata(
+    fs::path const& path, std::function<void(ProfileMetadata&)> const& change)
+{
+    auto dir = validate_profile_path(path);
+    if (!dir)
+        return fail(dir.error());
+    // The folder is locked, not the file: the file is replaced by a rename at every save.
+    auto lock = FileLock::wait_for(*dir);
+    if (!lock)
+        return fail("Failed to lock the profile's record: " + lock.error());
+    auto record = read_profile_metadata_in(*dir);
+    if (!record)
+        return fail(record.error());
+    change(*record);
+    return save_profile_metadata(*dir, *record);
 }
 
 } // namespace pellora

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/profile/profile_metadata.h"
@@ -27,5 +28,14 @@ inline constexpr char kMetadataFileName[] = ".profile-meta.json";
 // validate_profile_path, "Failed to serialize metadata: <error>" or "Failed to write metadata: <error>".
 [[nodiscard]] Result<void> save_profile_metadata(
     std::filesystem::path const& path, ProfileMetadata const& metadata);
+
+// Changes the folder's record under the record's lock: the folder is locked against every other writer
+// that goes through here (a start counting itself, a look or launch settings being saved, in this or
+// another Pellora process), the record is read afresh under the lock (the default record without a
+// file), changed and saved, so members another writer changed meanwhile are never overwritten with old
+// values. Fails with the texts of get_profile_metadata and save_profile_metadata, or "Failed to lock the
+// profile's record: <system text>"; the file is then unchanged.
+[[nodiscard]] Result<void> update_profile_metadata(
+    std::filesystem::path const& path, std::function<void(ProfileMetadata&)> const& change);
 
 } // namespace pellora

@@ -83,10 +83,14 @@ RunningProfiles::RunningProfiles(std::vector<platform::ProcessInfo> processes, R
             add(*user_data);
         if (auto name = switch_value(args, kProfileDirectory);
             name && !name->empty() && !is_chrome_helper(args)) {
-            auto const base = user_data ? std::optional<fs::path>(fs::path(*user_data))
-                                        : default_data_folder(context, executable_name(args));
-            if (base)
+            if (user_data) {
+                add(path_text(fs::path(*user_data) / *name));
+            } else if (auto const base = default_data_folder(context, executable_name(args));
+                       base && chrome_lock_holder(*base) == process.pid) {
+                // Without --user-data-dir the browser works in the data folder of its own home, which
+                // need not be this one (another user's browser, a test's): only the lock tells.
                 add(path_text(*base / *name));
+            }
         }
         auto const& firefox_names = context.firefox_executable_names;
         bool const firefox_family
@@ -100,8 +104,10 @@ RunningProfiles::RunningProfiles(std::vector<platform::ProcessInfo> processes, R
             } else if (option.starts_with("--profile=")) {
                 add(std::string_view(args[i]).substr(10));
             } else if ((option == "-p" || option == "--p") && has_value && firefox_family) {
+                // A name is looked up in the profiles.ini of the browser's own home; the same name in
+                // this one says nothing unless the process holds that profile's lock.
                 for (auto const& [name, folder] : context.firefox_named) {
-                    if (name == args[i + 1])
+                    if (name == args[i + 1] && firefox_lock_holder(folder) == process.pid)
                         add(path_text(folder));
                 }
             }
@@ -112,30 +118,52 @@ RunningProfiles::RunningProfiles(std::vector<platform::ProcessInfo> processes, R
 bool RunningProfiles::open_in_user_data_folder(fs::path const& folder, std::string const& name) const
 {
     auto cached = m_open_by_folder.find(folder);
-    if (cached == m_open_by_folder.end()) {
-        std::set<std::string> open;
-        if (auto holder = chrome_lock_holder(folder)) {
-            auto process = std::find_if(
-                m_processes.begin(), m_processes.end(), [&](auto const& p) { return p.pid == *holder; });
-            auto const found
-                = process != m_processes.end() ? std::optional(*process) : platform::find_process(*holder);
-            std::optional<std::string_view> named;
-            if (found)
-                named = switch_value(found->args, kProfileDirectory);
-            auto const state = read_local_state(folder);
-            if (named && !named->empty()) {
-                // Profiles opened later in the same browser show in its session list.
-                open.emplace(*named);
-                if (state)
-                    open.insert(state->last_active.begin(), state->last_active.end());
-            } else {
-                auto const by_default = profiles_opened_by_default(state);
-                open.insert(by_default.begin(), by_default.end());
-            }
-        }
-        cached = m_open_by_folder.emplace(folder, std::move(open)).first;
-    }
+    if (cached == m_open_by_folder.end())
+        cached = m_open_by_folder.emplace(folder, profiles_open_in(folder)).first;
     return cached->second.contains(name);
+}
+
+std::set<std::string> RunningProfiles::profiles_open_in(fs::path const& folder) const
+{
+    std::set<std::string> open;
+    auto const holder = chrome_lock_holder(folder);
+    if (!holder)
+        return open;
+    auto process = std::find_if(
+        m_processes.begin(), m_processes.end(), [&](auto const& p) { return p.pid == *holder; });
+    auto const found
+        = process != m_processes.end() ? std::optional(*process) : platform::find_process(*holder);
+    // The profile the browser was started on is open from its first moment.
+    if (found) {
+        if (auto named = switch_value(found->args, kProfileDirectory); named && !named->empty())
+            open.emplace(*named);
+    }
+    // Every profile the browser has loaded since (on its own, from its last session, or handed over by a
+    // later start) has its databases open in the browser's own process. The system names those files
+    // by their resolved paths.
+    auto const files = platform::open_file_paths(*holder);
+    if (!files) {
+        // A browser this user may not look into: only what it was told on its command line is known,
+        // and without that, what it opens by default.
+        if (open.empty()) {
+            auto const by_default = profiles_opened_by_default(read_local_state(folder));
+            open.insert(by_default.begin(), by_default.end());
+        }
+        return open;
+    }
+    std::error_code ec;
+    auto const resolved = fs::canonical(folder, ec);
+    auto const prefix = path_text(ec ? folder : resolved) + "/";
+    for (auto const& file : *files) {
+        if (!file.starts_with(prefix))
+            continue;
+        auto const rest = std::string_view(file).substr(prefix.size());
+        auto const slash = rest.find('/');
+        // Files at the top of the data folder (Local State and the like) belong to no profile.
+        if (slash != std::string_view::npos && slash > 0)
+            open.emplace(rest.substr(0, slash));
+    }
+    return open;
 }
 
 bool RunningProfiles::contains(std::string_view path) const
@@ -149,9 +177,13 @@ bool RunningProfiles::contains(std::string_view path) const
     if (firefox_lock_holder(folder) || chrome_lock_holder(folder))
         return true;
     auto const parent = folder.parent_path();
-    if (parent.empty() || parent == folder || !path_exists(parent / "Local State"))
+    if (parent.empty() || parent == folder)
         return false;
-    return open_in_user_data_folder(parent, path_text(folder.filename()));
+    // Profiles listed together share their parent: it is looked at once.
+    auto user_data = m_is_user_data_folder.find(parent);
+    if (user_data == m_is_user_data_folder.end())
+        user_data = m_is_user_data_folder.emplace(parent, path_exists(parent / "Local State")).first;
+    return user_data->second && open_in_user_data_folder(parent, path_text(folder.filename()));
 }
 
 } // namespace pellora

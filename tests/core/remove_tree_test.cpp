@@ -14,6 +14,7 @@
 #include "core/discovery/delete_source_profiles.h"
 #include "core/managed/profile_library.h"
 #include "tests/support/core_app.h"
+#include "tests/support/mount_namespace.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
@@ -63,26 +64,6 @@ TEST(RemoveTree, RefusesPathsThroughLinksAndLeavesThemAlone)
     EXPECT_EQ(remove_tree(dir / "missing").error().text, "No such file or directory");
 }
 
-// Runs `body` as an ordinary user in user and mount namespaces of its own, where bind mounts are allowed
-// without touching the machine's own mounts. Answers "skip: <why>" where the machine allows no such
-// namespaces.
-std::string in_mount_namespace(std::function<std::string()> const& body)
-{
-    return test::run_unprivileged([&]() -> std::string {
-        auto const uid = ::geteuid();
-        auto const gid = ::getegid();
-        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-            return std::string("skip: no user and mount namespaces here: ") + std::strerror(errno);
-        auto write = [](char const* file, std::string const& text) { std::ofstream(file) << text; };
-        write("/proc/self/setgroups", "deny");
-        write("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
-        write("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            return std::string("skip: mounts cannot be made private here: ") + std::strerror(errno);
-        return body();
-    });
-}
-
 bool bind(fs::path const& from, fs::path const& to)
 {
     return ::mount(from.c_str(), to.c_str(), nullptr, MS_BIND, nullptr) == 0;
@@ -105,7 +86,7 @@ TEST(RemoveTree, NeverCrossesIntoAMountedFileSystem)
     test::give_to_unprivileged(h);
     test::give_to_unprivileged(outside.path().string());
 
-    auto answer = in_mount_namespace([&]() -> std::string {
+    auto answer = test::in_mount_namespace([&]() -> std::string {
         if (!bind(outside.path(), home / "src/prof/Default/mounted")
             || !bind(outside.path(), home / "src/whole")
             || !bind(outside.path(), home / ".local/share/pellora/profiles/p1/a/b/mounted"))

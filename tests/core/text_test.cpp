@@ -7,6 +7,35 @@
 namespace pellora {
 namespace {
 
+TEST(ShownText, EscapesWhatCouldBreakTheLineOrDriveATerminalAndNothingElse)
+{
+    struct Case {
+        std::string_view name, text, shown;
+    };
+    Case const cases[] = {
+        { "line breaks and a tab", "a\r\nb\tc", "a\\r\\nb\\tc" },
+        { "a terminal escape", "\x1b[2J", "\\x1b[2J" },
+        { "DEL and another C0 control", "\x7f\x01", "\\x7f\\x01" },
+        { "a C1 control (CSI)", "\xC2\x9B", "\\u{9b}" },
+        { "a right-to-left override",
+            "a\xE2\x80\xAE"
+            "b",
+            "a\\u{202e}b" },
+        { "a line separator", "\xE2\x80\xA8", "\\u{2028}" },
+        { "ill-formed bytes",
+            "a\xFF"
+            "b",
+            "a\xEF\xBF\xBD"
+            "b" },
+        { "letters, backslashes and an escaped text", "/h\xC3\xA9/\\n", "/h\xC3\xA9/\\n" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(shown_text(c.text), c.shown);
+        EXPECT_EQ(shown_text(shown_text(c.text)), c.shown);
+    }
+}
+
 TEST(DecodeUtf8, ReadsWellFormedSequencesAndMeasuresIllFormedPrefixes)
 {
     struct Case {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include "core/text.h"
+#include "tests/support/environment.h"
 #include "tests/support/temp_dir.h"
 
 namespace pellora::platform {
@@ -47,6 +48,17 @@ TEST(RunTool, ArgumentsReachTheProgramUnchangedWithoutAShell)
     ASSERT_TRUE(result);
     EXPECT_EQ(result->out, "a  b $HOME * \n");
     EXPECT_EQ(result->status, 0);
+}
+
+TEST(RunTool, TheToolGetsThisEnvironmentWithTheChangesMade)
+{
+    test::ScopedEnv env { "PELLORA_TEST_KEPT", "kept" };
+    env.set("PELLORA_TEST_GONE", "there").set("PELLORA_TEST_NEW", "old value");
+    auto result = run_tool("/bin/sh",
+        { "-c", "echo \"$PELLORA_TEST_KEPT|${PELLORA_TEST_GONE-unset}|$PELLORA_TEST_NEW\"" },
+        { { "PELLORA_TEST_GONE", std::nullopt }, { "PELLORA_TEST_NEW", "new value" } });
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->out, "kept|unset|new value\n");
 }
 
 TEST(RunTool, ReadsBothStreamsInFullAndReapsTheTool)

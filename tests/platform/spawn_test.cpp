@@ -12,6 +12,7 @@
 
 #include "platform/process_table.h"
 #include "platform/run_tool.h"
+#include "tests/support/wait.h"
 
 namespace pellora::platform {
 namespace {
@@ -90,8 +91,14 @@ TEST(SpawnDetached, AProgramStartedWhileAToolRunsInheritsNoneOfItsPipes)
     // Each sleeper holds its three streams and what this process lets every program inherit, no more.
     auto expected = inheritable_descriptors();
     expected.insert({ 0, 1, 2 });
-    auto const pids = sleepers.find();
-    ASSERT_EQ(pids.size(), 300u);
+    // spawn_detached answers once exec has begun, and the kernel shows the new command line a moment
+    // later, so the last sleepers may not be found by it yet.
+    std::vector<std::uint32_t> pids;
+    bool const all_found = test::wait_until([&] {
+        pids = sleepers.find();
+        return pids.size() == 300u;
+    });
+    ASSERT_TRUE(all_found) << pids.size() << " of 300 sleepers found";
     int leaking = 0;
     for (auto pid : pids) {
         auto const held = open_descriptors(std::to_string(pid));

@@ -90,6 +90,12 @@ TEST_F(Cli, OpenRefusesWhatItCannotStartWithTheReasonOnStandardError)
         { "unknown profile", { "Nobody", "https://example.org/" },
             "No profile is named or has the id \"Nobody\"\n", 1 },
         { "missing address", { "Work" }, "usage: pellora open PROFILE URL\n", 2 },
+        // What the caller typed is quoted with its control characters escaped: it can neither add a
+        // line to the message nor drive the terminal.
+        { "line breaks in the address", { "Work", "https://a.test/\r\n--incognito" },
+            "Invalid address: https://a.test/\\r\\n--incognito\n", 1 },
+        { "a terminal escape in the name", { "Wo\x1b[2Jrk", "https://example.org/" },
+            "No profile is named or has the id \"Wo\\x1b[2Jrk\"\n", 1 },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,8 +13,14 @@ namespace pellora::test {
 // The application's folders for a home folder, as this platform has them without any XDG variable.
 [[nodiscard]] AppFolders folders_in(std::filesystem::path const& home);
 
+// A desktop in the home folder without a session of its own: the link choices in the home's
+// .local/share/applications and .config/mimeapps.list, and the desktop's tools run with that home and their
+// generic rules, so nothing of the desktop of whoever runs the tests is read or changed.
+[[nodiscard]] platform::LinkDesktop link_desktop_in(std::filesystem::path const& home);
+
 // One start of the core: the leftovers of earlier runs swept and the sources file read from the folders,
-// as at the window's start, then commands called by name as the window calls them.
+// as at the window's start, then commands called by name as the window calls them. Its desktop is the one
+// in the home folder (none without a home).
 class CoreApp {
 public:
     explicit CoreApp(AppFolders folders, platform::BrowserTable browsers = {},

@@ -27,8 +27,12 @@ TempDir::TempDir()
 
 TempDir::~TempDir()
 {
+    // Through handles: a tree deeper than any path the system accepts goes too, at a cost that does not
+    // grow with the square of its depth.
+    if (remove_tree(m_path))
+        return;
     std::error_code ec;
-    // Tests make folders unreadable or unwritable on purpose; give the owner its rights back first.
+    // Tests make folders unreadable or unwritable on purpose; give the owner its rights back, then again.
     for (auto it
          = fs::recursive_directory_iterator(m_path, fs::directory_options::skip_permission_denied, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
@@ -36,7 +40,6 @@ TempDir::~TempDir()
             chmod(it->path().c_str(), 0700);
     }
     chmod(m_path.c_str(), 0700);
-    // Through handles: a tree deeper than any path the system accepts goes too.
     if (!remove_tree(m_path))
         fs::remove_all(m_path, ec);
 }

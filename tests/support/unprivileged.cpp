@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <grp.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,9 @@ std::string run_unprivileged(std::function<std::string()> const& body)
         if (geteuid() == 0) {
             if (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedUid) != 0 || setuid(kUnprivilegedUid) != 0)
                 _exit(3);
+            // A process that changed its user is not dumpable, which makes its /proc entries root's; an
+            // ordinary user's own processes are, and the user may look at them.
+            (void)prctl(PR_SET_DUMPABLE, 1);
         }
         auto answer = body();
         auto written = write(pipe->write.get(), answer.data(), answer.size());

@@ -4,6 +4,7 @@
 #include "core/discovery/delete_source_profiles.h"
 #include "core/discovery/source_profiles.h"
 #include "core/log.h"
+#include "core/text.h"
 
 namespace pellora {
 
@@ -41,6 +42,18 @@ Result<json> list_sources_command(Context& context, Args const&)
     return context.state.sources.with([](ProfileSourceStore& store) { return json(store.sources); });
 }
 
+Result<json> take_sources_notice_command(Context& context, Args const&)
+{
+    return context.state.sources.with([](ProfileSourceStore& store) -> json {
+        auto notice = store.take_notice();
+        if (!notice)
+            return nullptr;
+        return { { "file", path_text(store.file) }, { "problem", notice->problem },
+            { "copy", notice->copy ? json(path_text(*notice->copy)) : json(nullptr) },
+            { "message", notice->message } };
+    });
+}
+
 Result<json> add_source_command(Context& context, Args const& args)
 {
     return change_sources(context, [&](ProfileSourceStore& store) { return store.add(args.text("path")); });
@@ -67,7 +80,37 @@ Result<json> list_all_source_profiles_command(Context& context, Args const&)
 
 Result<json> delete_source_profiles_command(Context& context, Args const& args)
 {
-    return json(delete_source_profiles_impl(args.text_list("paths"), context.folders, context.volume_roots));
+    auto const& paths = args.text_list("paths");
+    auto const& id = args.optional_text("requestId");
+    if (!id)
+        return json(delete_source_profiles_impl(paths, context.folders, context.volume_roots));
+    auto& board = context.state.deletions;
+    if (!board.begin(*id, paths.size()))
+        return fail("A deletion with the request id " + *id + " is already running");
+    struct EndDeletion {
+        DeletionProgress& board;
+        std::string const& id;
+        ~EndDeletion() { board.end(id); }
+    } const ending { board, *id };
+    DeletionReport report;
+    report.folder = [&](std::size_t index) { board.set_folder(*id, index); };
+    report.entries.counted = [&](std::uint64_t entries) { board.set_total(*id, entries); };
+    report.entries.removed = [&](std::uint64_t entries) { board.set_removed(*id, entries); };
+    return json(delete_source_profiles_impl(paths, context.folders, context.volume_roots, report));
+}
+
+Result<json> delete_progress_command(Context& context, Args const& args)
+{
+    auto status = context.state.deletions.status(args.text("requestId"));
+    if (!status)
+        return json(nullptr);
+    return json { { "folder", status->folder }, { "folders", status->folders },
+        { "removed_entries", status->removed_entries }, { "total_entries", status->total_entries } };
+}
+
+Result<json> deletion_refusals_command(Context& context, Args const& args)
+{
+    return json(deletion_refusals_impl(args.text_list("paths"), context.folders, context.volume_roots));
 }
 
 Result<json> scan_custom_path_command(Context& context, Args const& args)

@@ -9,11 +9,30 @@
 
 namespace pellora {
 
+namespace fs = std::filesystem;
+
 RunningCheck running_check(Context const& context)
 {
     return [&folders = context.folders](std::string const& path) {
         return RunningProfiles(platform::list_processes(), native_running_context(folders)).contains(path);
     };
+}
+
+Result<json> check_running_profiles_command(Context& context, Args const& args)
+{
+    auto const& paths = args.text_list("paths");
+    json running = json::array();
+    if (paths.empty())
+        return running;
+    RunningProfiles const now(platform::list_processes(), native_running_context(context.folders));
+    for (auto const& path : paths) {
+        // The path as the lists gave it is the one checked, as the lists check it. Nothing is opened
+        // but lock links and the process table, and only a yes or no comes back, so the paths are not
+        // resolved first (which would cost more than the check itself).
+        if (fs::path(path).is_absolute() && now.contains(path))
+            running.push_back(path);
+    }
+    return running;
 }
 
 Result<json> launch_profile_command(Context& context, Args const& args)

@@ -1,38 +1,31 @@
 #include "core/bridge/commands/link_handler_commands.h"
 
 #include "core/links/link_handler.h"
-#include "platform/app_dirs.h"
 #include "platform/link_handler.h"
 
 namespace pellora {
 
-namespace {
-
-std::filesystem::path data_dir() { return platform::app_data_dir(platform::current_environment()); }
-
-} // namespace
-
-Result<json> get_link_handler_command(Context&, Args const&)
+Result<json> get_link_handler_command(Context& context, Args const&)
 {
-    auto enabled = link_handler_enabled();
+    auto enabled = link_handler_enabled(context.link_desktop);
     if (!enabled)
         return fail(enabled.error());
     return json { { "enabled", *enabled } };
 }
 
-Result<json> enable_link_handler_command(Context&, Args const&)
+Result<json> enable_link_handler_command(Context& context, Args const&)
 {
     auto executable = platform::own_executable();
     if (!executable)
         return fail(executable.error());
-    if (auto enabled = enable_link_handler(data_dir(), *executable); !enabled)
+    if (auto enabled = enable_link_handler(context.link_desktop, context.folders.data, *executable); !enabled)
         return fail(enabled.error());
     return json(nullptr);
 }
 
-Result<json> disable_link_handler_command(Context&, Args const&)
+Result<json> disable_link_handler_command(Context& context, Args const&)
 {
-    if (auto disabled = disable_link_handler(data_dir()); !disabled)
+    if (auto disabled = disable_link_handler(context.link_desktop, context.folders.data); !disabled)
         return fail(disabled.error());
     return json(nullptr);
 }

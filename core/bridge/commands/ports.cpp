@@ -14,12 +14,12 @@ Result<json> scan_ports_command(Context& context, Args const&)
 
 Result<json> kill_port_command(Context& context, Args const& args)
 {
-    return reply(kill_port(args.u32("pid"), context.port_tools));
+    return reply(kill_port(args.u32("pid"), args.optional_port("port"), context.port_tools));
 }
 
 Result<json> force_kill_port_command(Context& context, Args const& args)
 {
-    return reply(force_kill_port(args.u32("pid"), context.port_tools));
+    return reply(force_kill_port(args.u32("pid"), args.optional_port("port"), context.port_tools));
 }
 
 Result<json> check_port_available_command(Context&, Args const& args)

@@ -4,6 +4,7 @@
 
 #include "core/discovery/profile_settings_store.h"
 #include "core/profile/metadata_file.h"
+#include "core/profile/profile_look.h"
 #include "core/text.h"
 #include "core/validate_path.h"
 
@@ -62,6 +63,21 @@ Result<json> save_source_profile_settings_command(Context& context, Args const& 
     auto saved = has_own_metadata_file(folder)
         ? save_profile_metadata(folder, args.metadata("metadata"))
         : save_profile_settings(profile_settings_file(context.folders), folder, args.metadata("metadata"));
+    if (!saved)
+        return fail(saved.error());
+    return json(nullptr);
+}
+
+Result<json> save_profile_look_command(Context& context, Args const& args)
+{
+    auto look = read_profile_look(args.object("look"));
+    if (!look)
+        return fail("Failed to save the profile's look: " + look.error());
+    auto const& folder = args.text("profilePath");
+    auto const change = [&](ProfileMetadata& record) { apply_profile_look(record, *look); };
+    auto saved = has_own_metadata_file(folder)
+        ? update_profile_metadata(folder, change)
+        : update_profile_settings(profile_settings_file(context.folders), folder, change);
     if (!saved)
         return fail(saved.error());
     return json(nullptr);

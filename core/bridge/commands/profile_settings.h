@@ -20,4 +20,9 @@ namespace pellora {
 // `profilePath` (checked and resolved), `metadata`: replaces the folder's record where it is kept.
 [[nodiscard]] Result<json> save_source_profile_settings_command(Context& context, Args const& args);
 
+// `profilePath` (checked and resolved), `look` (the look members only, read_profile_look): changes only
+// those members of the folder's record, where it is kept, under the record's lock; every other member
+// (a start's counters, launch settings) stays as it is at that moment. Null.
+[[nodiscard]] Result<json> save_profile_look_command(Context& context, Args const& args);
+
 } // namespace pellora

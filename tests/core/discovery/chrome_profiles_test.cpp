@@ -48,11 +48,15 @@ TEST_F(ChromeStyle, NamesEachProfileAsTheBrowserShowsIt)
 {
     test::make_chrome_data_dir(home, ".config/chromium");
     home.write(".config/chromium/Local State",
-        R"({"profile": {"info_cache": {"Default": {"name": "Person 1"}, "Profile 1": {"name": ""}}}})");
+        R"({"profile": {"info_cache": {"Default": {"name": "Person 1"}, "Profile 1": {"name": ""},)"
+        R"("Custom": {"name": "Person 2"}, "Gone": {"name": "x"}, "Guest Profile": {"name": "Guest"}}}})");
+    // A folder made with --profile-directory=Custom counts because Local State lists it, markers or not.
+    home.mkdir(".config/chromium/Custom");
     home.write(".config/vivaldi/Local State", "{ not json");
     home.write(".config/vivaldi/Default/Preferences");
     EXPECT_EQ(names_of(sorted_by_path(detect())),
-        (std::vector<std::string> { "Chromium - Person 1", "Chromium - Profile 1", "Vivaldi - Default" }));
+        (std::vector<std::string> {
+            "Chromium - Person 2", "Chromium - Person 1", "Chromium - Profile 1", "Vivaldi - Default" }));
 }
 
 TEST_F(ChromeStyle, FollowsXdgConfigHomeAndLinks)

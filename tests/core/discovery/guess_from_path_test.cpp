@@ -91,7 +91,7 @@ TEST(DetectedProfile, JsonMembersInOrder)
         "Firefox Dev (Default)", true };
     EXPECT_EQ(nlohmann::ordered_json(profile).dump(),
         R"x({"browser":"firefox-dev","name":"Firefox Dev - a","path":"/h/a",)x"
-        R"x("description":"Firefox Dev profile at /h/a","source":"Firefox Dev (Default)","is_running":true})x");
+        R"x("description":"Firefox Dev profile at /h/a","source":"Firefox Dev (Default)","is_running":true,"browser_installed":true})x");
 }
 
 } // namespace pellora::discovery_test

@@ -138,7 +138,7 @@ TEST_F(ScanDirectory, AUserDataFolderListsOnlyItsProfilesUnderTheNamesTheBrowser
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
-        auto found = scan_directory(ud, ud, c.installed);
+        auto found = scan_directory(ud, ud, { c.installed, {} });
         ASSERT_TRUE(found);
         EXPECT_EQ(sorted_by_path(*found),
             (std::vector<DetectedProfile> {
@@ -148,15 +148,31 @@ TEST_F(ScanDirectory, AUserDataFolderListsOnlyItsProfilesUnderTheNamesTheBrowser
             }));
     }
 
-    // A folder whose path names an installed browser keeps that browser; one not installed gives way.
+    // A folder whose path names a browser is that browser's, installed or not: its data is never opened
+    // with another one. So is a folder inside one of the browsers' own data folders, whatever its path.
     test::make_chrome_data_dir(root, ".config/google-chrome");
+    test::make_chrome_data_dir(root, "sync/work");
     auto const chrome = (root / ".config/google-chrome").string();
-    for (auto const& [installed, family] : std::vector<std::pair<std::vector<NativeBrowser>, NativeBrowser>> {
-             { { Chromium, Chrome }, Chrome }, { { Brave }, Brave } }) {
-        auto found = scan_directory(chrome, chrome, installed);
+    auto const work = (root / "sync/work").string();
+    std::vector<platform::ChromeDataDir> const own { { "brave", root / "sync" } };
+    struct Told {
+        char const* name;
+        std::string folder;
+        FamilyClues clues;
+        NativeBrowser family;
+    };
+    Told const told[] = {
+        { "path names an installed browser", chrome, { { Chromium, Chrome }, {} }, Chrome },
+        { "path names a browser that is not installed", chrome, { { Brave }, {} }, Chrome },
+        { "inside a browser's data folder", work, { { Chromium }, own }, Brave },
+        { "nothing tells", work, { { Chromium }, {} }, Chromium },
+    };
+    for (auto const& c : told) {
+        SCOPED_TRACE(c.name);
+        auto found = scan_directory(c.folder, c.folder, c.clues);
         ASSERT_TRUE(found);
         ASSERT_EQ(found->size(), 2u);
-        EXPECT_EQ(found->front().browser, family);
+        EXPECT_EQ(found->front().browser, c.family);
     }
 }
 
@@ -169,7 +185,7 @@ TEST_F(ScanDirectory, AFirefoxFolderNamesItsProfilesAndHidesTheBrowsersOwnFolder
     root.write("sources/x.unlisted/prefs.js");
     for (auto const* own : { "Crash Reports", "Pending Pings", "Profile Groups" })
         root.write(std::string("sources/") + own + "/prefs.js");
-    auto found = scan_directory(folder, folder, { Chromium });
+    auto found = scan_directory(folder, folder, { { Chromium }, {} });
     ASSERT_TRUE(found);
     auto const fox = [&](std::string const& name, std::string const& dir) {
         return profile(Firefox, name, dir, "Firefox profile at ");

@@ -3,7 +3,7 @@
 
 #include "core/links/link_handler.h"
 #include "platform/link_handler.h"
-#include "tests/support/environment.h"
+#include "tests/support/core_app.h"
 #include "tests/support/temp_dir.h"
 
 namespace pellora {
@@ -15,19 +15,14 @@ namespace fs = std::filesystem;
 // (the generic rules: the user's list of defaults in ~/.config/mimeapps.list).
 struct LinkHandler : ::testing::Test {
     test::TempDir home;
-    test::ScopedHome scoped { home.path().string() };
-    test::ScopedEnv env;
+    platform::LinkDesktop desktop = test::link_desktop_in(home.path());
     fs::path data = home / ".local/share/pellora";
     fs::path entry = home / ".local/share/applications/pellora-links.desktop";
 
-    LinkHandler()
+    std::string handler(char const* scheme)
     {
-        for (auto const* name : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CURRENT_DESKTOP",
-                 "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "XDG_SESSION_DESKTOP" })
-            env.set(name, std::nullopt);
+        return platform::default_link_handler(desktop, scheme).value();
     }
-
-    std::string handler(char const* scheme) { return platform::default_link_handler(scheme).value(); }
 };
 
 TEST_F(LinkHandler, TurningItOnRecordsTheOldHandlersAndTurningItOffPutsThemBack)
@@ -36,10 +31,10 @@ TEST_F(LinkHandler, TurningItOnRecordsTheOldHandlersAndTurningItOffPutsThemBack)
         "[Added Associations]\ntext/html=chromium.desktop;\n\n[Default Applications]\n"
         "x-scheme-handler/http=chromium.desktop\ntext/plain=mousepad.desktop\n");
     auto const https_before = handler("https");
-    ASSERT_FALSE(link_handler_enabled().value());
+    ASSERT_FALSE(link_handler_enabled(desktop).value());
 
-    ASSERT_TRUE(enable_link_handler(data, "/opt/My Apps/pel$lora 100%"));
-    EXPECT_TRUE(link_handler_enabled().value());
+    ASSERT_TRUE(enable_link_handler(desktop, data, "/opt/My Apps/pel$lora 100%"));
+    EXPECT_TRUE(link_handler_enabled(desktop).value());
     EXPECT_EQ(handler("http"), "pellora-links.desktop");
     EXPECT_EQ(handler("https"), "pellora-links.desktop");
     auto const desktop_entry = test::read_file(entry);
@@ -52,11 +47,11 @@ TEST_F(LinkHandler, TurningItOnRecordsTheOldHandlersAndTurningItOffPutsThemBack)
     EXPECT_EQ(record["https"], https_before);
 
     // Turned on twice, the first record still names what was there before Pellora.
-    ASSERT_TRUE(enable_link_handler(data, "/opt/pellora"));
+    ASSERT_TRUE(enable_link_handler(desktop, data, "/opt/pellora"));
     EXPECT_EQ(nlohmann::json::parse(test::read_file(data / "link-handler.json"))["http"], "chromium.desktop");
 
-    ASSERT_TRUE(disable_link_handler(data));
-    EXPECT_FALSE(link_handler_enabled().value());
+    ASSERT_TRUE(disable_link_handler(desktop, data));
+    EXPECT_FALSE(link_handler_enabled(desktop).value());
     EXPECT_EQ(handler("http"), "chromium.desktop");
     EXPECT_EQ(handler("https"), https_before);
     EXPECT_FALSE(fs::exists(entry));
@@ -69,13 +64,13 @@ TEST_F(LinkHandler, TurningItOnRecordsTheOldHandlersAndTurningItOffPutsThemBack)
 
 TEST_F(LinkHandler, AProgramPathThatCannotBeWrittenIntoAnEntryChangesNothing)
 {
-    auto enabled = enable_link_handler(data, "/opt/a\nExec=/bin/evil");
+    auto enabled = enable_link_handler(desktop, data, "/opt/a\nExec=/bin/evil");
     ASSERT_FALSE(enabled);
     EXPECT_EQ(enabled.error(),
         "Failed to install the link handler: The program's path cannot be written into a desktop entry: "
         "/opt/a\nExec=/bin/evil");
     EXPECT_FALSE(fs::exists(entry));
-    EXPECT_FALSE(link_handler_enabled().value());
+    EXPECT_FALSE(link_handler_enabled(desktop).value());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "core/managed/clone_profile.h"
+#include "core/managed/import_staging.h"
 #include "core/managed/profile_library.h"
 #include "core/managed/profiles_base_dir.h"
 #include "core/profile/copy_dir.h"
@@ -148,6 +149,41 @@ TEST_F(Clone, RefusesWhatIsNotALibraryProfileAndASecondCopyAtOnce)
     ASSERT_FALSE(clone);
     EXPECT_EQ(clone.error(), "A copy of this profile is already being made");
     EXPECT_EQ(list_profiles(folders)->size(), 1u);
+}
+
+TEST_F(Clone, ACopyBeingMadeElsewhereKeepsItsNameAndItsFolderIsNoProfileForAnyCommand)
+{
+    auto const source = running_profile();
+    // Another Pellora process is cloning the same profile: its staging folder holds the name it chose.
+    auto const base = profiles_base_dir(folders);
+    auto other = ImportStaging::create(base, "11111111-2222-4333-8444-555555555555");
+    ASSERT_TRUE(other) << other.error();
+    put(other->path() / ".profile-name", "Work (copy)");
+    put(other->path() / "Default/Preferences", "{}");
+
+    auto clone = clone_profile(source.id, folders, progress);
+    ASSERT_TRUE(clone) << clone.error();
+    EXPECT_EQ(clone->name, "Work (copy 2)");
+
+    test::CoreApp app(folders);
+    auto const staged = other->path().string();
+    auto const id = other->path().filename().string();
+    auto const error = [&](std::string const& command, json const& args) {
+        auto result = app.call(command, args);
+        return result ? "answered " + result->dump() : result.error();
+    };
+    EXPECT_EQ(error("delete_profile", { { "id", id } }), "Invalid profile ID");
+    EXPECT_EQ(error("clone_profile", { { "id", id } }), "Invalid profile ID");
+    EXPECT_EQ(error("launch_profile", { { "profileId", id } }), "Invalid profile ID");
+    EXPECT_EQ(error("delete_source_profiles", { { "paths", { staged } } }),
+        "answered " + json::array({ "Refused to delete (a copy in progress): " + staged }).dump());
+    EXPECT_EQ(error("delete_source_profiles", { { "paths", { staged + "/Default" } } }),
+        "answered "
+            + json::array({ "Refused to delete (a copy in progress): " + staged + "/Default" }).dump());
+    EXPECT_EQ(error("launch_source_profile", { { "path", staged }, { "browser", "chrome" } }),
+        "Not a profile (a copy in progress): " + staged);
+    EXPECT_EQ(error("add_source", { { "path", staged } }), "Not a profile (a copy in progress): " + staged);
+    EXPECT_EQ(test::read_file(other->path() / "Default/Preferences"), "{}");
 }
 
 TEST(CloneName, AddsTheFirstFreeCopyNumberAndKeepsWithinTheNameLimit)

@@ -15,6 +15,7 @@
 #include "tests/support/core_app.h"
 #include "tests/support/environment.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
 
 namespace pellora {
 namespace {
@@ -210,8 +211,8 @@ TEST_F(Launch, FailuresToStartAreReportedWithTheSystemText)
     auto const missing = (root / "missing").string();
     EXPECT_EQ(spawn_browser(table, cooldowns, missing, "chrome").error(),
         "Profile path does not exist: " + missing);
-    EXPECT_EQ(spawn_browser(table, cooldowns, root.mkdir("a").string(), "opera").error(),
-        "Browser 'opera' not found on system");
+    EXPECT_EQ(
+        spawn_browser(table, cooldowns, root.mkdir("a").string(), "opera").error(), "Opera is not installed");
 
     root.write("bin/opera", "#!/bin/sh\n");
     chmod((root / "bin/opera").c_str(), 0644);
@@ -402,6 +403,57 @@ TEST_F(LaunchCommands, LaunchSettingsAreCheckedAndSavedBesideTheRestOfTheRecord)
     ASSERT_TRUE(save("", "", { "localhost" }));
     EXPECT_EQ(
         get_profile_metadata(folder).value(), (ProfileMetadata { .emoji = "🦊", .proxy_username = "me" }));
+}
+
+TEST_F(LaunchCommands, AFirefoxProxyThatCannotBeClearedRefusesTheStart)
+{
+    auto const folder = root.mkdir("home/fox").string();
+    ASSERT_TRUE(save_profile_metadata(folder, { .proxy = "h:81" }));
+    ASSERT_TRUE(call("launch_source_profile", { { "path", folder }, { "browser", "firefox" } }));
+    (void)recorded();
+    // The user clears the proxy; Firefox's prefs.js cannot be cleaned of the copies it made.
+    ASSERT_TRUE(save_profile_metadata(folder, {}));
+    fs::create_directory(fs::path(folder) / "prefs.js");
+    EXPECT_EQ(call("launch_source_profile", { { "path", folder }, { "browser", "firefox" } }).error(),
+        "Failed to clear the proxy from prefs.js: not a regular file");
+    EXPECT_FALSE(fs::exists(log)) << "no browser was started";
+}
+
+TEST_F(LaunchCommands, ARecordThatCannotBeWrittenAfterTheStartIsAWarningNotAFailedStart)
+{
+    // Folders whose records the user may read but not replace, as on a full disk the write fails
+    // after the browser was started.
+    auto const base = profiles_base_dir(app.folders());
+    fs::create_directories(base / "locked");
+    auto const discovered = root.mkdir("home/locked");
+    for (auto const& folder : { base / "locked", discovered }) {
+        ASSERT_TRUE(save_profile_metadata(folder.string(), { .launch_count = 2 }));
+        chmod(folder.c_str(), 0555);
+    }
+    test::give_to_unprivileged(root.path().string());
+    struct Case {
+        char const* command;
+        json arguments;
+        fs::path folder;
+    };
+    Case const cases[] = {
+        { "launch_source_profile", { { "path", discovered.string() }, { "browser", "chrome" } }, discovered },
+        { "launch_profile", { { "profileId", "locked" } }, base / "locked" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.command);
+        auto const answer = test::run_unprivileged([&] {
+            auto reply = call(c.command, c.arguments);
+            return reply ? reply->dump() : "failed: " + reply.error();
+        });
+        EXPECT_EQ(answer,
+            json({ { "warning", "The start was not recorded: Failed to write metadata: Permission denied" } })
+                .dump());
+        // The browser runs; its record is as it was.
+        EXPECT_EQ(recorded().size(), 5u);
+        EXPECT_EQ(get_profile_metadata(c.folder.string()).value(), (ProfileMetadata { .launch_count = 2 }));
+        chmod(c.folder.c_str(), 0755);
+    }
 }
 
 TEST_F(LaunchCommands, LaunchProfileRefusesIdsOutsideTheLibrary)

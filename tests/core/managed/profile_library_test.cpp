@@ -142,6 +142,45 @@ TEST_F(ProfileLibrary, ImportCopiesTheTreeWithoutLinksAndReplacesTheProfileFiles
     EXPECT_EQ(meta["browser"], "brave");
 }
 
+TEST_F(ProfileLibrary, AProfileOfAUserDataFolderBecomesTheDefaultProfileOfOneOfItsOwn)
+{
+    home.write("ud/Local State",
+        R"({"os_crypt":{"key":"k"},"profile":{"info_cache":{"Profile 1":{"avatar_icon":"a","name":"Person 1"}}}})");
+    home.write("ud/Profile 1/Preferences", "{}");
+    home.write("ud/Profile 1/Cookies", "cookies");
+    auto const imported = ok("import_profile",
+        { { "sourcePath", (home / "ud/Profile 1").string() }, { "browser", "chromium" },
+            { "name", "Work" } });
+    auto const folder = base / imported["id"].get<std::string>();
+    // Started with --user-data-dir on the folder, the browser opens Default: the copy.
+    EXPECT_EQ(test::read_file(folder / "Default/Cookies"), "cookies");
+    EXPECT_FALSE(fs::exists(folder / "Cookies"));
+    EXPECT_EQ(test::read_file(folder / "Local State"),
+        R"({"profile":{"info_cache":{"Default":{"avatar_icon":"a","name":"Work"}},"last_used":"Default",)"
+        R"("profiles_order":["Default"]},"os_crypt":{"key":"k"}})");
+    EXPECT_EQ(test::read_file(folder / ".profile-name"), "Work");
+
+    // A whole user-data folder keeps its form.
+    auto const whole = ok("import_profile",
+        { { "sourcePath", (home / "ud").string() }, { "browser", "chromium" }, { "name", "All" } });
+    auto const copy = base / whole["id"].get<std::string>();
+    EXPECT_EQ(test::read_file(copy / "Profile 1/Cookies"), "cookies");
+    EXPECT_EQ(test::read_file(copy / "Local State"), test::read_file(home / "ud/Local State"));
+}
+
+TEST_F(ProfileLibrary, AProfileABrowserRunsOnIsNotDeleted)
+{
+    auto const created = ok("create_profile", { { "browser", "chromium" }, { "name", "Work" } });
+    auto const id = created["id"].get<std::string>();
+    {
+        test::ProcessWithArguments const browser({ "--user-data-dir=" + created["path"].get<std::string>() });
+        EXPECT_EQ(error("delete_profile", { { "id", id } }), "Work is in use by Chromium; close it first");
+        EXPECT_TRUE(fs::exists(base / id));
+    }
+    EXPECT_TRUE(ok("delete_profile", { { "id", id } }).is_null());
+    EXPECT_FALSE(fs::exists(base / id));
+}
+
 TEST_F(ProfileLibrary, ImportAcceptsFiveGibibytesAndRefusesOneByteMore)
 {
     test::TempDir source;
@@ -165,23 +204,21 @@ TEST_F(ProfileLibrary, ImportAcceptsFiveGibibytesAndRefusesOneByteMore)
     EXPECT_EQ(fs::file_size(base / imported["id"].get<std::string>() / "big"), 5ull << 30);
 }
 
-TEST_F(ProfileLibrary, AFailedImportRemovesWhatItCopied)
+TEST_F(ProfileLibrary, AFailedImportRemovesWhatItCopiedAndNamesTheFile)
 {
     test::TempDir source;
     source.write("a/Preferences", "{}");
     source.write("b/data", std::string(1 << 20, 'd'));
-    // A socket cannot be copied as a file, whoever runs the copy.
-    auto fd = platform::open_socket(AF_UNIX, SOCK_STREAM);
-    ASSERT_TRUE(fd);
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    auto const socket_path = (source / "b/socket").string();
-    std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
-    ASSERT_EQ(bind(fd->get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    EXPECT_EQ(error("import_profile",
-                  { { "sourcePath", source.path().string() }, { "browser", "chrome" }, { "name", "X" } }),
-        "Failed to copy profile: No such device or address");
-    fd->close();
+    // A file its owner may not read stops the copy, whoever runs it (root included, as an ordinary user).
+    auto const secret = source.write("b/secret", "x");
+    ASSERT_EQ(chmod(secret.c_str(), 0), 0);
+    test::give_to_unprivileged(home.path().string());
+    test::give_to_unprivileged(source.path().string());
+    auto const answer = test::run_unprivileged([&] {
+        return error("import_profile",
+            { { "sourcePath", source.path().string() }, { "browser", "chrome" }, { "name", "X" } });
+    });
+    EXPECT_EQ(answer, "Failed to copy profile: " + secret.string() + ": Permission denied");
     EXPECT_TRUE(profile_folders().empty());
 
     // A refused name is refused before anything is copied.
@@ -189,6 +226,36 @@ TEST_F(ProfileLibrary, AFailedImportRemovesWhatItCopied)
                   { { "sourcePath", source.path().string() }, { "browser", "chrome" }, { "name", ".x" } }),
         "Profile name cannot start with a dot");
     EXPECT_TRUE(profile_folders().empty());
+}
+
+TEST_F(ProfileLibrary, ImportLeavesOutSocketsAndFifosAndLogsWhichItLeftOut)
+{
+    test::TempDir source;
+    source.write("Default/Preferences", "{}");
+    auto fd = platform::open_socket(AF_UNIX, SOCK_STREAM);
+    ASSERT_TRUE(fd);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    auto const socket_path = (source / "Default/socket").string();
+    std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(fd->get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    auto const fifo = source / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+    test::ScopedHome scoped(home.path().string());
+    test::ScopedEnv log("PELLORA_LOG", "warn");
+    auto const run = test::invoke("import_profile",
+        json { { "sourcePath", source.path().string() }, { "browser", "chrome" }, { "name", "With socket" } }
+            .dump(),
+        std::chrono::seconds(30));
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto const imported = json::parse(run.out);
+    fs::path const copy = imported["path"].get<std::string>();
+    EXPECT_EQ(test::read_file(copy / "Default/Preferences"), "{}");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(copy / "Default/socket")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(copy / "fifo")));
+    EXPECT_NE(run.err.find("Skipped socket during copy: " + socket_path), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Skipped FIFO during copy: " + fifo.string()), std::string::npos) << run.err;
 }
 
 TEST_F(ProfileLibrary, ImportRefusesAnythingButAFolderOutsideTheLibraryBeforeCopying)

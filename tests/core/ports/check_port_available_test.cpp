@@ -26,11 +26,14 @@ std::uint16_t free_port()
     return ntohs(address.sin_port);
 }
 
-TEST(CheckPortAvailable, FalseWhileAProcessListensOnThePort)
+TEST(CheckPortAvailable, FalseWhileAProcessListensOnThePortOnEitherLoopbackAddress)
 {
-    test::ListenerChild listener({ { .protocol = test::SocketSpec::Tcp } });
-    ASSERT_EQ(listener.ports().size(), 1u);
-    EXPECT_FALSE(check_port_available(listener.ports()[0]));
+    for (auto family : { test::SocketSpec::IPv4Loopback, test::SocketSpec::IPv6Loopback }) {
+        SCOPED_TRACE(family == test::SocketSpec::IPv4Loopback ? "127.0.0.1" : "[::1]");
+        test::ListenerChild listener({ { .protocol = test::SocketSpec::Tcp, .family = family } });
+        ASSERT_EQ(listener.ports().size(), 1u);
+        EXPECT_FALSE(check_port_available(listener.ports()[0]));
+    }
 }
 
 TEST(CheckPortAvailable, TrueForAFreePortWhichStaysFree)

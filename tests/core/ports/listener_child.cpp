@@ -1,7 +1,6 @@
 #include "tests/core/ports/listener_child.h"
 
 #include <arpa/inet.h>
-#include <cerrno>
 #include <csignal>
 #include <netinet/in.h>
 #include <poll.h>
@@ -12,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/cloexec.h"
+#include "tests/support/wait.h"
 
 namespace pellora::test {
 
@@ -138,7 +138,9 @@ int ListenerChild::wait_for_end()
     if (m_reaped)
         return -1;
     int status = 0;
-    while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) { }
+    bool const ended = wait_until([&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; });
+    if (!ended)
+        return -1;
     m_reaped = true;
     return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }

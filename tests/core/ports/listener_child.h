@@ -35,7 +35,8 @@ public:
 
     // True while the child has not ended (watched for a moment, so a signal has time to act).
     [[nodiscard]] bool still_running();
-    // Waits for the child to end and returns the signal that ended it (0 when it exited).
+    // Waits (a minute at most) for the child to end and returns the signal that ended it: 0 when it exited,
+    // -1 when it still runs (it is then killed at the end of the test like any other).
     int wait_for_end();
 
 private:

@@ -7,6 +7,7 @@
 
 #include "tests/core/ports/fake_port_tools.h"
 #include "tests/core/ports/listener_child.h"
+#include "tests/support/unprivileged.h"
 
 namespace pellora {
 namespace {
@@ -50,7 +51,8 @@ TEST(ScanListeningPorts, MergesThePassesOncePerPortAndPidSortedByPort)
     // pid that already has 3000 over TCP, so it adds nothing.
     std::vector<PortEntry> const expected = {
         { 53, "UDP", 5000003, "dnsd", "dnsd", "carl" },
-        { 3000, "TCP", self, "self", own_command_line(), "me" },
+        // This test's own process stands for Pellora's: it is marked so.
+        { 3000, "TCP", self, "self", own_command_line(), "me", false, true },
         { 8080, "TCP", 5000001, "node", "node", "ann" },
         { 8080, "TCP", 5000002, "java", "java", "bob" },
         { 8080, "UDP", 5000003, "dnsd", "dnsd", "carl" },
@@ -150,6 +152,40 @@ TEST(ScanListeningPorts, FindsTheListenersOfRealProcesses)
     EXPECT_EQ(of(second.upid())[0].command, command);
     EXPECT_TRUE(std::is_sorted(entries->begin(), entries->end(),
         [](PortEntry const& a, PortEntry const& b) { return a.port < b.port; }));
+}
+
+TEST(ScanListeningPorts, ListsAnotherUsersListenersBesideTheUsersOwnAsAnotherUsers)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs a process of another user: runs when the suite runs as root";
+    using test::SocketSpec;
+    // Root's listeners, which an ordinary user's scan sees in the socket table but not their process.
+    test::ListenerChild root_listener({ { .protocol = SocketSpec::Tcp }, { .protocol = SocketSpec::Udp } });
+    ASSERT_EQ(root_listener.ports().size(), 2u);
+    auto const tcp = root_listener.ports()[0];
+    auto const udp = root_listener.ports()[1];
+    auto const answer = test::run_unprivileged([&] {
+        // A listener of the user's own, which used to hide everyone else's.
+        test::ListenerChild own({ { .protocol = SocketSpec::Tcp } });
+        auto entries = scan_listening_ports(platform::port_tools());
+        if (!entries)
+            return entries.error();
+        std::string found;
+        for (auto const& e : *entries) {
+            if (e.port == tcp || e.port == udp || e.pid == own.upid())
+                found += (e.pid == own.upid() ? "own" : std::to_string(e.pid)) + " " + e.protocol + " "
+                    + e.user + (e.other_user ? " another user" : "") + "\n";
+        }
+        return found;
+    });
+    // The own listener and each of root's, in port order (root's TCP and UDP sockets on their ports).
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = answer.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(answer.substr(at, end - at));
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines,
+        (std::vector<std::string> { "0 TCP root another user", "0 UDP root another user", "own TCP nobody" }))
+        << answer;
 }
 
 TEST(ScanListeningPorts, TheKernelsSocketTableGivesTheEntriesLsofGives)

@@ -94,35 +94,45 @@ TEST(CopyDirRecursive, OverwritesExistingFilesAndKeepsHolesOfSparseFiles)
     EXPECT_EQ(std::string(tail, 4), "tail");
 }
 
-TEST(CopyDirRecursive, AFifoDoesNotStallTheCopyAndASocketFailsIt)
+TEST(CopyDirRecursive, LeavesOutSocketsFifosAndDevicesWithoutOpeningThem)
 {
     test::TempDir source, target;
-    ASSERT_EQ(mkfifo((source / "pipe").c_str(), 0600), 0);
-    ASSERT_TRUE(copy_dir_recursive(source.path(), target / "a"));
-    EXPECT_EQ(fs::file_size(target / "a/pipe"), 0u);
-
+    source.write("sub/kept", "data");
+    // A FIFO without a writer would stall a copy that opened it to wait for one.
+    ASSERT_EQ(mkfifo((source / "sub/pipe").c_str(), 0600), 0);
+    // A socket cannot be opened at all ("No such device or address").
     auto fd = platform::open_socket(AF_UNIX, SOCK_STREAM);
     ASSERT_TRUE(fd);
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
-    auto const socket_path = (source / "socket").string();
+    auto const socket_path = (source / "sub/socket").string();
     std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
     ASSERT_EQ(bind(fd->get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    auto copied = copy_dir_recursive(source.path(), target / "b");
-    fd->close();
-    ASSERT_FALSE(copied);
-    EXPECT_EQ(copied.error(), "No such device or address");
+    // /dev/zero's own numbers: a copy that read it would fill the disk. Only root may make it.
+    bool const device = mknod((source / "zero").c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0;
+
+    auto copied = copy_dir_recursive(source.path(), target / "copy");
+    ASSERT_TRUE(copied) << copied.error();
+    EXPECT_EQ(test::read_file(target / "copy/sub/kept"), "data");
+    for (auto const* left_out : { "sub/pipe", "sub/socket", "zero" }) {
+        SCOPED_TRACE(left_out);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(target / "copy" / left_out)));
+    }
+    if (!device)
+        GTEST_SKIP() << "this machine does not let the test make a device node: " << std::strerror(errno);
 }
 
-TEST(CopyDirRecursive, ADeviceInTheTreeIsNeverOpened)
+TEST(CopyDirRecursive, AFileThatCannotBeReadFailsTheCopyWithItsPath)
 {
-    test::TempDir source, target;
-    // /dev/zero's own numbers: a copy that read it would fill the disk.
-    if (mknod((source / "zero").c_str(), S_IFCHR | 0666, makedev(1, 5)) != 0)
-        GTEST_SKIP() << "this machine does not let the test make a device node: " << std::strerror(errno);
-    auto copied = copy_dir_recursive(source.path(), target / "copy");
-    ASSERT_FALSE(copied);
-    EXPECT_EQ(copied.error(), "cannot copy the device " + (source / "zero").string());
+    test::TempDir dir;
+    dir.write("source/a/secret", "x");
+    ASSERT_EQ(chmod((dir / "source/a/secret").c_str(), 0), 0);
+    test::give_to_unprivileged(dir.path().string());
+    auto const answer = test::run_unprivileged([&] {
+        auto copied = copy_dir_recursive(dir / "source", dir / "copy");
+        return copied ? std::string("copied") : copied.error();
+    });
+    EXPECT_EQ(answer, (dir / "source/a/secret").string() + ": Permission denied");
 }
 
 TEST(CopyDirRecursive, CopiesAndSizesATreeFarDeeperThanTheDescriptorsAtHand)

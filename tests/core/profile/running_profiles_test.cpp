@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include "platform/host_name.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
 
 namespace pellora {
 namespace {
@@ -47,14 +49,15 @@ TEST(RunningProfiles, KnowsTheWaysBrowsersAreToldWhichProfileToOpen)
         bool running;
     };
     Case const cases[] = {
-        { "/home/ann/.config/chromium/Profile 1", true },
+        // Named in their own homes' folders, which need not be this one: no lock here says they are.
+        { "/home/ann/.config/chromium/Profile 1", false },
         { "/home/ann/.config/google-chrome/Profile 1", false },
         { "/w/ud/Profile 4", true },
         { "/w/ud/Profile 5", false }, // the browser takes the first
         { "/w/ud", true },
         { "/home/ann/.config/chromium/Profile 2", false },
         { "/home/ann/.config/chromium/Profile 3", false },
-        { "/home/ann/.config/mozilla/firefox/w.Work", true },
+        { "/home/ann/.config/mozilla/firefox/w.Work", false },
         { "/home/ann/.mozilla/firefox/o.Old", false }, // ssh -p is not Firefox's -P
         { "/p/two dashes", true },
         { "/p/joined", true },
@@ -139,7 +142,17 @@ TEST(ProfileLocks, OnlyALiveProcessThatWroteTheLockHoldsIt)
     EXPECT_FALSE(chrome_lock_holder(root / "plain"));
 }
 
-TEST(RunningProfiles, ALiveLockMarksTheFolderOrTheProfilesItsBrowserOpened)
+// A descriptor on the file that a process started while it is open inherits; closed when this goes.
+struct OpenFile {
+    explicit OpenFile(std::filesystem::path const& file)
+        : fd(open(file.c_str(), O_RDONLY))
+    {
+    }
+    ~OpenFile() { close(fd); }
+    int fd;
+};
+
+TEST(RunningProfiles, ALiveLockMarksTheFolderOrTheProfilesItsBrowserHasOpen)
 {
     test::TempDir root;
     test::ProcessWithArguments browser({});
@@ -149,34 +162,116 @@ TEST(RunningProfiles, ALiveLockMarksTheFolderOrTheProfilesItsBrowserOpened)
     write_lock(managed / "SingletonLock", holder);
     auto const fox = root.mkdir("fox");
     write_lock(fox / "lock", "127.0.0.1:+" + std::to_string(browser.pid));
-    // In a user-data folder, the profiles of the current session count.
-    root.write(
-        "ud/Local State", R"({"profile": {"last_active_profiles": ["Profile 2"], "last_used": "Default"}})");
+
+    // A browser started without --profile-directory has the profiles open whose files it holds; what
+    // Local State says of the last session is not believed (the browser rewrites it only later).
+    std::string const session
+        = R"({"profile": {"last_active_profiles": ["Profile 2"], "last_used": "Default"}})";
+    root.write("ud/Local State", session);
     for (auto const* name : { "Default", "Profile 1", "Profile 2" })
         root.mkdir(std::string("ud/") + name);
-    write_lock(root / "ud/SingletonLock", holder);
-    // A browser started on one profile has it open, and those opened later show in its session.
-    test::ProcessWithArguments second({ "--profile-directory=Profile 1" });
-    root.write("ud2/Local State", R"({"profile": {"last_active_profiles": ["Profile 2"]}})");
-    for (auto const* name : { "Default", "Profile 1", "Profile 2" })
+    root.write("ud/Profile 1/History", "");
+    root.write("ud/Last Version", "");
+    std::optional<test::ProcessWithArguments> plain;
+    {
+        OpenFile const history(root / "ud/Profile 1/History");
+        OpenFile const top(root / "ud/Last Version");
+        plain.emplace(std::vector<std::string> {});
+    }
+    write_lock(root / "ud/SingletonLock", platform::host_name() + "-" + std::to_string(plain->pid));
+
+    // A browser started on one profile has it open from the start, and those handed over to it later
+    // once it holds their files; the last session's list again counts for nothing.
+    root.write("ud2/Local State", session);
+    for (auto const* name : { "Default", "Profile 1", "Profile 2", "Profile 3" })
         root.mkdir(std::string("ud2/") + name);
-    write_lock(root / "ud2/SingletonLock", platform::host_name() + "-" + std::to_string(second.pid));
+    root.write("ud2/Profile 3/Cookies", "");
+    std::optional<test::ProcessWithArguments> named;
+    {
+        OpenFile const cookies(root / "ud2/Profile 3/Cookies");
+        named.emplace(std::vector<std::string> { "--profile-directory=Profile 1" });
+    }
+    write_lock(root / "ud2/SingletonLock", platform::host_name() + "-" + std::to_string(named->pid));
+
     // A stale lock of a browser that ended marks nothing.
     root.write("stale/Local State", "{}");
     root.mkdir("stale/Default");
     write_lock(root / "stale/SingletonLock", platform::host_name() + "-" + std::to_string(ended_pid()));
 
     RunningProfiles const running(std::vector<ProcessInfo> {});
-    EXPECT_TRUE(running.contains(managed.string()));
-    EXPECT_TRUE(running.contains(fox.string() + "/"));
-    EXPECT_TRUE(running.contains((root / "ud/Profile 2").string()));
-    EXPECT_FALSE(running.contains((root / "ud/Profile 1").string()));
-    EXPECT_FALSE(running.contains((root / "ud/Default").string()));
-    EXPECT_TRUE(running.contains((root / "ud2/Profile 1").string()));
-    EXPECT_TRUE(running.contains((root / "ud2/Profile 2").string()));
-    EXPECT_FALSE(running.contains((root / "ud2/Default").string()));
-    EXPECT_FALSE(running.contains((root / "stale/Default").string()));
-    EXPECT_FALSE(running.contains((root / "elsewhere").string()));
+    struct Case {
+        std::string path;
+        bool running;
+    };
+    Case const cases[] = {
+        { managed.string(), true },
+        { fox.string() + "/", true },
+        { (root / "ud/Profile 1").string(), true },
+        { (root / "ud/Profile 2").string(), false },
+        { (root / "ud/Default").string(), false },
+        { (root / "ud/Last Version").string(), false },
+        { (root / "ud2/Profile 1").string(), true },
+        { (root / "ud2/Profile 3").string(), true },
+        { (root / "ud2/Profile 2").string(), false },
+        { (root / "ud2/Default").string(), false },
+        { (root / "stale/Default").string(), false },
+        { (root / "elsewhere").string(), false },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(running.contains(c.path), c.running);
+    }
+}
+
+TEST(RunningProfiles, AProfileNamedOnlyByNameRunsWhenTheProcessHoldsItsFoldersLock)
+{
+    test::TempDir root;
+    // The test's processes run as "sh": that is the browser's executable here.
+    auto const data = root.mkdir("data");
+    for (auto const* name : { "Profile 1", "Profile 2" })
+        root.mkdir(std::string("data/") + name);
+    auto const work = root.mkdir("w.Work");
+    RunningContext const context { { { { "sh" }, data } }, { { "Work", work } }, { "sh" } };
+    test::ProcessWithArguments holder({ "--profile-directory=Profile 1" });
+    test::ProcessWithArguments elsewhere({ "--profile-directory=Profile 2" });
+    test::ProcessWithArguments fox({ "-P", "Work" });
+    write_lock(data / "SingletonLock", platform::host_name() + "-" + std::to_string(holder.pid));
+    auto const processes = platform::list_processes();
+    // The data folder holds no Local State: only the command lines, checked against the lock, tell.
+    EXPECT_TRUE(RunningProfiles(processes, context).contains((data / "Profile 1").string()));
+    EXPECT_FALSE(RunningProfiles(processes, context).contains((data / "Profile 2").string()));
+    EXPECT_FALSE(RunningProfiles(processes, context).contains(work.string()));
+    write_lock(work / "lock", "127.0.0.1:+" + std::to_string(fox.pid));
+    EXPECT_TRUE(RunningProfiles(processes, context).contains(work.string()));
+}
+
+TEST(RunningProfiles, ABrowserThisUserCannotLookIntoCountsForWhatItWasToldOrOpensByDefault)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs a browser of another user: run as root";
+    test::TempDir root;
+    // Root's processes hide their open files from an ordinary user.
+    test::ProcessWithArguments plain({});
+    test::ProcessWithArguments named({ "--profile-directory=Profile 1" });
+    for (auto const* folder : { "ud", "ud2" }) {
+        root.write(std::string(folder) + "/Local State", R"({"profile": {"last_used": "Profile 2"}})");
+        for (auto const* name : { "Default", "Profile 1", "Profile 2" })
+            root.mkdir(std::string(folder) + "/" + name);
+    }
+    write_lock(root / "ud/SingletonLock", platform::host_name() + "-" + std::to_string(plain.pid));
+    write_lock(root / "ud2/SingletonLock", platform::host_name() + "-" + std::to_string(named.pid));
+    test::give_to_unprivileged(root.path().string());
+    auto const seen = test::run_unprivileged([&] {
+        RunningProfiles const running(platform::list_processes());
+        std::string out;
+        for (auto const* profile : { "ud/Default", "ud/Profile 1", "ud/Profile 2", "ud2/Default",
+                 "ud2/Profile 1", "ud2/Profile 2" }) {
+            if (running.contains((root / profile).string()))
+                out += std::string(profile) + ";";
+        }
+        return out;
+    });
+    EXPECT_EQ(seen, "ud/Profile 2;ud2/Profile 1;");
 }
 
 } // namespace

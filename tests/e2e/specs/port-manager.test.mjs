@@ -147,4 +147,44 @@ describe('the port manager', () => {
       await app.stop();
     }
   });
+
+  it("marks Pellora's own listener and another user's, and offers no way to end them", async () => {
+    // The suite's own user is another user than the application's when the suite runs as root.
+    const port = await new Promise((resolve) => {
+      const server = net.createServer().listen(0, '127.0.0.1', () => {
+        const { port: taken } = server.address();
+        server.close(() => resolve(taken));
+      });
+    });
+    const otherUser = process.env.PELLORA_E2E_USER ? await startListener('tcp', port, { asSuite: true }) : null;
+    if (otherUser) listeners.push(otherUser);
+    const app = await startApp({ home });
+    try {
+      const { browser } = app;
+      await openPortManager(browser);
+      // Under --automation Pellora listens for the test driver.
+      const own = browser.$('li*=(Pellora)');
+      await own.waitForExist({ timeoutMsg: "Pellora's own listener is not listed" });
+      for (const button of await own.$$('button')) {
+        assert.equal(await button.getAttribute('aria-disabled'), 'true');
+        assert.equal(await button.getAttribute('data-tooltip'), 'This is Pellora itself; it is not ended from here');
+      }
+      if (otherUser) {
+        const row = browser.$(`li*=:${port}`);
+        await row.waitForExist({ timeoutMsg: "the other user's listener is not listed" });
+        assert.match(await row.getProperty('textContent'), /another user/);
+        const buttons = await row.$$('button');
+        for (const button of buttons) {
+          assert.equal(await button.getAttribute('aria-disabled'), 'true');
+          assert.match(await button.getAttribute('data-tooltip'), /another user \(root\)/);
+        }
+        // A disabled button takes no pointer; pressed anyway, it asks nothing and ends nothing.
+        await browser.execute((button) => button.click(), buttons[0]);
+        assert.equal(await browser.$('.p-confirmdialog').isExisting(), false);
+        assert.ok(isRunning(otherUser));
+      }
+    } finally {
+      await app.stop();
+    }
+  });
 });

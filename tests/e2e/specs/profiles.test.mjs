@@ -6,7 +6,7 @@ import http from 'node:http';
 import path from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
 
-import { byId, makeHome, screenshot, startApp } from '../support/app.mjs';
+import { byId, makeHome, screenshot, startApp, writeFile } from '../support/app.mjs';
 import { endProcesses, processesNaming } from '../support/processes.mjs';
 import { fillProfilesHome } from '../support/profiles-home.mjs';
 import {
@@ -16,6 +16,7 @@ import {
   clickId,
   closeToasts,
   openView,
+  toastTexts,
   waitForNoModal,
   waitForToast,
   typeInto,
@@ -235,15 +236,24 @@ describe('the Profiles view', () => {
     }
   });
 
-  it('deletes one profile and then several after asking, from disk', async () => {
+  it('refuses to delete a profile a browser runs on before asking, then deletes after asking, from disk', async () => {
     const { browser } = app;
     const [id] = readdirSync(profilesDir);
-    // The browser the test before started on Work ends first, by its pids.
-    await endProcesses(processesNaming(path.join(profilesDir, id)).map(({ pid }) => pid));
-
     await waitForRows(browser, (rows) => rows.some((row) => row.includes('Work')), 'Work is not listed');
     let rows = await rowNames(browser);
     const work = rows.findIndex((row) => row.includes('Work'));
+
+    // The browser the tests before started on Work still runs: the window says so instead of asking.
+    await clickId(browser, `home-profile-${work}-more-btn`);
+    await chooseMenuItem(browser, 'Delete');
+    await waitForToast(browser, `${path.join(profilesDir, id)} is in use by Chromium; close it first`);
+    assert.equal(await browser.$('.p-confirmdialog[role="alertdialog"]').isExisting(), false);
+    assert.equal(existsSync(path.join(profilesDir, id)), true);
+    await screenshot(browser, 'profiles-delete-refused');
+    await closeToasts(browser);
+
+    // Once it has ended (by its pids), the same delete asks and deletes.
+    await endProcesses(processesNaming(path.join(profilesDir, id)).map(({ pid }) => pid));
     await clickId(browser, `home-profile-${work}-more-btn`);
     await chooseMenuItem(browser, 'Delete');
     const question = await answerConfirmation(browser, 'Delete');
@@ -260,5 +270,34 @@ describe('the Profiles view', () => {
     await waitForToast(browser, '2 profile(s) deleted');
     await waitForRows(browser, (rows) => !rows.some((row) => /alpha|beta/.test(row)), 'deleted rows stayed');
     assert.deepEqual(readdirSync(path.join(home, 'Sources/team')).length, 1);
+  });
+});
+
+describe('a damaged sources file', () => {
+  let app, home;
+  const damaged = '{"sources": ["/home/someone/Profiles",]}';
+
+  before(async () => {
+    home = makeHome('damaged-sources', (folder) =>
+      writeFile(path.join(folder, '.local/share/pellora/profile_sources.json'), damaged),
+    );
+    app = await startApp({ home });
+  });
+  after(async () => app?.stop());
+
+  it('is kept aside before anything writes it, and the window says once where the copy is', async () => {
+    const { browser } = app;
+    const data = path.join(home, '.local/share/pellora');
+    await waitForToast(browser, 'Sources List Damaged');
+    const [toast] = (await toastTexts(browser)).filter((text) => text.includes('Sources List Damaged'));
+    const copies = readdirSync(data).filter((name) => name.startsWith('profile_sources.json.damaged-'));
+    assert.equal(copies.length, 1);
+    assert.equal(readFileSync(path.join(data, copies[0]), 'utf8'), damaged);
+    assert.ok(toast.includes(`A copy of it was kept as ${path.join(data, copies[0])}.`), toast);
+    // Told once: coming back to the view says nothing more.
+    await closeToasts(browser);
+    await openView(browser, 'pellora://app/', 'app-home');
+    await browser.$('#home-btn-create').waitForClickable();
+    assert.deepEqual((await toastTexts(browser)).filter((text) => text.includes('Damaged')), []);
   });
 });

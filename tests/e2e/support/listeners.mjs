@@ -11,11 +11,13 @@ const scripts = {
     `const s = require('dgram').createSocket('udp4'); s.bind(${port}, '127.0.0.1', () => console.log('ready'));`,
 };
 
-// Starts `node` holding one socket (kind "tcp" or "udp") on the port; resolves once it listens.
-export function startListener(kind, port) {
+// Starts `node` holding one socket (kind "tcp" or "udp") on the port; resolves once it listens. With
+// `asSuite`, it runs as the suite's own user rather than the application's (another user's listener, when
+// the two differ).
+export function startListener(kind, port, { asSuite = false } = {}) {
   const code = `${scripts[kind](port)} setInterval(() => {}, 1 << 30);`;
   // setpriv changes the user and then runs node itself, so the child's pid is node's.
-  const [command, args] = user
+  const [command, args] = user && !asSuite
     ? ['setpriv', ['--reuid', user, '--regid', user, '--init-groups', '--', process.execPath, '-e', code]]
     : [process.execPath, ['-e', code]];
   const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'pipe'] });

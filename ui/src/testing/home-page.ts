@@ -89,6 +89,8 @@ export function profileBridge(
   bridge.reply('list_all_source_profiles', asReply(lists.detected));
   bridge.reply('list_sources', asReply(lists.sources));
   bridge.reply('list_profile_settings', asReply(lists.settings));
+  bridge.reply('deletion_refusals', { result: [] });
+  bridge.reply('take_sources_notice', { result: null });
   return bridge;
 }
 

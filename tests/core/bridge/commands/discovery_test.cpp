@@ -8,6 +8,7 @@
 #include "core/bridge/dispatcher.h"
 #include "core/discovery/profile_source_store.h"
 #include "core/discovery/source_profiles.h"
+#include "core/managed/installed_browsers.h"
 #include "platform/browser_table.h"
 #include "platform/volumes.h"
 #include "tests/core/discovery/fake_browser_home.h"
@@ -97,6 +98,29 @@ TEST_F(SourceCommands, ABrokenLockFailsEveryStoreCommand)
     }
 }
 
+TEST(SourceCommandsAtStart, ADamagedSourcesFileIsToldOnceWithWhereItsCopyIs)
+{
+    test::TempDir home;
+    home.write(".local/share/pellora/profile_sources.json", R"({"sources": ["/home/ann/a",]})");
+    test::CoreApp app(home.path());
+    auto const notice = app.call("take_sources_notice");
+    ASSERT_TRUE(notice) << notice.error();
+    auto const file = (home / ".local/share/pellora/profile_sources.json").string();
+    ASSERT_TRUE((*notice)["copy"].is_string());
+    auto const copy = (*notice)["copy"].get<std::string>();
+    EXPECT_TRUE(copy.starts_with(file + ".damaged-")) << copy;
+    EXPECT_EQ(test::read_file(copy), R"({"sources": ["/home/ann/a",]})");
+    EXPECT_EQ((*notice)["file"], file);
+    EXPECT_EQ((*notice)["message"],
+        "The list of source folders in " + file
+            + " is damaged (it is not a JSON list of folders as Pellora writes it), so it starts empty. A "
+              "copy "
+              "of it was kept as "
+            + copy + ".");
+    EXPECT_EQ(*app.call("take_sources_notice"), json(nullptr));
+    EXPECT_EQ(*app.call("list_sources"), json::array());
+}
+
 TEST(SourceCommandsEndToEnd, ListsBrowsersThenSourcesInOrder)
 {
     test::TempDir home;
@@ -139,19 +163,18 @@ TEST(SourceCommandsEndToEnd, ListsBrowsersThenSourcesInOrder)
     EXPECT_EQ(sources,
         (std::vector<std::string> { "Chrome (Default)", "Brave (Default)", "Firefox (Default)",
             "Zen (Default)", chrome_source, h + "/sources/managed" }));
-    // The folder's name points at Chrome; where Chrome is not installed, an installed Chrome-style
-    // browser starts it.
-    auto const installed = installed_chrome_families(platform::browser_table());
-    bool const has_chrome
-        = std::find(installed.begin(), installed.end(), NativeBrowser::Chrome) != installed.end();
-    EXPECT_EQ(
-        found[4].at("browser"), has_chrome || installed.empty() ? "chrome" : json_value(installed.front()));
+    // The folder's name points at Chrome: it is Chrome's whether or not Chrome is installed, and the row
+    // says whether it can be started.
+    bool const has_chrome = get_browser_binary(platform::browser_table(), "chrome").has_value();
+    EXPECT_EQ(found[4].at("browser"), "chrome");
+    EXPECT_EQ(found[4].at("browser_installed"), has_chrome);
     EXPECT_EQ(found[5].at("browser"), "brave");
     EXPECT_EQ(found[0].dump(),
         json({ { "browser", "chrome" }, { "name", "Chrome - Default" },
                  { "path", h + "/.config/google-chrome/Default" },
                  { "description", "Chrome profile at " + h + "/.config/google-chrome/Default" },
-                 { "source", "Chrome (Default)" }, { "is_running", false } })
+                 { "source", "Chrome (Default)" }, { "is_running", false },
+                 { "browser_installed", has_chrome } })
             .dump());
 
     EXPECT_EQ(invoke_json("remove_source", json { { "path", h + "/sources/gone" } }),

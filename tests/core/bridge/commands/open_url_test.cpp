@@ -1,38 +1,23 @@
-#include <chrono>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <thread>
 
 #include "core/bridge/dispatcher.h"
 #include "core/managed/profile_library.h"
 #include "tests/support/core_app.h"
-#include "tests/support/environment.h"
+#include "tests/support/recording_browser.h"
 #include "tests/support/temp_dir.h"
 
 namespace pellora {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
-// Writes its arguments, one a line, where the test tells it to.
-constexpr char kRecordingBrowser[] = R"(#!/bin/sh
-out="$PELLORA_TEST_LAUNCH_LOG"
-for a in "$@"; do printf '%s\n' "$a"; done > "$out.part"
-mv "$out.part" "$out"
-)";
 
 struct OpenUrl : ::testing::Test {
     test::TempDir home;
-    fs::path log = home / "launch.log";
-    test::ScopedEnv env { "PELLORA_TEST_LAUNCH_LOG", log.string() };
-    fs::path browser = home.write("bin/browser", kRecordingBrowser);
+    test::RecordingBrowser browser { home / "bin" };
     AppState state;
     AppFolders folders = test::folders_in(home.path());
     Dispatcher dispatcher { Context {
-        state, folders, { { "chromium", "Chromium", "globe", { browser } } }, {} } };
-
-    void SetUp() override { chmod(browser.c_str(), 0755); }
+        state, folders, { { "chromium", "Chromium", "globe", { browser.program() } } }, {} } };
 
     Profile made(std::string const& name)
     {
@@ -49,17 +34,12 @@ struct OpenUrl : ::testing::Test {
         return run_call(*call);
     }
 
-    // The arguments the browser was started with; empty when none started within a while.
+    // The arguments of the one start since the last look; empty when nothing started.
     std::vector<std::string> started()
     {
-        for (int i = 0; i < 500 && !fs::exists(log); ++i)
-            std::this_thread::sleep_for(10ms);
-        std::vector<std::string> arguments;
-        std::istringstream lines(test::read_file(log));
-        for (std::string line; std::getline(lines, line);)
-            arguments.push_back(line);
-        fs::remove(log);
-        return arguments;
+        auto const starts = browser.starts();
+        EXPECT_LE(starts.size(), 1u);
+        return starts.empty() ? std::vector<std::string>() : starts.front();
     }
 };
 
@@ -105,7 +85,8 @@ TEST_F(OpenUrl, RefusesUnknownAndAmbiguousNamesAndAddressesThatAreNotWeb)
             "Only http and https addresses can be opened: --remote-debugging-port=9222" },
         { "no host", "Work", "https:///path", "Invalid address: https:///path" },
         { "white space", "Work", "https://example.org/a b", "Invalid address: https://example.org/a b" },
-        { "line break", "Work", "https://example.org/\n--x", "Invalid address: https://example.org/\n--x" },
+        // Quoted with the line break escaped: the message stays one line.
+        { "line break", "Work", "https://example.org/\n--x", "Invalid address: https://example.org/\\n--x" },
         { "a password", "Work", "https://user:secret@example.org/",
             "Addresses with a user name or password cannot be opened" },
     };

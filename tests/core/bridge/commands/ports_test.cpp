@@ -28,9 +28,12 @@ TEST_F(PortCommands, ScanPortsListsAListenerOfTheMachine)
     std::vector<std::string> keys;
     for (auto const& [key, value] : found->items())
         keys.push_back(key);
-    EXPECT_EQ(
-        keys, (std::vector<std::string> { "port", "protocol", "pid", "process_name", "command", "user" }));
+    EXPECT_EQ(keys,
+        (std::vector<std::string> {
+            "port", "protocol", "pid", "process_name", "command", "user", "other_user", "is_pellora" }));
     EXPECT_EQ((*found)["protocol"], "TCP");
+    EXPECT_EQ((*found)["other_user"], false);
+    EXPECT_EQ((*found)["is_pellora"], false);
 }
 
 TEST_F(PortCommands, ScanAndKillUseTheToolsOfTheContext)

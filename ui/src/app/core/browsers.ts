@@ -23,6 +23,8 @@ export interface DetectedProfile {
   source: string;
   /** Whether a browser runs on the profile now (as of the scan). */
   is_running?: boolean;
+  /** Whether the profile's own browser is installed (it is never started with another one). */
+  browser_installed?: boolean;
   [field: string]: unknown;
 }
 
@@ -99,17 +101,27 @@ export class BrowserService {
     }
   }
 
-  /** Starts the profile's browser on the folder at `path`. Fails with the core's error text. */
-  async launchSourceProfile(path: string, browser: string): Promise<void> {
-    await this.bridge.invoke<null>('launch_source_profile', { path, browser });
+  /**
+   * Starts the profile's browser on the folder at `path`. Resolves once the browser was started, with
+   * the core's warning when something went wrong after that (its record could not be written), else
+   * null. Fails with the core's error text when nothing was started.
+   */
+  async launchSourceProfile(path: string, browser: string): Promise<string | null> {
+    return launchWarning(
+      await this.bridge.invoke<LaunchReply>('launch_source_profile', { path, browser }),
+    );
   }
 
   /**
    * Deletes profile folders. Resolves with one message for each path that was not deleted; every other
-   * path leaves both profile lists. A failed call is passed on and changes nothing.
+   * path leaves both profile lists. A failed call is passed on and changes nothing. With a request id,
+   * `delete_progress` tells how far the deletion is while it runs.
    */
-  async deleteSourceProfiles(paths: string[]): Promise<string[]> {
-    const result = await this.bridge.invoke<string[]>('delete_source_profiles', { paths });
+  async deleteSourceProfiles(paths: string[], requestId?: string): Promise<string[]> {
+    const result = await this.bridge.invoke<string[]>(
+      'delete_source_profiles',
+      requestId === undefined ? { paths } : { paths, requestId },
+    );
     const messages = Array.isArray(result) ? result.map(String) : [];
     const kept = pathsNamedIn(messages, paths);
     const deleted = new Set(paths.filter((p) => !kept.has(p)));
@@ -120,6 +132,20 @@ export class BrowserService {
     return messages;
   }
 
+  /**
+   * Why the core would refuse to delete each of the paths now (a browser runs on it, or on the data
+   * folder whose lists name it), one message per refused path; nothing is deleted. A failed call answers
+   * no refusals: the deletion itself checks again.
+   */
+  async deletionRefusals(paths: string[]): Promise<string[]> {
+    try {
+      const result = await this.bridge.invoke<string[]>('deletion_refusals', { paths });
+      return Array.isArray(result) ? result.map(String) : [];
+    } catch {
+      return [];
+    }
+  }
+
   /** Reads the source folders; a failure leaves the list empty and is not reported. */
   async loadSources(): Promise<void> {
     try {
@@ -127,6 +153,19 @@ export class BrowserService {
       this.sourceList.set(Array.isArray(result) ? result : []);
     } catch {
       this.sourceList.set([]);
+    }
+  }
+
+  /**
+   * What the core has to say, once, about a sources file it could not read whole (where it kept the
+   * copy); null when there is nothing, or the question cannot be asked.
+   */
+  async takeSourcesNotice(): Promise<SourcesNotice | null> {
+    try {
+      const notice = await this.bridge.invoke<SourcesNotice | null>('take_sources_notice');
+      return notice && typeof notice.message === 'string' ? notice : null;
+    } catch {
+      return null;
     }
   }
 
@@ -148,11 +187,29 @@ export class BrowserService {
   }
 }
 
+/** The core's word on a sources file it could not read whole. */
+export interface SourcesNotice {
+  file: string;
+  problem: string;
+  /** Where its bytes were kept, or null when they could not be (or the file is left as it is). */
+  copy: string | null;
+  message: string;
+}
+
+/** What the launch commands answer: null, or the warning of a start that did happen. */
+export type LaunchReply = null | { warning?: unknown };
+
+/** The warning of a launch command's answer, or null when there is none. */
+export function launchWarning(reply: LaunchReply | undefined): string | null {
+  const warning = reply && typeof reply === 'object' ? reply.warning : null;
+  return typeof warning === 'string' && warning !== '' ? warning : null;
+}
+
 /**
  * The paths that the core's messages are about. Each message names the one path it is about; when
  * several sent paths occur in it ("…/Profile 1" inside "…/Profile 10"), the longest is the one meant.
  */
-function pathsNamedIn(messages: string[], paths: string[]): Set<string> {
+export function pathsNamedIn(messages: string[], paths: string[]): Set<string> {
   const named = new Set<string>();
   for (const message of messages) {
     let best: string | null = null;

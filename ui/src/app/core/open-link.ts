@@ -2,7 +2,7 @@
 import { Injectable, inject } from '@angular/core';
 
 import { Bridge } from './bridge';
-import { BrowserService } from './browsers';
+import { BrowserService, LaunchReply, launchWarning } from './browsers';
 import { ProfileService } from './profiles';
 
 /** What the picker lists: any profile the Profiles view shows, with whether it is pinned. */
@@ -26,14 +26,16 @@ export class OpenLinkService {
 
   /**
    * Starts the profile's browser on the address, which the core accepts only when it is an http or
-   * https address. Rejects with the core's error text.
+   * https address. Resolves with the core's warning when something went wrong after the browser was
+   * started, else null; rejects with the core's error text when nothing was started.
    */
-  async open(target: { path: string; browser: string }, url: string): Promise<void> {
-    await this.bridge.invoke<null>('launch_profile_url', {
+  async open(target: { path: string; browser: string }, url: string): Promise<string | null> {
+    const reply = await this.bridge.invoke<LaunchReply>('launch_profile_url', {
       path: target.path,
       browser: target.browser,
       url: url.trim(),
     });
+    return launchWarning(reply);
   }
 
   /**

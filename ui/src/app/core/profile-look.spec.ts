@@ -1,7 +1,6 @@
 import {
   EMPTY_LOOK,
   ProfileLook,
-  applyLook,
   arrangeRows,
   lookFromMetadata,
   parseTags,
@@ -59,33 +58,6 @@ describe('arrangeRows', () => {
 });
 
 describe('the look in the metadata record', () => {
-  it('puts the look in, keeps every other member and unsets what was cleared', () => {
-    const record = {
-      emoji: '🦊',
-      tags: ['a'],
-      notes: 'n',
-      isPinned: true,
-      launchCount: 7,
-      proxy: 'host:8080',
-      lastOpened: '2026-01-01T00:00:00+00:00',
-    };
-    const saved = applyLook(record, look({ emoji: '💼', group: 'Work', isFavorite: true }));
-    expect(saved).toEqual({
-      emoji: '💼',
-      color: null,
-      group: 'Work',
-      tags: null,
-      notes: null,
-      isFavorite: true,
-      isPinned: null,
-      isHidden: null,
-      launchCount: 7,
-      proxy: 'host:8080',
-      lastOpened: '2026-01-01T00:00:00+00:00',
-    });
-    expect(lookFromMetadata(saved)).toEqual(look({ emoji: '💼', group: 'Work', isFavorite: true }));
-  });
-
   it('reads members of the wrong type as unset', () => {
     expect(lookFromMetadata({ emoji: 3, tags: ['a', 2], isHidden: 'yes' })).toEqual(
       look({ tags: ['a'] }),

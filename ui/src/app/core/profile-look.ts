@@ -1,5 +1,6 @@
 // How a profile looks and where it goes in the Profiles table: its emoji, colour, group, tags, notes and
-// the favourite, pinned and hidden marks, taken from and put back into the profile's metadata record.
+// the favourite, pinned and hidden marks, taken from the profile's metadata record (the core puts a saved
+// look back into it).
 // Pure functions, so the table's order and filters can be checked case by case.
 
 /** The members of the metadata record the details panel edits. */
@@ -60,25 +61,6 @@ export function lookFromMetadata(metadata: ProfileMetadata | null | undefined): 
     isFavorite: metadata['isFavorite'] === true,
     isPinned: metadata['isPinned'] === true,
     isHidden: metadata['isHidden'] === true,
-  };
-}
-
-/**
- * The record with the look put in and every other member as it was. Emptied texts and lists and cleared
- * marks become unset (null), so a profile whose look is cleared leaves nothing behind.
- */
-export function applyLook(metadata: ProfileMetadata, look: ProfileLook): ProfileMetadata {
-  const orNull = <T>(value: T, empty: boolean): T | null => (empty ? null : value);
-  return {
-    ...metadata,
-    emoji: orNull(look.emoji, look.emoji === ''),
-    color: orNull(look.color, look.color === ''),
-    group: orNull(look.group, look.group === ''),
-    tags: orNull(look.tags, look.tags.length === 0),
-    notes: orNull(look.notes, look.notes === ''),
-    isFavorite: orNull(true, !look.isFavorite),
-    isPinned: orNull(true, !look.isPinned),
-    isHidden: orNull(true, !look.isHidden),
   };
 }
 

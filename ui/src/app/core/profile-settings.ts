@@ -6,21 +6,7 @@ import { Injectable, computed, inject, signal } from '@angular/core';
 
 import { Bridge } from './bridge';
 import { logDevError } from './dev-log';
-import {
-  EMPTY_LOOK,
-  ProfileLook,
-  ProfileMetadata,
-  applyLook,
-  lookFromMetadata,
-} from './profile-look';
-
-/** Which commands hold a profile's record: its own metadata file, or Pellora's store for the others. */
-export type SettingsHome = 'managed' | 'discovered';
-
-const COMMANDS: Record<SettingsHome, { get: string; save: string }> = {
-  managed: { get: 'get_profile_metadata_shared', save: 'save_profile_metadata_shared' },
-  discovered: { get: 'get_source_profile_settings', save: 'save_source_profile_settings' },
-};
+import { EMPTY_LOOK, ProfileLook, ProfileMetadata, lookFromMetadata } from './profile-look';
 
 @Injectable({ providedIn: 'root' })
 export class ProfileSettingsService {
@@ -67,21 +53,23 @@ export class ProfileSettingsService {
     }
   }
 
-  /** The profile's whole record as it is on disk now. Fails with the core's error text. */
-  read(path: string, home: SettingsHome): Promise<ProfileMetadata> {
-    return this.bridge.invoke<ProfileMetadata>(COMMANDS[home].get, { profilePath: path });
+  /**
+   * The profile's whole record as it is on disk now, wherever the core keeps it. Fails with the core's
+   * error text.
+   */
+  read(path: string): Promise<ProfileMetadata> {
+    return this.bridge.invoke<ProfileMetadata>('get_source_profile_settings', {
+      profilePath: path,
+    });
   }
 
   /**
-   * Saves the look into the record as it is on disk at this moment, so members others changed since
-   * the panel opened (a launch counted, a proxy set) are kept. Fails with the core's error text.
+   * Saves the look: the core changes only the look's members of the record, under the record's lock,
+   * wherever it keeps it, so members others change meanwhile (a launch counted, a proxy set) are kept.
+   * Fails with the core's error text.
    */
-  async save(path: string, home: SettingsHome, look: ProfileLook): Promise<void> {
-    const current = await this.read(path, home);
-    await this.bridge.invoke(COMMANDS[home].save, {
-      profilePath: path,
-      metadata: applyLook(current ?? {}, look),
-    });
+  async save(path: string, look: ProfileLook): Promise<void> {
+    await this.bridge.invoke<null>('save_profile_look', { profilePath: path, look });
     this.map.update((looks) => new Map(looks).set(path, look));
   }
 }

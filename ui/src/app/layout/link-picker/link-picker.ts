@@ -110,13 +110,22 @@ export class LinkPicker {
     this.opening.set(true);
     this.pendingTasks.run(async () => {
       try {
-        await this.openLink.open(target, link);
-        this.messages.add({
-          severity: 'success',
-          summary: 'Link Opened',
-          detail: `Opened in ${target.name}`,
-          life: 2000,
-        });
+        const warning = await this.openLink.open(target, link);
+        this.messages.add(
+          warning
+            ? {
+                severity: 'warn',
+                summary: 'Link Opened',
+                detail: `Opened in ${target.name}. ${warning}`,
+                life: 6000,
+              }
+            : {
+                severity: 'success',
+                summary: 'Link Opened',
+                detail: `Opened in ${target.name}`,
+                life: 2000,
+              },
+        );
         this.next();
       } catch (e) {
         this.messages.add({

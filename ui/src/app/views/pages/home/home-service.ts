@@ -5,13 +5,24 @@ import { Injectable, PendingTasks, computed, inject, signal } from '@angular/cor
 import { ConfirmationService, MessageService } from 'primeng/api';
 
 import { Bridge, errorText } from '../../../core/bridge';
-import { BrowserService } from '../../../core/browsers';
+import { BrowserService, pathsNamedIn } from '../../../core/browsers';
 import { logDevError } from '../../../core/dev-log';
 import { ProfileLook, arrangeRows, groupsOf } from '../../../core/profile-look';
 import { ProfileSettingsService } from '../../../core/profile-settings';
 import { OpenLinkService } from '../../../core/open-link';
 import { ProfileService } from '../../../core/profiles';
 import { ProfileRow, discoveredRow, managedRow, shortenPath, shortenSource } from './profile-row';
+import { RunningProfiles } from './running-profiles';
+
+/** A deletion of profile folders: what it deletes, which folder it is at and that folder's entries. */
+export interface DeletionState {
+  label: string;
+  folder: number;
+  folders: number;
+  removed: number;
+  /** 0 while the folder's entries are still being counted. */
+  total: number;
+}
 
 @Injectable()
 export class HomeService {
@@ -23,6 +34,7 @@ export class HomeService {
   private readonly confirmations = inject(ConfirmationService);
   private readonly pendingTasks = inject(PendingTasks);
   private readonly openLink = inject(OpenLinkService);
+  private readonly running = inject(RunningProfiles);
 
   readonly searchQuery = signal('');
   readonly selectedProfiles = signal<ProfileRow[]>([]);
@@ -46,6 +58,10 @@ export class HomeService {
   /** The clone being made and how far it is; the dialog shows once a clone takes a moment. */
   readonly cloning = signal<{ name: string; copied: number; total: number } | null>(null);
   readonly showCloneProgress = signal(false);
+
+  /** The deletion running and how far it is; the dialog shows once a deletion takes a moment. */
+  readonly deleting = signal<DeletionState | null>(null);
+  readonly showDeleteProgress = signal(false);
 
   readonly showCreate = signal(false);
   readonly selectedBrowser = signal<string | null>(null);
@@ -103,9 +119,29 @@ export class HomeService {
     () => this.profileService.loading() || this.browserService.loading() || this.settings.loading(),
   );
 
-  /** Loads what the view shows: the profile lists (from the caches when current) and the sources. */
+  /**
+   * Loads what the view shows: the profile lists (from the caches when current) and the sources; then
+   * keeps the running marks of the listed profiles current while the view is shown.
+   */
   init(): void {
-    this.track(() => Promise.all([this.loadAllProfiles(false), this.browserService.loadSources()]));
+    this.track(() =>
+      Promise.all([
+        this.loadAllProfiles(false),
+        this.browserService.loadSources().then(() => this.tellSourcesNotice()),
+      ]),
+    );
+    this.running.watch(() => this.allProfiles().map((row) => row.path));
+  }
+
+  /** Says, once, that the sources file could not be read whole and where its copy is. */
+  private async tellSourcesNotice(): Promise<void> {
+    const notice = await this.browserService.takeSourcesNotice();
+    if (notice) this.toast('warn', 'Sources List Damaged', notice.message, 15000);
+  }
+
+  /** Whether a browser runs on the profile now, as the last check (or else the last list) found. */
+  isRunning(row: ProfileRow): boolean {
+    return this.running.isRunning(row.path, row.running);
   }
 
   /**
@@ -126,6 +162,9 @@ export class HomeService {
       this.toast('error', 'Failed to load profiles', errorText(e), 4000);
     }
     await settled;
+    // Lists taken from the caches may be old; the marks are checked afresh at once. The check is not
+    // part of the load: it answers when it answers, and the view does not wait for it.
+    void this.running.check();
     await this.settings.load(
       this.allProfiles().map((row) => row.path),
       force,
@@ -148,8 +187,10 @@ export class HomeService {
   onLaunch(row: ProfileRow): void {
     this.track(async () => {
       try {
-        await this.browserService.launchSourceProfile(row.path, row.browser);
-        this.toast('success', 'Launched', `${row.name} launched successfully`, 2000);
+        const warning = await this.browserService.launchSourceProfile(row.path, row.browser);
+        this.running.afterStart(row.path);
+        if (warning) this.toast('warn', 'Launched', `${row.name} launched. ${warning}`, 6000);
+        else this.toast('success', 'Launched', `${row.name} launched successfully`, 2000);
       } catch (e) {
         this.toast('error', 'Launch Failed', errorText(e), 4000);
       }
@@ -157,12 +198,24 @@ export class HomeService {
   }
 
   deleteProfile(row: ProfileRow): void {
+    this.track(async () => {
+      // A profile the core would refuse (a browser runs on it) is not offered for deletion at all.
+      const refusals = await this.browserService.deletionRefusals([row.path]);
+      if (refusals.length > 0) {
+        this.toast('warn', 'Cannot Delete', refusals.join('\n'), 6000);
+        return;
+      }
+      this.confirmDeleteOne(row);
+    });
+  }
+
+  private confirmDeleteOne(row: ProfileRow): void {
     this.confirmDelete(
       'Delete Profile',
       `Are you sure you want to permanently delete "${row.name}" from disk? This cannot be undone.`,
       async () => {
         try {
-          const problems = await this.browserService.deleteSourceProfiles([row.path]);
+          const problems = await this.runDeletion(`"${row.name}"`, [row.path]);
           if (problems.length > 0) {
             this.toast('warn', 'Delete Warning', problems.join('\n'), 6000);
           } else {
@@ -179,15 +232,32 @@ export class HomeService {
   bulkDelete(): void {
     // The rows the user sees checked and confirms are the rows deleted, whatever happens to the
     // selection or the search meanwhile.
-    const rows = this.visibleSelection();
-    if (rows.length === 0) return;
+    const checked = this.visibleSelection();
+    if (checked.length === 0) return;
+    this.track(async () => {
+      // Rows the core would refuse are named and left out; the question is asked for the others only.
+      const refusals = await this.browserService.deletionRefusals(checked.map((r) => r.path));
+      const refused = pathsNamedIn(
+        refusals,
+        checked.map((r) => r.path),
+      );
+      if (refusals.length > 0) this.toast('warn', 'Cannot Delete', refusals.join('\n'), 6000);
+      const rows = checked.filter((r) => !refused.has(r.path));
+      if (rows.length > 0) this.confirmBulkDelete(rows);
+    });
+  }
+
+  private confirmBulkDelete(rows: ProfileRow[]): void {
     const n = rows.length;
     this.confirmDelete(
       'Delete Profiles',
       `Are you sure you want to permanently delete ${n} profile(s) from disk? This cannot be undone.`,
       async () => {
         try {
-          const problems = await this.browserService.deleteSourceProfiles(rows.map((r) => r.path));
+          const problems = await this.runDeletion(
+            `${n} profile(s)`,
+            rows.map((r) => r.path),
+          );
           if (problems.length > 0) {
             this.toast('warn', 'Partial Delete', problems.join('\n'), 6000);
           } else {
@@ -222,8 +292,10 @@ export class HomeService {
     this.openingUrl.set(true);
     this.track(async () => {
       try {
-        await this.openLink.open(row, url);
-        this.toast('success', 'Link Opened', `Opened in ${row.name}`, 2000);
+        const warning = await this.openLink.open(row, url);
+        this.running.afterStart(row.path);
+        if (warning) this.toast('warn', 'Link Opened', `Opened in ${row.name}. ${warning}`, 6000);
+        else this.toast('success', 'Link Opened', `Opened in ${row.name}`, 2000);
         this.openUrlRow.set(null);
       } catch (e) {
         this.toast('error', 'Open Failed', errorText(e), 4000);
@@ -253,6 +325,48 @@ export class HomeService {
         this.showCloneProgress.set(false);
       }
     });
+  }
+
+  /**
+   * Deletes the folders on the core's worker; while that takes a moment a dialog shows which folder it
+   * is at and how many of its files are gone.
+   */
+  private async runDeletion(label: string, paths: string[]): Promise<string[]> {
+    const requestId = crypto.randomUUID();
+    this.deleting.set({ label, folder: 0, folders: paths.length, removed: 0, total: 0 });
+    const reveal = setTimeout(() => this.showDeleteProgress.set(true), 400);
+    const poll = setInterval(() => void this.pollDeletion(requestId), 250);
+    try {
+      return await this.browserService.deleteSourceProfiles(paths, requestId);
+    } finally {
+      clearTimeout(reveal);
+      clearInterval(poll);
+      this.deleting.set(null);
+      this.showDeleteProgress.set(false);
+    }
+  }
+
+  private async pollDeletion(requestId: string): Promise<void> {
+    try {
+      const status = await this.bridge.invoke<{
+        folder: number;
+        folders: number;
+        removed_entries: number;
+        total_entries: number;
+      } | null>('delete_progress', { requestId });
+      const current = this.deleting();
+      if (status && current) {
+        this.deleting.set({
+          ...current,
+          folder: status.folder,
+          folders: status.folders,
+          removed: status.removed_entries,
+          total: status.total_entries,
+        });
+      }
+    } catch {
+      // A missed report is made up by the next one.
+    }
   }
 
   private async pollClone(id: string): Promise<void> {
@@ -298,8 +412,11 @@ export class HomeService {
         await this.browserService.addSource(path);
       } catch (e) {
         this.toast('error', 'Error', errorText(e), 4000);
+        await this.tellSourcesNotice();
         return;
       }
+      // The change may have found the file damaged since it was read and kept it aside first.
+      await this.tellSourcesNotice();
       // The list changed even when the scan that follows fails, so the toast follows either way.
       await this.loadAllProfiles(false);
       this.toast('success', 'Source Added', `Added: ${path}`, 3000);
@@ -312,8 +429,10 @@ export class HomeService {
         await this.browserService.removeSource(path);
       } catch (e) {
         this.toast('error', 'Error', errorText(e), 4000);
+        await this.tellSourcesNotice();
         return;
       }
+      await this.tellSourcesNotice();
       await this.loadAllProfiles(false);
       this.toast('success', 'Source Removed', `Removed: ${path}`, 3000);
     });

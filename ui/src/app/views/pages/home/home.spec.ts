@@ -131,6 +131,17 @@ describe('Profiles view', () => {
       expect([0, 1, 2, 3].map(badge)).toEqual(['Running', undefined, 'Running', undefined]);
       expect(page.rowNames()).toEqual(['Work', 'Banking', 'Default', 'Work']);
     });
+
+    it('says so on the rows whose own browser is not installed', async () => {
+      const brave = detected('Brave work', { browser: 'brave', browser_installed: false });
+      const page = await openHome(profileBridge({ detected: [chromeDefault, brave] }));
+      const badge = (i: number) =>
+        page
+          .byId(`home-profile-row-${i}`)
+          ?.querySelector('.missing-browser-badge')
+          ?.textContent?.trim();
+      expect([0, 1].map(badge)).toEqual([undefined, 'Not installed']);
+    });
   });
 
   describe('search', () => {
@@ -223,6 +234,25 @@ describe('Profiles view', () => {
       ]);
     });
 
+    it('warns, and calls the start no failure, when the browser started but its record was not written', async () => {
+      const bridge = profileBridge({ managed: [managed('Work')] });
+      bridge.reply('launch_source_profile', {
+        result: {
+          warning: 'The start was not recorded: Failed to write metadata: No space left on device',
+        },
+      });
+      const page = await openHome(bridge);
+
+      await page.click(startButton(page, 0));
+      expect(page.toasts.last()).toEqual({
+        severity: 'warn',
+        summary: 'Launched',
+        detail:
+          'Work launched. The start was not recorded: Failed to write metadata: No space left on device',
+        life: 6000,
+      });
+    });
+
     it("shows the core's error text when the launch fails", async () => {
       const bridge = profileBridge({ detected: [clientA] });
       bridge.reply('launch_source_profile', {
@@ -241,6 +271,51 @@ describe('Profiles view', () => {
     });
   });
 
+  describe('running marks', () => {
+    const badge = (page: HomePage, i: number) =>
+      page.byId(`home-profile-row-${i}`)?.querySelector('.running-badge')?.textContent?.trim();
+
+    it('follow the browser after Start and when the window gets the focus back, without a scan', async () => {
+      const bridge = profileBridge({ managed: [managed('Work')], detected: [clientA] });
+      bridge.reply('launch_source_profile', { result: null });
+      const held = bridge.hold('check_running_profiles');
+      const page = await openHome(bridge);
+      expect([badge(page, 0), badge(page, 1)]).toEqual([undefined, undefined]);
+
+      await page.click(startButton(page, 1));
+      // Right after the start the listed profiles are checked, not scanned again.
+      expect(bridge.argsOf('check_running_profiles').at(-1)).toEqual({
+        paths: [managed('Work').path, clientA.path],
+      });
+      held.resolve([clientA.path]);
+      await vi.waitFor(async () => {
+        await page.settle();
+        expect([badge(page, 0), badge(page, 1)]).toEqual([undefined, 'Running']);
+      });
+
+      // The browser was closed; the next check, here on the window's focus, takes the mark away.
+      bridge.reply('check_running_profiles', { result: [] });
+      window.dispatchEvent(new Event('focus'));
+      await vi.waitFor(async () => {
+        await page.settle();
+        expect(badge(page, 1)).toBeUndefined();
+      });
+      expect(bridge.argsOf('list_all_source_profiles')).toHaveLength(1);
+      expect(bridge.argsOf('list_profiles')).toHaveLength(1);
+    });
+
+    it('keep what was known when a check fails', async () => {
+      const bridge = profileBridge({ detected: [{ ...clientA, is_running: true }] });
+      bridge.reply('check_running_profiles', { error: 'Task join error: busy' });
+      const page = await openHome(bridge);
+      window.dispatchEvent(new Event('focus'));
+      await page.settle();
+      expect(bridge.argsOf('check_running_profiles').length).toBeGreaterThan(0);
+      expect(badge(page, 0)).toBe('Running');
+      expect(page.toasts.all).toEqual([]);
+    });
+  });
+
   describe('deleting one profile', () => {
     async function deleteFirstRow(reply: { result: unknown } | { error: string }) {
       const bridge = profileBridge({ managed: [managed('Work')], detected: [clientA] });
@@ -254,7 +329,9 @@ describe('Profiles view', () => {
           'Are you sure you want to permanently delete "Work" from disk? This cannot be undone.',
       });
       await page.answerConfirmation('Delete');
-      expect(bridge.argsOf('delete_source_profiles')).toEqual([{ paths: [managed('Work').path] }]);
+      expect(bridge.argsOf('delete_source_profiles')).toEqual([
+        { paths: [managed('Work').path], requestId: expect.any(String) },
+      ]);
       return page;
     }
 
@@ -292,6 +369,63 @@ describe('Profiles view', () => {
       expect(page.rowNames()).toEqual(['Work', 'Client A']);
     });
 
+    it('says why instead of asking when a browser runs on the profile', async () => {
+      const bridge = profileBridge({ detected: [clientA] });
+      const refusal = `${clientA.path} is in use by Chrome; close it first`;
+      bridge.reply('deletion_refusals', { result: [refusal] });
+      const page = await openHome(bridge);
+      await page.click(menuButton(page, 0));
+      await page.chooseMenuEntry('Delete');
+
+      expect(page.confirmation()).toBeNull();
+      expect(bridge.argsOf('deletion_refusals')).toEqual([{ paths: [clientA.path] }]);
+      expect(page.toasts.last()).toEqual({
+        severity: 'warn',
+        summary: 'Cannot Delete',
+        detail: refusal,
+        life: 6000,
+      });
+      expect(bridge.argsOf('delete_source_profiles')).toEqual([]);
+      expect(page.rowNames()).toEqual(['Client A']);
+    });
+
+    it('shows how far a deletion that takes a moment has come, and closes when it ends', async () => {
+      const bridge = profileBridge({ managed: [managed('Work')] });
+      const deletion = bridge.hold('delete_source_profiles');
+      bridge.reply('delete_progress', {
+        result: { folder: 0, folders: 1, removed_entries: 1024, total_entries: 3004 },
+      });
+      const page = await openHome(bridge);
+      await page.click(menuButton(page, 0));
+      await page.chooseMenuEntry('Delete');
+      vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval'] });
+      try {
+        const confirm = document.querySelector<HTMLElement>(
+          '.p-confirmdialog[role="alertdialog"]',
+        )!;
+        page.buttonByLabel('Delete', confirm)!.click();
+        page.fixture.detectChanges();
+        // Quick deletions end before the dialog would show.
+        await vi.advanceTimersByTimeAsync(300);
+        page.fixture.detectChanges();
+        expect(page.byId('home-delete-dialog')).toBeNull();
+        await vi.advanceTimersByTimeAsync(200);
+        page.fixture.detectChanges();
+        const dialog = page.byId('home-delete-dialog')!;
+        expect(dialog.textContent).toContain('Deleting "Work"…');
+        expect(dialog.textContent).toContain('1,024 of 3,004 files removed');
+        const [args] = bridge.argsOf('delete_source_profiles') as { requestId: string }[];
+        expect(bridge.argsOf('delete_progress')).toContainEqual({ requestId: args.requestId });
+      } finally {
+        vi.useRealTimers();
+      }
+      deletion.resolve([]);
+      await page.settle();
+      expect(page.byId('home-delete-dialog')).toBeNull();
+      expect(page.toasts.last()?.summary).toBe('Deleted');
+      expect(page.rowNames()).toEqual([]);
+    });
+
     it('deletes nothing when the question is answered with Cancel', async () => {
       const bridge = profileBridge({ detected: [clientA] });
       const page = await openHome(bridge);
@@ -327,7 +461,7 @@ describe('Profiles view', () => {
       await page.answerConfirmation('Delete');
       // In the order they were selected.
       expect(bridge.argsOf('delete_source_profiles')).toEqual([
-        { paths: [second.path, first.path] },
+        { paths: [second.path, first.path], requestId: expect.any(String) },
       ]);
       return page;
     }
@@ -433,11 +567,37 @@ describe('Profiles view', () => {
       await page.answerConfirmation('Delete');
       // "Other" was checked but hidden by the search: it stays on disk.
       expect(bridge.argsOf('delete_source_profiles')).toEqual([
-        { paths: [first.path, second.path] },
+        { paths: [first.path, second.path], requestId: expect.any(String) },
       ]);
       expect(page.toasts.last()?.detail).toBe('2 profile(s) deleted');
       await page.search('');
       expect(page.rowNames()).toEqual(['Other']);
+    });
+
+    it('names the rows a browser runs on and asks about the others only', async () => {
+      const bridge = profileBridge({ detected: [first, second, other] });
+      const refusal = `Chromium is running on /home/ann/.config/chromium; close it first to delete ${first.path}`;
+      bridge.reply('deletion_refusals', { result: [refusal] });
+      bridge.reply('delete_source_profiles', { result: [] });
+      const page = await openHome(bridge);
+      await page.select(0);
+      await page.select(1);
+      await page.click('home-bulk-delete');
+
+      expect(page.toasts.last()).toEqual({
+        severity: 'warn',
+        summary: 'Cannot Delete',
+        detail: refusal,
+        life: 6000,
+      });
+      expect(page.confirmation()?.message).toBe(
+        'Are you sure you want to permanently delete 1 profile(s) from disk? This cannot be undone.',
+      );
+      await page.answerConfirmation('Delete');
+      expect(bridge.argsOf('delete_source_profiles')).toEqual([
+        { paths: [second.path], requestId: expect.any(String) },
+      ]);
+      expect(page.rowNames()).toEqual(['Profile 1', 'Other']);
     });
 
     it('selects and clears the rows the search leaves with the header check box', async () => {

@@ -29,6 +29,7 @@ import { ManageSourcesDialog } from './manage-sources/manage-sources-dialog';
 import { ProfileDetailsDialog } from './profile-details/profile-details-dialog';
 import { MANAGED_SOURCE, ProfileRow } from './profile-row';
 import { ProfileSizes, formatProfileSize } from './profile-sizes';
+import { RunningProfiles } from './running-profiles';
 
 /** Height of one table row in pixels; the virtual scroller positions rows by it. */
 const ROW_HEIGHT = 44;
@@ -37,6 +38,7 @@ const VIRTUAL_SCROLL_FROM = 100;
 
 // One collator for every comparison: building one per comparison makes sorting thousands of rows slow.
 const collator = new Intl.Collator();
+const count = new Intl.NumberFormat('en-US');
 
 @Component({
   selector: 'app-home',
@@ -63,7 +65,7 @@ const collator = new Intl.Collator();
     ManageSourcesDialog,
     ProfileDetailsDialog,
   ],
-  providers: [HomeService, ProfileSizes],
+  providers: [HomeService, ProfileSizes, RunningProfiles],
   changeDetection: ChangeDetectionStrategy.OnPush,
   templateUrl: './home.html',
 })
@@ -101,6 +103,23 @@ export class Home {
     const clone = this.home.cloning();
     if (!clone || clone.total <= 0) return 0;
     return Math.min(100, Math.floor((clone.copied / clone.total) * 100));
+  });
+  protected readonly deletePercent = computed(() => {
+    const deletion = this.home.deleting();
+    if (!deletion || deletion.folders <= 0) return 0;
+    const part = deletion.total > 0 ? Math.min(1, deletion.removed / deletion.total) : 0;
+    return Math.min(100, Math.floor(((deletion.folder + part) / deletion.folders) * 100));
+  });
+  protected readonly deleteDetail = computed(() => {
+    const deletion = this.home.deleting();
+    if (!deletion) return '';
+    const files =
+      deletion.total > 0
+        ? `${count.format(deletion.removed)} of ${count.format(deletion.total)} files removed`
+        : 'Counting files\u2026';
+    return deletion.folders > 1
+      ? `Profile ${deletion.folder + 1} of ${deletion.folders} \u00b7 ${files}`
+      : files;
   });
   protected readonly trafficHeader = computed(
     () => `Traffic Details \u2014 ${this.home.trafficProfileName()}`,

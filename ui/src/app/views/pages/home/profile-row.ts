@@ -20,6 +20,8 @@ export interface ProfileRow {
   managed: boolean;
   /** Whether a browser runs on the profile, as of the last list. */
   running: boolean;
+  /** "Brave is not installed" when the profile's own browser is missing (it cannot be started); else null. */
+  missingBrowser: string | null;
   /** The brand logo, or null for the generic desktop glyph. */
   icon: BrowserLogo | null;
   /** What the Source column shows (`sourceLabel`). */
@@ -81,11 +83,31 @@ function row(fields: { [field: string]: unknown }): ProfileRow {
     source,
     managed: fields['managed'] === true,
     running: fields['is_running'] === true,
+    missingBrowser:
+      fields['browser_installed'] === false ? `${browserName(browser)} is not installed` : null,
     icon: browserLogo(browser),
     shortSource: sourceLabel(source),
     // The separator cannot be typed into the search field, so no match spans two fields.
     searchText: [name, browser, source].join('\u0000').toLowerCase(),
   };
+}
+
+const BROWSER_NAMES: Readonly<Record<string, string>> = {
+  chrome: 'Chrome',
+  brave: 'Brave',
+  edge: 'Edge',
+  chromium: 'Chromium',
+  arc: 'Arc',
+  firefox: 'Firefox',
+  'firefox-dev': 'Firefox Developer Edition',
+  zen: 'Zen',
+  vivaldi: 'Vivaldi',
+  opera: 'Opera',
+};
+
+/** The browser's name as people know it; an unknown key as it is. */
+export function browserName(browser: string): string {
+  return BROWSER_NAMES[browser.toLowerCase()] ?? browser;
 }
 
 function text(value: unknown): string {

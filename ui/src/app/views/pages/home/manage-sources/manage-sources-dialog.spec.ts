@@ -58,6 +58,32 @@ describe('Manage Sources dialog', () => {
     expect(page.rowNames()).toEqual(['Client A']);
   });
 
+  it('says once that the sources file was damaged and where its copy is', async () => {
+    const file = '/home/ann/.local/share/pellora/profile_sources.json';
+    const copy = `${file}.damaged-20260325T140509Z`;
+    const message =
+      `The list of source folders in ${file} is damaged (it is not a JSON list of folders as ` +
+      `Pellora writes it), so it starts empty. A copy of it was kept as ${copy}.`;
+    const bridge = profileBridge();
+    bridge.reply('take_sources_notice', {
+      result: { file, problem: 'it is not a JSON list of folders', copy, message },
+    });
+    const page = await openHome(bridge);
+    expect(page.toasts.all).toEqual([
+      { severity: 'warn', summary: 'Sources List Damaged', detail: message, life: 15000 },
+    ]);
+
+    // The core answers it once; a change that finds nothing new says nothing more.
+    bridge.reply('take_sources_notice', { result: null });
+    bridge.reply('shell.pick_folder', { result: folder });
+    bridge.reply('add_source', { result: [folder] });
+    await page.click('home-btn-more');
+    await page.chooseMenuEntry('Manage Sources');
+    await page.click(page.buttonByLabel('Add Source Folder', dialog()!)!);
+    expect(bridge.argsOf('take_sources_notice')).toHaveLength(2);
+    expect(page.toasts.all.map((t) => t.summary)).toEqual(['Sources List Damaged', 'Source Added']);
+  });
+
   it('does nothing when the folder dialog is cancelled', async () => {
     const bridge = profileBridge();
     bridge.reply('shell.pick_folder', { result: null });

@@ -33,7 +33,7 @@ function rowLook(page: HomePage, row = 0) {
 }
 
 describe('Profile details panel', () => {
-  it('edits the look of a browser profile through the store and saves it into the record read again', async () => {
+  it('edits the look of a browser profile and saves only the look, which the core puts into the record', async () => {
     const bridge = profileBridge({ detected: [chromeWork] });
     bridge.reply('get_source_profile_settings', {
       result: { emoji: '🦊', notes: 'old', launchCount: 3 },
@@ -51,30 +51,27 @@ describe('Profile details panel', () => {
     await type(page, 'home-details-group', ' Clients ');
     await type(page, 'home-details-tags', 'acme, beta,,acme');
     await page.click('home-details-pinned');
-    // Meanwhile a launch counted once more: the save keeps that.
-    bridge.reply('get_source_profile_settings', {
-      result: { emoji: '🦊', notes: 'old', launchCount: 4 },
-    });
-    bridge.reply('save_source_profile_settings', { result: null });
+    bridge.reply('save_profile_look', { result: null });
     await page.click('home-details-save');
 
-    expect(bridge.argsOf('save_source_profile_settings')).toEqual([
+    // One call, with the look alone: a start counted meanwhile is the core's to keep.
+    expect(bridge.argsOf('save_profile_look')).toEqual([
       {
         profilePath: '/home/ann/.config/google-chrome/Profile 1',
-        metadata: {
+        look: {
           emoji: '🦊',
-          notes: 'old',
-          launchCount: 4,
           color: '#3b82f6',
           group: 'Clients',
           tags: ['acme', 'beta'],
-          isFavorite: null,
+          notes: 'old',
+          isFavorite: false,
           isPinned: true,
-          isHidden: null,
+          isHidden: false,
         },
       },
     ]);
-    expect(bridge.argsOf('save_profile_metadata_shared')).toEqual([]);
+    expect(bridge.calls.map((c) => c.command)).not.toContain('save_source_profile_settings');
+    expect(bridge.argsOf('get_source_profile_settings')).toHaveLength(1);
     expect(dialog()).toBeNull();
     expect(page.toasts.last()).toMatchObject({ severity: 'success', summary: 'Details Saved' });
     expect(rowLook(page)).toEqual({
@@ -85,10 +82,10 @@ describe('Profile details panel', () => {
     });
   });
 
-  it("saves a managed profile's look with the metadata commands, on Enter in a one-line field", async () => {
+  it("saves a managed profile's look the same way, on Enter in a one-line field", async () => {
     const bridge = profileBridge({ managed: [managed('Daily')] });
-    bridge.reply('get_profile_metadata_shared', { result: { browser: 'chromium' } });
-    bridge.reply('save_profile_metadata_shared', { result: null });
+    bridge.reply('get_source_profile_settings', { result: { browser: 'chromium' } });
+    bridge.reply('save_profile_look', { result: null });
     const page = await openHome(bridge);
 
     await openDetails(page);
@@ -98,12 +95,10 @@ describe('Profile details panel', () => {
     );
     await page.settle();
 
-    expect(bridge.argsOf('save_profile_metadata_shared')).toEqual([
-      {
-        profilePath: managed('Daily').path,
-        metadata: expect.objectContaining({ browser: 'chromium', emoji: '💼' }),
-      },
+    expect(bridge.argsOf('save_profile_look')).toEqual([
+      { profilePath: managed('Daily').path, look: expect.objectContaining({ emoji: '💼' }) },
     ]);
+    expect(bridge.calls.map((c) => c.command)).not.toContain('save_profile_metadata_shared');
     expect(dialog()).toBeNull();
     expect(rowLook(page).emoji).toBe('💼');
   });
@@ -123,7 +118,7 @@ describe('Profile details panel', () => {
     );
     await page.settle();
     expect(dialog()).toBeNull();
-    expect(bridge.argsOf('save_source_profile_settings')).toEqual([]);
+    expect(bridge.argsOf('save_profile_look')).toEqual([]);
   });
 
   it("shows the core's error when the record cannot be read or saved, and keeps the row as it was", async () => {
@@ -143,7 +138,7 @@ describe('Profile details panel', () => {
     });
 
     bridge.reply('get_source_profile_settings', { result: {} });
-    bridge.reply('save_source_profile_settings', {
+    bridge.reply('save_profile_look', {
       error: 'Failed to save profile settings: No space left on device',
     });
     await openDetails(page);

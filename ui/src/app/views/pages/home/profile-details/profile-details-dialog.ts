@@ -1,6 +1,6 @@
 // The details panel of a profile, opened from its row's menu: emoji, colour, group, tags, notes and the
-// favourite, pinned and hidden marks, read from the profile's record when it opens and saved into the
-// record as it is on disk when the user saves.
+// favourite, pinned and hidden marks, read from the profile's record when it opens; saving changes only
+// those members of the record, in the core, so what changed meanwhile (a start counted) stays.
 import {
   ChangeDetectionStrategy,
   Component,
@@ -28,7 +28,7 @@ import {
   parseTags,
   safeColor,
 } from '../../../../core/profile-look';
-import { ProfileSettingsService, SettingsHome } from '../../../../core/profile-settings';
+import { ProfileSettingsService } from '../../../../core/profile-settings';
 import { HomeService } from '../home-service';
 import { ProfileRow } from '../profile-row';
 
@@ -158,7 +158,7 @@ export class ProfileDetailsDialog {
     this.saving.set(true);
     this.pendingTasks.run(() =>
       this.settings
-        .save(row.path, homeOf(row), look)
+        .save(row.path, look)
         .then(() => {
           this.messages.add({
             severity: 'success',
@@ -185,7 +185,7 @@ export class ProfileDetailsDialog {
     this.fill(this.settings.lookOf(row.path));
     this.pendingTasks.run(() =>
       this.settings
-        .read(row.path, homeOf(row))
+        .read(row.path)
         .then((metadata) => {
           if (this.row() !== row) return;
           this.fill(lookFromMetadata(metadata));
@@ -214,8 +214,4 @@ export class ProfileDetailsDialog {
     this.isPinned.set(look.isPinned);
     this.isHidden.set(look.isHidden);
   }
-}
-
-function homeOf(row: ProfileRow): SettingsHome {
-  return row.managed ? 'managed' : 'discovered';
 }

@@ -10,7 +10,29 @@ export interface PortEntry {
   process_name: string;
   /** The full command line, or empty when it is not known. */
   command: string;
+  /** The owner's name; for another user's socket, that user. */
   user: string;
+  /** A socket of another user's process: the system shows it, but not its process (pid 0). */
+  other_user?: boolean;
+  /** Pellora's own listener (it has one under automation). */
+  is_pellora?: boolean;
+}
+
+/** Why the process behind the entry cannot be ended from here, or null when it can be asked to. */
+export function killBlockedReason(entry: PortEntry): string | null {
+  if (entry.is_pellora) return 'This is Pellora itself; it is not ended from here';
+  if (entry.other_user) {
+    const owner = entry.user ? ` (${entry.user})` : '';
+    return `Held by a process of another user${owner}; only that user or an administrator can end it`;
+  }
+  if (entry.pid === 0) return 'The system does not say which process holds this port';
+  return null;
+}
+
+/** Who holds the port, as a row shows it in place of the pid when there is none to show. */
+export function holderText(entry: PortEntry): string {
+  if (entry.other_user) return 'another user';
+  return entry.is_pellora ? `PID ${entry.pid} (Pellora)` : `PID ${entry.pid}`;
 }
 
 /** Well-known development ports and what usually listens there. */

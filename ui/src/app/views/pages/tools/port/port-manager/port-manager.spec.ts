@@ -278,7 +278,7 @@ describe('PortManager', () => {
       expect(openDialog()!.querySelector('.pi-info-circle')).not.toBeNull();
       await view.answer('Kill');
 
-      expect(bridge.argsOf('kill_port')).toEqual([{ pid: 4101 }]);
+      expect(bridge.argsOf('kill_port')).toEqual([{ pid: 4101, port: 3000 }]);
       expect(view.toasts).toEqual([
         {
           severity: 'success',
@@ -323,7 +323,7 @@ describe('PortManager', () => {
       await view.answer('Force Kill');
       await vi.advanceTimersByTimeAsync(1000);
 
-      expect(bridge.argsOf('force_kill_port')).toEqual([{ pid: 99 }]);
+      expect(bridge.argsOf('force_kill_port')).toEqual([{ pid: 99, port: 53 }]);
       expect(view.toasts).toEqual([
         {
           severity: 'error',
@@ -430,6 +430,53 @@ describe('PortManager', () => {
     expect(button.getAttribute('aria-busy')).toBe('false');
   });
 
+  describe('rows that cannot be ended', () => {
+    it("marks another user's listener and Pellora's own, and disables their buttons with the reason", async () => {
+      const bridge = new FakeBridge();
+      bridge.reply('scan_ports', {
+        result: [
+          entry(3000, 4101, 'node'),
+          entry(5432, 0, 'unknown', '', { user: 'postgres', other_user: true }),
+          entry(8088, 4700, 'pellora', 'pellora --automation', { is_pellora: true }),
+          entry(9999, 0, 'unknown', '', { user: '' }),
+        ],
+      });
+      const view = await openPortManager(bridge);
+
+      expect(view.rows()).toEqual([
+        ':3000 TCP node PID 4101 React / Next.js / Express',
+        ':5432 TCP unknown another user PostgreSQL',
+        ':8088 TCP pellora PID 4700 (Pellora) pellora --automation',
+        ':9999 TCP unknown PID 0',
+      ]);
+      const button = (id: string) => view.page.querySelector<HTMLButtonElement>(`#${id}`)!;
+      const reasons = {
+        'port-kill-0':
+          'Held by a process of another user (postgres); only that user or an administrator can end it',
+        'port-force-kill-4700': 'This is Pellora itself; it is not ended from here',
+        'port-kill-0-9999': 'The system does not say which process holds this port',
+      };
+      for (const [id, reason] of Object.entries(reasons)) {
+        expect(button(id).getAttribute('aria-disabled')).toBe('true');
+        expect(button(id).getAttribute('data-tooltip')).toBe(reason);
+        expect(button(id).getAttribute('aria-label')).toContain(reason);
+        await view.click(`#${id}`);
+        expect(openDialog()).toBeNull();
+      }
+      expect(button('port-kill-4101').getAttribute('aria-disabled')).toBeNull();
+      expect(bridge.calls.map((c) => c.command)).toEqual(['scan_ports']);
+
+      await view.click('#port-tab-dev');
+      expect(view.rows()).toEqual([
+        ':3000 React / Next.js / Express node · PID 4101 · ann',
+        ':5432 PostgreSQL unknown · another user · postgres',
+      ]);
+      expect(button('port-dev-kill-0').getAttribute('aria-disabled')).toBe('true');
+      // One dev port is left that can be ended: there is nothing to end all at once.
+      expect(view.page.querySelector('#port-btn-kill-all-dev')).toBeNull();
+    });
+  });
+
   describe('Kill All Dev Ports', () => {
     it('asks each process once, however many dev ports it holds', async () => {
       const bridge = new FakeBridge();
@@ -445,7 +492,10 @@ describe('PortManager', () => {
       );
       await view.answer('Kill All');
 
-      expect(bridge.argsOf('kill_port')).toEqual([{ pid: 4101 }, { pid: 4300 }]);
+      expect(bridge.argsOf('kill_port')).toEqual([
+        { pid: 4101, port: 3000 },
+        { pid: 4300, port: 5173 },
+      ]);
       expect(view.toasts.map((t) => t.detail)).toEqual(['2/2 processes killed']);
       expect(storedHistory().map((h) => [h.pid, h.port])).toEqual([
         [4300, 5173],
@@ -481,16 +531,23 @@ describe('PortManager', () => {
       await view.answer('Kill All');
 
       const calls = bridge.waiting('kill_port');
-      expect(calls.map((c) => c.args)).toEqual([{ pid: 4101 }]);
+      expect(calls.map((c) => c.args)).toEqual([{ pid: 4101, port: 3000 }]);
       calls[0].resolve(null);
       await view.settle();
-      expect(calls.map((c) => c.args)).toEqual([{ pid: 4101 }, { pid: 4300 }]);
+      expect(calls.map((c) => c.args)).toEqual([
+        { pid: 4101, port: 3000 },
+        { pid: 4300, port: 5173 },
+      ]);
       calls[1].reject('Failed to kill process 4300');
       await view.settle();
       calls[2].resolve(null);
       await view.settle();
 
-      expect(bridge.argsOf('kill_port')).toEqual([{ pid: 4101 }, { pid: 4300 }, { pid: 950 }]);
+      expect(bridge.argsOf('kill_port')).toEqual([
+        { pid: 4101, port: 3000 },
+        { pid: 4300, port: 5173 },
+        { pid: 950, port: 6379 },
+      ]);
       expect(bridge.argsOf('force_kill_port')).toEqual([]);
       expect(view.toasts).toEqual([
         {
@@ -526,6 +583,29 @@ describe('PortManager', () => {
           detail: '2/2 processes killed',
           life: 3000,
         },
+      ]);
+    });
+
+    it('leaves out, and does not count, the ports of other users and of Pellora itself', async () => {
+      const bridge = new FakeBridge();
+      bridge.reply('scan_ports', {
+        result: [
+          entry(3000, 4101, 'node'),
+          entry(4200, 0, 'unknown', '', { user: 'root', other_user: true }),
+          entry(5173, 4300, 'vite'),
+          entry(8080, 4700, 'pellora', 'pellora --automation', { is_pellora: true }),
+        ],
+      });
+      bridge.reply('kill_port', { result: null });
+      const view = await openPortManager(bridge);
+      await view.click('#port-tab-dev');
+      await view.click('#port-btn-kill-all-dev');
+      expect(dialogContent()?.message).toBe('Kill 2 dev processes? :3000 (node), :5173 (vite)');
+      await view.answer('Kill All');
+
+      expect(bridge.argsOf('kill_port')).toEqual([
+        { pid: 4101, port: 3000 },
+        { pid: 4300, port: 5173 },
       ]);
     });
 

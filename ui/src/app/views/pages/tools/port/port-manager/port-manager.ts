@@ -26,7 +26,7 @@ import { Bridge, errorText } from '../../../../../core/bridge';
 import { ToolHeader } from '../../../../../shared/tool-header/tool-header';
 import { KillHistoryEntry, readKillHistory, withKillEntry, writeKillHistory } from './kill-history';
 import { ListTooltip } from './list-tooltip';
-import { PortEntry, devPortLabels } from './port-entry';
+import { PortEntry, devPortLabels, holderText, killBlockedReason } from './port-entry';
 
 type PortTab = 'active' | 'dev' | 'history';
 
@@ -42,6 +42,10 @@ interface PortRow {
    */
   idSuffix: string;
   label: string | undefined;
+  /** Why its buttons are disabled (another user's, Pellora's own, no process known), or null. */
+  blocked: string | null;
+  /** "PID 4101", or "another user" for a socket whose process this user may not see. */
+  holder: string;
   conflict: boolean;
   showCommand: boolean;
   /** Lower-cased texts the search looks in. */
@@ -149,6 +153,8 @@ export class PortManager {
         key: `${entry.pid}:${entry.port}`,
         idSuffix: '',
         label,
+        blocked: killBlockedReason(entry),
+        holder: holderText(entry),
         conflict: (listeners.get(entry.port) ?? 0) > 1,
         showCommand: command !== '' && command !== entry.process_name,
         searchable,
@@ -168,6 +174,12 @@ export class PortManager {
     withIdSuffixes(this.rows().filter((row) => row.label !== undefined)),
   );
   protected readonly activeDevPorts = computed(() => this.devRows().map((row) => row.entry));
+  /** The dev ports whose processes may be asked to end. */
+  protected readonly killableDevPorts = computed(() =>
+    this.devRows()
+      .filter((row) => row.blocked === null)
+      .map((row) => row.entry),
+  );
   protected readonly totalPorts = computed(() => this.ports().length);
   protected readonly devPortCount = computed(() => this.devRows().length);
   protected readonly conflictCount = computed(
@@ -255,6 +267,7 @@ export class PortManager {
   }
 
   protected confirmKill(entry: PortEntry, force: boolean): void {
+    if (killBlockedReason(entry) !== null) return;
     const accept = force ? 'Force Kill' : 'Kill';
     this.confirmations.confirm({
       key: CONFIRM_KEY,
@@ -273,7 +286,7 @@ export class PortManager {
     // The processes the user is asked about are the ones that are killed, even if a refresh lands
     // while the question is open. The question names every dev port; a process that holds several is
     // counted, and asked to end, once.
-    const ports = this.activeDevPorts();
+    const ports = this.killableDevPorts();
     if (ports.length === 0) return;
     const targets = onePerProcess(ports);
     const list = ports.map((p) => `:${p.port} (${p.process_name})`).join(', ');
@@ -301,7 +314,11 @@ export class PortManager {
       this.killingPids.update((pids) => new Set(pids).add(pid));
       const timestamp = new Date().toISOString();
       try {
-        await this.bridge.invoke<null>(force ? 'force_kill_port' : 'kill_port', { pid });
+        // With the row's port the core signals only a process that still holds that port.
+        await this.bridge.invoke<null>(force ? 'force_kill_port' : 'kill_port', {
+          pid,
+          port: entry.port,
+        });
         this.record(entry, force, timestamp, true);
         this.toast(
           'success',
@@ -331,7 +348,7 @@ export class PortManager {
       for (const entry of targets) {
         const timestamp = new Date().toISOString();
         try {
-          await this.bridge.invoke<null>('kill_port', { pid: entry.pid });
+          await this.bridge.invoke<null>('kill_port', { pid: entry.pid, port: entry.port });
           this.record(entry, false, timestamp, true);
           killed++;
         } catch {

@@ -1,0 +1,27 @@
+#include "platform/process_handle.h"
+
+#include <cerrno>
+#include <csignal>
+#include <limits>
+#include <sys/types.h>
+
+namespace pellora::platform {
+
+// macOS has no process descriptors: the handle is the number, and a signal goes to whoever holds it then.
+std::optional<ProcessHandle> ProcessHandle::open(std::uint32_t pid)
+{
+    if (pid == 0 || pid > static_cast<std::uint32_t>(std::numeric_limits<pid_t>::max())) {
+        errno = ESRCH;
+        return std::nullopt;
+    }
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+        return std::nullopt;
+    return ProcessHandle(pid, UniqueFd());
+}
+
+bool ProcessHandle::send(Signal signal) const
+{
+    return ::kill(static_cast<pid_t>(m_pid), signal == Signal::Kill ? SIGKILL : SIGTERM) == 0;
+}
+
+} // namespace pellora::platform
