@@ -532,6 +532,98 @@ std::map<std::string_view, Case> const& cases()
                 EXPECT_NE(defaults.find("x-scheme-handler/https=firefox-esr.desktop"), std::string::npos)
                     << defaults;
             } },
+        { "rename_list_folder",
+            [](World& w) {
+                auto const folder = w.folder("Photos");
+                w.file("Photos/b.jpg", "B");
+                w.file("Photos/a.jpg", "A");
+                w.file("Photos/.hidden");
+                auto listed = w.run({ { "folder", folder } });
+                ASSERT_TRUE(listed) << listed.error();
+                EXPECT_EQ(
+                    members(*listed), (Names { "folder", "entries", "taken", "longest_name", "skipped" }));
+                EXPECT_EQ((*listed)["folder"], folder);
+                ASSERT_EQ((*listed)["entries"].size(), 2u);
+                EXPECT_EQ(members((*listed)["entries"][0]), (Names { "name", "id", "kind" }));
+                EXPECT_EQ((*listed)["entries"][0]["name"], "a.jpg");
+                EXPECT_EQ((*listed)["entries"][0]["kind"], "file");
+                EXPECT_EQ((*listed)["taken"], json::array({ ".hidden" }));
+            } },
+        { "rename_list_files",
+            [](World& w) {
+                auto const chosen = w.file("Photos/a.jpg", "A");
+                w.file("Photos/b.jpg", "B");
+                auto listed = w.run({ { "paths", { chosen } } });
+                ASSERT_TRUE(listed) << listed.error();
+                EXPECT_EQ((*listed)["folder"], (w.home / "Photos").string());
+                ASSERT_EQ((*listed)["entries"].size(), 1u);
+                EXPECT_EQ((*listed)["entries"][0]["name"], "a.jpg");
+                EXPECT_EQ((*listed)["taken"], json::array({ "b.jpg" }));
+            } },
+        { "rename_files",
+            [](World& w) {
+                auto const folder = w.folder("Photos");
+                w.file("Photos/a.jpg", "A");
+                w.file("Photos/b.jpg", "B");
+                auto listed = w.call("rename_list_folder", { { "folder", folder } });
+                ASSERT_TRUE(listed) << listed.error();
+                auto const& entries = (*listed)["entries"];
+                // A swap: through a temporary name, and never over the other file.
+                auto renamed = w.run({ { "folder", folder }, { "from", { "a.jpg", "b.jpg" } },
+                    { "to", { "b.jpg", "a.jpg" } }, { "ids", { entries[0]["id"], entries[1]["id"] } } });
+                ASSERT_TRUE(renamed) << renamed.error();
+                EXPECT_EQ(members(*renamed), (Names { "total", "renamed", "refused", "failed", "aside" }));
+                EXPECT_EQ((*renamed)["failed"], nullptr);
+                EXPECT_EQ((*renamed)["renamed"].size(), 2u);
+                EXPECT_EQ(test::read_file(w.home / "Photos/a.jpg"), "B");
+                EXPECT_EQ(test::read_file(w.home / "Photos/b.jpg"), "A");
+                EXPECT_EQ(answer(w.call("rename_progress")), json(nullptr))
+                    << "a batch that ended is not running";
+            } },
+        { "rename_progress",
+            [](World& w) {
+                EXPECT_EQ(answer(w.run()), json(nullptr));
+                // A batch is running: its worker has done 3 of 10 steps.
+                auto& board = w.app.context().state.renames;
+                ASSERT_TRUE(board.begin(10));
+                board.set_done(3);
+                EXPECT_EQ(answer(w.run()), (json { { "done", 3 }, { "total", 10 } }));
+                EXPECT_EQ(outcome(w.call("undo_rename")), "A rename is already running");
+                board.end();
+            } },
+        { "undo_rename",
+            [](World& w) {
+                EXPECT_EQ(outcome(w.run()), "There is no rename to undo");
+                auto const folder = w.folder("Photos");
+                w.file("Photos/a.jpg", "A");
+                auto listed = w.call("rename_list_folder", { { "folder", folder } });
+                ASSERT_TRUE(listed) << listed.error();
+                ASSERT_TRUE(w.call("rename_files",
+                    { { "folder", folder }, { "from", { "a.jpg" } }, { "to", { "Trip.jpg" } },
+                        { "ids", { (*listed)["entries"][0]["id"] } } }));
+                EXPECT_EQ(answer(w.run()),
+                    (json {
+                        { "folder", folder }, { "total", 1 }, { "restored", 1 }, { "failed", nullptr } }));
+                EXPECT_EQ(test::read_file(w.home / "Photos/a.jpg"), "A");
+            } },
+        { "last_rename",
+            [](World& w) {
+                EXPECT_EQ(answer(w.run()), json(nullptr));
+                auto const folder = w.folder("Photos");
+                w.file("Photos/a.jpg", "A");
+                auto listed = w.call("rename_list_folder", { { "folder", folder } });
+                ASSERT_TRUE(listed) << listed.error();
+                ASSERT_TRUE(w.call("rename_files",
+                    { { "folder", folder }, { "from", { "a.jpg" } }, { "to", { "Trip.jpg" } },
+                        { "ids", { (*listed)["entries"][0]["id"] } } }));
+                auto last = w.run();
+                ASSERT_TRUE(last) << last.error();
+                EXPECT_EQ(members(*last), (Names { "folder", "count", "renamed", "time", "state" }));
+                EXPECT_EQ((*last)["folder"], folder);
+                EXPECT_EQ((*last)["count"], 1);
+                EXPECT_EQ((*last)["renamed"], 1);
+                EXPECT_EQ((*last)["state"], "finished");
+            } },
     };
     return cases;
 }
