@@ -69,7 +69,16 @@ describe('the password generator and batch rename', () => {
     await fill(browser, 'rename-input', '.bashrc\n  notes.txt  \n\n');
     await byId(browser, 'rename-mode-prefix-suffix').click();
     await fill(browser, 'rename-prefix', 'x-');
-    await browser.waitUntil(async () => (await textOf(browser, '#rename-preview')) === '.bashrc x-.bashrc notes.txt x-notes.txt');
+    // Each row's old and new name as read (the changed part of a name is marked in an element of its own).
+    const rows = () =>
+      browser.execute(() =>
+        [...document.querySelectorAll('#rename-preview li')].map((li) =>
+          ['.rename-old', '.rename-new'].map((part) => li.querySelector(part).textContent.trim()).join(' '),
+        ),
+      );
+    await browser.waitUntil(async () => (await rows()).join(' ') === '.bashrc x-.bashrc notes.txt x-notes.txt', {
+      timeoutMsg: 'the preview did not show the prefixed names',
+    });
     await lightAndDark(browser, 'rename-prefix');
   });
 });
