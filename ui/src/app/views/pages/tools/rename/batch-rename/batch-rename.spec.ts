@@ -234,7 +234,8 @@ describe('BatchRename', () => {
         severity: 'error',
         summary: 'Renaming Stopped',
         detail:
-          'IMG_2.jpg → P_2.jpg: Permission denied\n1 of 2 files renamed; Undo puts them back.',
+          'IMG_2.jpg → P_2.jpg: Permission denied\n1 of 2 files renamed; Undo puts them back.\n' +
+          'IMG_1.jpg → P_1.jpg',
       });
     });
 

@@ -255,11 +255,16 @@ export class BatchRename {
     } else if (reply.failed) {
       const { from, to, error } = reply.failed;
       const aside = reply.aside.map((a) => `${a.name} is kept as ${a.temporary}`).join('\n');
+      // Which ones: their new names stand in the list, read again below; the first few are named here.
+      const newNames = new Map(changing.map((e) => [e.oldName, e.newName]));
+      const shown = reply.renamed.slice(0, 3).map((n) => `${n} → ${newNames.get(n)}`);
+      const more = reply.renamed.length - shown.length;
       this.toast(
         'error',
         'Renaming Stopped',
         `${from} → ${to}: ${error}\n${reply.renamed.length} of ${plural(reply.total, 'file')} ` +
           `renamed; Undo puts them back.` +
+          (shown.length ? `\n${shown.join('\n')}${more > 0 ? `\nand ${more} more` : ''}` : '') +
           (aside ? `\n${aside}` : ''),
         10000,
       );
