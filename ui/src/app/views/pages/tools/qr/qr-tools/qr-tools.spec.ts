@@ -96,9 +96,18 @@ describe('QrTools', () => {
     await click('qr-btn-generate');
     expect(byId('qr-image')).toBeNull();
     expect(byId('qr-too-long')!.textContent).toContain(
-      `This takes 2400 bytes; a QR code holds at most ${MAX_BYTES_M} bytes`,
+      // Text beyond ASCII gives one byte to the header that marks it as UTF-8.
+      `This takes 2400 bytes; a QR code holds at most ${MAX_BYTES_M - 1} bytes`,
     );
     expect(generateButton()!.disabled).toBe(false);
+    // That many bytes fit; one more does not.
+    await type('qr-text-input', 'é'.repeat((MAX_BYTES_M - 1) / 2));
+    await click('qr-btn-generate');
+    expect(byId('qr-too-long')).toBeNull();
+    expect(byId('qr-image')).not.toBeNull();
+    await type('qr-text-input', 'é'.repeat((MAX_BYTES_M - 1) / 2) + 'a');
+    await click('qr-btn-generate');
+    expect(byId('qr-too-long')).not.toBeNull();
 
     await type('qr-text-input', 'short');
     await click('qr-btn-generate');

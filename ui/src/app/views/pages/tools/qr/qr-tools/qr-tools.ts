@@ -16,7 +16,7 @@ import { ToolTabs } from '../../../../../shared/tool-tabs/tool-tabs';
 import { PayloadTooLong, loadEncoder, makeQrImage } from './qr-image';
 import { EncryptionType, contactPayload, textPayload, wifiPayload } from './qr-payload';
 import { IMAGE_DECODER, readQrCode } from './qr-reader';
-import { MAX_BYTES_M, MAX_DIGITS_M, byteLength } from './qr-segments';
+import { MAX_BYTES_M, MAX_DIGITS_M, byteLength, needsUtf8Eci } from './qr-segments';
 
 type QrTab = 'generate' | 'wifi' | 'vcard' | 'read';
 
@@ -49,7 +49,10 @@ export class QrTools {
 
   protected readonly tabs = TABS;
   protected readonly encryptions: readonly EncryptionType[] = ['WPA', 'WEP', 'nopass'];
-  protected readonly maxBytes = MAX_BYTES_M;
+  /** Text beyond ASCII starts with the header that marks it as UTF-8, which takes the room of one byte. */
+  protected readonly maxBytes = computed(() =>
+    needsUtf8Eci(this.payload()) ? MAX_BYTES_M - 1 : MAX_BYTES_M,
+  );
   protected readonly maxDigits = MAX_DIGITS_M;
 
   protected readonly activeTab = signal<QrTab>('generate');
