@@ -1,12 +1,13 @@
 // The root component: the shared toast area and confirm dialog, the sidebar and the current view.
 import { DOCUMENT } from '@angular/common';
 import { Component, inject } from '@angular/core';
-import { MessageService } from 'primeng/api';
 import { RouterOutlet } from '@angular/router';
 import { ConfirmDialog } from 'primeng/confirmdialog';
 import { Toast } from 'primeng/toast';
 
 import { BrowserService } from './core/browsers';
+import { ROOT_CONFIRM_KEY } from './core/confirmations';
+import { Notifications } from './core/notifications';
 import { ProfileService } from './core/profiles';
 import { ThemeService } from './core/theme';
 import { LinkPicker } from './layout/link-picker/link-picker';
@@ -18,7 +19,7 @@ import { Sidebar } from './layout/sidebar/sidebar';
   template: `
     <!-- Bottom right: the views keep their buttons in the top right, and a toast must hide none. -->
     <p-toast position="bottom-right" />
-    <p-confirmdialog key="confirmDialog" />
+    <p-confirmdialog [key]="confirmKey" />
     <app-link-picker />
     <div class="flex h-full w-full overflow-hidden">
       <aside
@@ -42,7 +43,9 @@ import { Sidebar } from './layout/sidebar/sidebar';
   },
 })
 export class App {
-  private readonly messages = inject(MessageService);
+  private readonly notifications = inject(Notifications);
+
+  protected readonly confirmKey = ROOT_CONFIRM_KEY;
 
   constructor() {
     // Created here, before any view, so the theme class is on <html> before the first view shows.
@@ -58,21 +61,18 @@ export class App {
 
   protected onDownloadFailed(event: Event): void {
     const detail = (event as CustomEvent<unknown>).detail;
-    this.messages.add({
-      severity: 'error',
-      summary: 'Could Not Save File',
-      detail: typeof detail === 'string' ? detail : 'The file could not be saved',
-      life: 6000,
-    });
+    this.notifications.error(
+      'Could Not Save File',
+      typeof detail === 'string' ? detail : 'The file could not be saved',
+      6000,
+    );
   }
 
   protected onOpenFailed(event: Event): void {
     const detail = (event as CustomEvent<unknown>).detail;
-    this.messages.add({
-      severity: 'error',
-      summary: 'Could Not Open Link',
-      detail: typeof detail === 'string' ? detail : 'The link could not be opened',
-      life: 3000,
-    });
+    this.notifications.error(
+      'Could Not Open Link',
+      typeof detail === 'string' ? detail : 'The link could not be opened',
+    );
   }
 }

@@ -2,11 +2,12 @@
 // form, and the actions of the view. Provided by the view itself, so it is discarded when the user
 // leaves; the profile lists it shows live in the application-wide services.
 import { Injectable, PendingTasks, computed, inject, signal } from '@angular/core';
-import { ConfirmationService, MessageService } from 'primeng/api';
 
 import { Bridge, errorText } from '../../../core/bridge';
 import { BrowserService, pathsNamedIn } from '../../../core/browsers';
+import { Confirmations } from '../../../core/confirmations';
 import { logDevError } from '../../../core/dev-log';
+import { Notifications } from '../../../core/notifications';
 import { ProfileLook, arrangeRows, groupsOf } from '../../../core/profile-look';
 import { ProfileSettingsService } from '../../../core/profile-settings';
 import { OpenLinkService } from '../../../core/open-link';
@@ -30,8 +31,8 @@ export class HomeService {
   private readonly profileService = inject(ProfileService);
   private readonly browserService = inject(BrowserService);
   private readonly settings = inject(ProfileSettingsService);
-  private readonly messages = inject(MessageService);
-  private readonly confirmations = inject(ConfirmationService);
+  private readonly notifications = inject(Notifications);
+  private readonly confirmations = inject(Confirmations);
   private readonly pendingTasks = inject(PendingTasks);
   private readonly openLink = inject(OpenLinkService);
   private readonly running = inject(RunningProfiles);
@@ -136,7 +137,7 @@ export class HomeService {
   /** Says, once, that the sources file could not be read whole and where its copy is. */
   private async tellSourcesNotice(): Promise<void> {
     const notice = await this.browserService.takeSourcesNotice();
-    if (notice) this.toast('warn', 'Sources List Damaged', notice.message, 15000);
+    if (notice) this.notifications.warn('Sources List Damaged', notice.message, 15000);
   }
 
   /** Whether a browser runs on the profile now, as the last check (or else the last list) found. */
@@ -159,7 +160,7 @@ export class HomeService {
       await Promise.all(loads);
     } catch (e) {
       logDevError('HomeService.loadAllProfiles', e);
-      this.toast('error', 'Failed to load profiles', errorText(e), 4000);
+      this.notifications.error('Failed to load profiles', errorText(e), 4000);
     }
     await settled;
     // Lists taken from the caches may be old; the marks are checked afresh at once. The check is not
@@ -189,10 +190,10 @@ export class HomeService {
       try {
         const warning = await this.browserService.launchSourceProfile(row.path, row.browser);
         this.running.afterStart(row.path);
-        if (warning) this.toast('warn', 'Launched', `${row.name} launched. ${warning}`, 6000);
-        else this.toast('success', 'Launched', `${row.name} launched successfully`, 2000);
+        if (warning) this.notifications.warn('Launched', `${row.name} launched. ${warning}`, 6000);
+        else this.notifications.success('Launched', `${row.name} launched successfully`, 2000);
       } catch (e) {
-        this.toast('error', 'Launch Failed', errorText(e), 4000);
+        this.notifications.error('Launch Failed', errorText(e), 4000);
       }
     });
   }
@@ -202,7 +203,7 @@ export class HomeService {
       // A profile the core would refuse (a browser runs on it) is not offered for deletion at all.
       const refusals = await this.browserService.deletionRefusals([row.path]);
       if (refusals.length > 0) {
-        this.toast('warn', 'Cannot Delete', refusals.join('\n'), 6000);
+        this.notifications.warn('Cannot Delete', refusals.join('\n'), 6000);
         return;
       }
       this.confirmDeleteOne(row);
@@ -217,13 +218,13 @@ export class HomeService {
         try {
           const problems = await this.runDeletion(`"${row.name}"`, [row.path]);
           if (problems.length > 0) {
-            this.toast('warn', 'Delete Warning', problems.join('\n'), 6000);
+            this.notifications.warn('Delete Warning', problems.join('\n'), 6000);
           } else {
-            this.toast('success', 'Deleted', `"${row.name}" deleted`, 3000);
+            this.notifications.success('Deleted', `"${row.name}" deleted`);
           }
           this.dropDeletedFromSelection();
         } catch (e) {
-          this.toast('error', 'Delete Failed', errorText(e), 4000);
+          this.notifications.error('Delete Failed', errorText(e), 4000);
         }
       },
     );
@@ -241,7 +242,7 @@ export class HomeService {
         refusals,
         checked.map((r) => r.path),
       );
-      if (refusals.length > 0) this.toast('warn', 'Cannot Delete', refusals.join('\n'), 6000);
+      if (refusals.length > 0) this.notifications.warn('Cannot Delete', refusals.join('\n'), 6000);
       const rows = checked.filter((r) => !refused.has(r.path));
       if (rows.length > 0) this.confirmBulkDelete(rows);
     });
@@ -259,13 +260,13 @@ export class HomeService {
             rows.map((r) => r.path),
           );
           if (problems.length > 0) {
-            this.toast('warn', 'Partial Delete', problems.join('\n'), 6000);
+            this.notifications.warn('Partial Delete', problems.join('\n'), 6000);
           } else {
-            this.toast('success', 'Deleted', `${n} profile(s) deleted`, 3000);
+            this.notifications.success('Deleted', `${n} profile(s) deleted`);
           }
           this.selectedProfiles.set([]);
         } catch (e) {
-          this.toast('error', 'Delete Failed', errorText(e), 4000);
+          this.notifications.error('Delete Failed', errorText(e), 4000);
         }
       },
     );
@@ -273,7 +274,7 @@ export class HomeService {
 
   showProfileInfo(row: ProfileRow): void {
     const detail = [`Browser: ${row.browser}`, `Path: ${row.path}`, `Source: ${row.source}`];
-    this.toast('info', row.name, detail.join('\n'), 6000);
+    this.notifications.info(row.name, detail.join('\n'), 6000);
   }
 
   openLaunchSettings(row: ProfileRow): void {
@@ -294,11 +295,12 @@ export class HomeService {
       try {
         const warning = await this.openLink.open(row, url);
         this.running.afterStart(row.path);
-        if (warning) this.toast('warn', 'Link Opened', `Opened in ${row.name}. ${warning}`, 6000);
-        else this.toast('success', 'Link Opened', `Opened in ${row.name}`, 2000);
+        if (warning)
+          this.notifications.warn('Link Opened', `Opened in ${row.name}. ${warning}`, 6000);
+        else this.notifications.success('Link Opened', `Opened in ${row.name}`, 2000);
         this.openUrlRow.set(null);
       } catch (e) {
-        this.toast('error', 'Open Failed', errorText(e), 4000);
+        this.notifications.error('Open Failed', errorText(e), 4000);
       } finally {
         this.openingUrl.set(false);
       }
@@ -315,9 +317,9 @@ export class HomeService {
     this.track(async () => {
       try {
         const profile = await this.profileService.cloneProfile(id);
-        this.toast('success', 'Profile Cloned', `"${profile.name}" has been created`, 3000);
+        this.notifications.success('Profile Cloned', `"${profile.name}" has been created`);
       } catch (e) {
-        this.toast('error', 'Clone Failed', errorText(e), 4000);
+        this.notifications.error('Clone Failed', errorText(e), 4000);
       } finally {
         clearTimeout(reveal);
         clearInterval(poll);
@@ -411,7 +413,7 @@ export class HomeService {
         if (!path) return;
         await this.browserService.addSource(path);
       } catch (e) {
-        this.toast('error', 'Error', errorText(e), 4000);
+        this.notifications.error('Error', errorText(e), 4000);
         await this.tellSourcesNotice();
         return;
       }
@@ -419,7 +421,7 @@ export class HomeService {
       await this.tellSourcesNotice();
       // The list changed even when the scan that follows fails, so the toast follows either way.
       await this.loadAllProfiles(false);
-      this.toast('success', 'Source Added', `Added: ${path}`, 3000);
+      this.notifications.success('Source Added', `Added: ${path}`);
     });
   }
 
@@ -428,13 +430,13 @@ export class HomeService {
       try {
         await this.browserService.removeSource(path);
       } catch (e) {
-        this.toast('error', 'Error', errorText(e), 4000);
+        this.notifications.error('Error', errorText(e), 4000);
         await this.tellSourcesNotice();
         return;
       }
       await this.tellSourcesNotice();
       await this.loadAllProfiles(false);
-      this.toast('success', 'Source Removed', `Removed: ${path}`, 3000);
+      this.notifications.success('Source Removed', `Removed: ${path}`);
     });
   }
 
@@ -455,7 +457,7 @@ export class HomeService {
       try {
         await this.browserService.loadInstalledBrowsers();
       } catch (e) {
-        this.toast('warn', 'Warning', `Failed to load browsers: ${errorText(e)}`, 3000);
+        this.notifications.warn('Warning', `Failed to load browsers: ${errorText(e)}`);
       }
     });
   }
@@ -481,14 +483,14 @@ export class HomeService {
     this.track(async () => {
       try {
         await this.profileService.createProfile(browser, name, this.selectedSource());
-        this.toast('success', 'Profile Created', `"${name}" has been created`, 3000);
+        this.notifications.success('Profile Created', `"${name}" has been created`);
         this.showCreate.set(false);
         this.selectedBrowser.set(null);
         this.profileName.set('');
         this.selectedSource.set(null);
       } catch (e) {
         logDevError('HomeService.createProfile', e);
-        this.toast('error', 'Error', errorText(e), 4000);
+        this.notifications.error('Error', errorText(e), 4000);
       } finally {
         this.creating.set(false);
       }
@@ -505,15 +507,10 @@ export class HomeService {
   }
 
   private confirmDelete(header: string, message: string, action: () => Promise<void>): void {
-    this.confirmations.confirm({
-      key: 'confirmDialog',
+    this.confirmations.askDestructive({
       header,
       message,
-      icon: 'pi pi-exclamation-triangle',
-      rejectLabel: 'Cancel',
-      rejectButtonProps: { label: 'Cancel', severity: 'secondary', outlined: true },
       acceptLabel: 'Delete',
-      acceptButtonProps: { label: 'Delete', severity: 'danger' },
       accept: () => this.track(action),
     });
   }
@@ -523,15 +520,6 @@ export class HomeService {
     const present = new Set(this.allProfiles().map((r) => r.path));
     const kept = this.selectedProfiles().filter((r) => present.has(r.path));
     if (kept.length !== this.selectedProfiles().length) this.selectedProfiles.set(kept);
-  }
-
-  private toast(
-    severity: 'success' | 'info' | 'warn' | 'error',
-    summary: string,
-    detail: string,
-    life: number,
-  ): void {
-    this.messages.add({ severity, summary, detail, life });
   }
 
   /** Runs view work as pending work of the application, so it is known when the view has settled. */

@@ -10,13 +10,13 @@ import {
   untracked,
 } from '@angular/core';
 import { FormsModule } from '@angular/forms';
-import { MessageService } from 'primeng/api';
 import { ButtonDirective, ButtonLabel } from 'primeng/button';
 import { Dialog } from 'primeng/dialog';
 import { InputText } from 'primeng/inputtext';
 import { Textarea } from 'primeng/textarea';
 
 import { Bridge, errorText } from '../../../../core/bridge';
+import { Notifications } from '../../../../core/notifications';
 import { HomeService } from '../home-service';
 
 interface LaunchRecord {
@@ -44,7 +44,7 @@ export function bypassRules(text: string): string[] {
 export class LaunchSettingsDialog {
   protected readonly home = inject(HomeService);
   private readonly bridge = inject(Bridge);
-  private readonly messages = inject(MessageService);
+  private readonly notifications = inject(Notifications);
   private readonly pendingTasks = inject(PendingTasks);
 
   protected readonly launchUrl = signal('');
@@ -80,21 +80,14 @@ export class LaunchSettingsDialog {
         proxy: this.proxy(),
         proxyBypassRules: bypassRules(this.bypass()),
       });
-      this.messages.add({
-        severity: 'success',
-        summary: 'Launch Settings Saved',
-        detail: `"${row.name}" uses them from its next start`,
-        life: 3000,
-      });
+      this.notifications.success(
+        'Launch Settings Saved',
+        `"${row.name}" uses them from its next start`,
+      );
       this.close();
     } catch (e) {
       // The dialog stays open with what was typed, so the field can be mended.
-      this.messages.add({
-        severity: 'error',
-        summary: 'Not Saved',
-        detail: errorText(e),
-        life: 4000,
-      });
+      this.notifications.error('Not Saved', errorText(e), 4000);
     } finally {
       this.saving.set(false);
     }
@@ -120,12 +113,7 @@ export class LaunchSettingsDialog {
       // first one then, so nothing typed before it is overwritten.
       setTimeout(() => document.getElementById('launch-url')?.focus());
     } catch (e) {
-      this.messages.add({
-        severity: 'error',
-        summary: 'Launch Settings',
-        detail: errorText(e),
-        life: 4000,
-      });
+      this.notifications.error('Launch Settings', errorText(e), 4000);
       this.close();
     }
   }

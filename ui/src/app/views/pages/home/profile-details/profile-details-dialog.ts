@@ -12,7 +12,6 @@ import {
   untracked,
 } from '@angular/core';
 import { FormsModule } from '@angular/forms';
-import { MessageService } from 'primeng/api';
 import { ButtonDirective, ButtonIcon, ButtonLabel } from 'primeng/button';
 import { Checkbox } from 'primeng/checkbox';
 import { Dialog } from 'primeng/dialog';
@@ -20,6 +19,7 @@ import { InputText } from 'primeng/inputtext';
 import { Textarea } from 'primeng/textarea';
 
 import { errorText } from '../../../../core/bridge';
+import { Notifications } from '../../../../core/notifications';
 import {
   PROFILE_COLORS,
   ProfileLook,
@@ -55,7 +55,7 @@ export const NOTES_MAX = 2000;
 export class ProfileDetailsDialog {
   protected readonly home = inject(HomeService);
   private readonly settings = inject(ProfileSettingsService);
-  private readonly messages = inject(MessageService);
+  private readonly notifications = inject(Notifications);
   private readonly pendingTasks = inject(PendingTasks);
 
   protected readonly quickEmoji = QUICK_EMOJI;
@@ -160,21 +160,11 @@ export class ProfileDetailsDialog {
       this.settings
         .save(row.path, look)
         .then(() => {
-          this.messages.add({
-            severity: 'success',
-            summary: 'Details Saved',
-            detail: `"${row.name}" updated`,
-            life: 2000,
-          });
+          this.notifications.success('Details Saved', `"${row.name}" updated`, 2000);
           if (this.row() === row) this.close();
         })
         .catch((e) => {
-          this.messages.add({
-            severity: 'error',
-            summary: 'Save Failed',
-            detail: errorText(e),
-            life: 4000,
-          });
+          this.notifications.error('Save Failed', errorText(e), 4000);
         })
         .finally(() => this.saving.set(false)),
     );
@@ -193,12 +183,7 @@ export class ProfileDetailsDialog {
         })
         .catch((e) => {
           if (this.row() !== row) return;
-          this.messages.add({
-            severity: 'error',
-            summary: 'Cannot Edit Details',
-            detail: errorText(e),
-            life: 4000,
-          });
+          this.notifications.error('Cannot Edit Details', errorText(e), 4000);
           this.close();
         }),
     );
