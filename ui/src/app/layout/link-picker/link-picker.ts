@@ -18,7 +18,7 @@ import { Bridge, errorText } from '../../core/bridge';
 import { browserLogo } from '../../core/browser-icons';
 import { Notifications } from '../../core/notifications';
 import { LinkTarget, OpenLinkService } from '../../core/open-link';
-import { BrowserLogoView } from '../../views/pages/home/browser-logo';
+import { BrowserLogoView } from '../../shared/browser-logo/browser-logo';
 
 @Component({
   selector: 'app-link-picker',

@@ -20,7 +20,7 @@ import { Tooltip } from 'primeng/tooltip';
 import { BrowserService } from '../../../core/browsers';
 import { safeColor } from '../../../core/profile-look';
 import { formatFileSize } from '../../../core/format';
-import { BrowserLogoView } from './browser-logo';
+import { BrowserLogoView } from '../../../shared/browser-logo/browser-logo';
 import { CreateProfileDialog } from './create-profile/create-profile-dialog';
 import { NEUTRAL_SPINNER } from './neutral-spinner';
 import { HomeService } from './home-service';

@@ -17,7 +17,7 @@ import { Select } from 'primeng/select';
 
 import { browserLogo } from '../../../../core/browser-icons';
 import { BrowserService } from '../../../../core/browsers';
-import { BrowserLogoView } from '../browser-logo';
+import { BrowserLogoView } from '../../../../shared/browser-logo/browser-logo';
 import { NEUTRAL_SPINNER } from '../neutral-spinner';
 import { HomeService } from '../home-service';
 
