@@ -1,6 +1,7 @@
-// The state of one visit of the Profiles view: search, selection, open dialogs and the New Profile
-// form, and the actions of the view. Provided by the view itself, so it is discarded when the user
-// leaves; the profile lists it shows live in the application-wide services.
+// The state of one visit of the Profiles view: search, selection, the dialogs drawn by the view itself,
+// and the actions of the view; the dialogs with a component of their own keep their own state. Provided
+// by the view itself, so it is discarded when the user leaves; the profile lists it shows live in the
+// application-wide services.
 import { Injectable, PendingTasks, computed, inject, signal } from '@angular/core';
 
 import { Bridge, errorText } from '../../../core/bridge';
@@ -41,15 +42,10 @@ export class HomeService {
   readonly selectedProfiles = signal<ProfileRow[]>([]);
   readonly showTrafficDialog = signal(false);
   readonly trafficProfileName = signal('');
-  readonly showManageSources = signal(false);
-  /** The row whose Launch settings dialog is open. */
-  readonly launchSettingsRow = signal<ProfileRow | null>(null);
   /** Whether profiles marked hidden are listed too. */
   readonly showHidden = signal(false);
   /** The group whose profiles are listed, or null for all. */
   readonly groupFilter = signal<string | null>(null);
-  /** The profile whose details panel is open. */
-  readonly detailsRow = signal<ProfileRow | null>(null);
 
   /** The row whose "Open URL…" dialog is open, and the address typed there. */
   readonly openUrlRow = signal<ProfileRow | null>(null);
@@ -63,12 +59,6 @@ export class HomeService {
   /** The deletion running and how far it is; the dialog shows once a deletion takes a moment. */
   readonly deleting = signal<DeletionState | null>(null);
   readonly showDeleteProgress = signal(false);
-
-  readonly showCreate = signal(false);
-  readonly selectedBrowser = signal<string | null>(null);
-  readonly profileName = signal('');
-  readonly selectedSource = signal<string | null>(null);
-  readonly creating = signal(false);
 
   // A record keeps its row while the list around it changes (a profile created, rows deleted), so
   // rows are built once per loaded record.
@@ -135,7 +125,7 @@ export class HomeService {
   }
 
   /** Says, once, that the sources file could not be read whole and where its copy is. */
-  private async tellSourcesNotice(): Promise<void> {
+  async tellSourcesNotice(): Promise<void> {
     const notice = await this.browserService.takeSourcesNotice();
     if (notice) this.notifications.warn('Sources List Damaged', notice.message, 15000);
   }
@@ -174,11 +164,6 @@ export class HomeService {
 
   lookOf(row: ProfileRow): ProfileLook {
     return this.settings.lookOf(row.path);
-  }
-
-  /** Opens the details panel of the row. */
-  openDetails(row: ProfileRow): void {
-    this.detailsRow.set(row);
   }
 
   refresh(): void {
@@ -275,10 +260,6 @@ export class HomeService {
   showProfileInfo(row: ProfileRow): void {
     const detail = [`Browser: ${row.browser}`, `Path: ${row.path}`, `Source: ${row.source}`];
     this.notifications.info(row.name, detail.join('\n'), 6000);
-  }
-
-  openLaunchSettings(row: ProfileRow): void {
-    this.launchSettingsRow.set(row);
   }
 
   openUrlDialog(row: ProfileRow): void {
@@ -397,104 +378,6 @@ export class HomeService {
 
   shortenSource(source: string): string {
     return shortenSource(source);
-  }
-
-  // Source folders.
-
-  openManageSources(): void {
-    this.showManageSources.set(true);
-  }
-
-  openAddSourceDialog(): void {
-    this.track(async () => {
-      let path: string | null = null;
-      try {
-        path = await this.bridge.pickFolder('Select profile source folder');
-        if (!path) return;
-        await this.browserService.addSource(path);
-      } catch (e) {
-        this.notifications.error('Error', errorText(e), 4000);
-        await this.tellSourcesNotice();
-        return;
-      }
-      // The change may have found the file damaged since it was read and kept it aside first.
-      await this.tellSourcesNotice();
-      // The list changed even when the scan that follows fails, so the toast follows either way.
-      await this.loadAllProfiles(false);
-      this.notifications.success('Source Added', `Added: ${path}`);
-    });
-  }
-
-  removeSource(path: string): void {
-    this.track(async () => {
-      try {
-        await this.browserService.removeSource(path);
-      } catch (e) {
-        this.notifications.error('Error', errorText(e), 4000);
-        await this.tellSourcesNotice();
-        return;
-      }
-      await this.tellSourcesNotice();
-      await this.loadAllProfiles(false);
-      this.notifications.success('Source Removed', `Removed: ${path}`);
-    });
-  }
-
-  // The New Profile dialog.
-
-  openCreateDialog(): void {
-    this.selectedBrowser.set(null);
-    this.profileName.set('');
-    this.selectedSource.set(null);
-    this.showCreate.set(true);
-    this.onCreateDialogOpen();
-  }
-
-  onCreateDialogOpen(): void {
-    // While a scan runs the shared busy flag is up; the dialog waits for it rather than asking too.
-    if (this.browserService.installedBrowsers().length > 0 || this.browserService.loading()) return;
-    this.track(async () => {
-      try {
-        await this.browserService.loadInstalledBrowsers();
-      } catch (e) {
-        this.notifications.warn('Warning', `Failed to load browsers: ${errorText(e)}`);
-      }
-    });
-  }
-
-  /** "Retry" of the dialog: asks again, and shows the empty state again if that fails too. */
-  retryInstalledBrowsers(): void {
-    this.track(() => this.browserService.loadInstalledBrowsers().catch(() => undefined));
-  }
-
-  selectBrowser(id: string): void {
-    this.selectedBrowser.set(id);
-    if (this.profileName() === '') {
-      const browser = this.browserService.installedBrowsers().find((b) => b.id === id);
-      if (browser) this.profileName.set(`${browser.name} Profile`);
-    }
-  }
-
-  createProfile(): void {
-    const browser = this.selectedBrowser();
-    const name = this.profileName().trim();
-    if (!browser || name === '' || this.creating()) return;
-    this.creating.set(true);
-    this.track(async () => {
-      try {
-        await this.profileService.createProfile(browser, name, this.selectedSource());
-        this.notifications.success('Profile Created', `"${name}" has been created`);
-        this.showCreate.set(false);
-        this.selectedBrowser.set(null);
-        this.profileName.set('');
-        this.selectedSource.set(null);
-      } catch (e) {
-        logDevError('HomeService.createProfile', e);
-        this.notifications.error('Error', errorText(e), 4000);
-      } finally {
-        this.creating.set(false);
-      }
-    });
   }
 
   private rowOf<T extends object>(record: T, build: (record: T) => ProfileRow): ProfileRow {

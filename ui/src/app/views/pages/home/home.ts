@@ -1,6 +1,13 @@
 // The Profiles view, the start page: every browser profile on the machine in one table, launched with a
 // click and deleted after a question; source folders and new profiles from the header.
-import { ChangeDetectionStrategy, Component, computed, inject, signal } from '@angular/core';
+import {
+  ChangeDetectionStrategy,
+  Component,
+  computed,
+  inject,
+  signal,
+  viewChild,
+} from '@angular/core';
 import { FormsModule } from '@angular/forms';
 import { MenuItem, SortEvent } from 'primeng/api';
 import { ButtonDirective, ButtonIcon, ButtonLabel } from 'primeng/button';
@@ -74,6 +81,11 @@ export class Home {
   protected readonly browsers = inject(BrowserService);
   protected readonly sizes = inject(ProfileSizes);
 
+  protected readonly createDialog = viewChild.required(CreateProfileDialog);
+  protected readonly sourcesDialog = viewChild.required(ManageSourcesDialog);
+  private readonly detailsDialog = viewChild.required(ProfileDetailsDialog);
+  private readonly launchSettingsDialog = viewChild.required(LaunchSettingsDialog);
+
   protected readonly spinnerTokens = NEUTRAL_SPINNER;
   protected readonly safeColor = safeColor;
   protected readonly groupOptions = computed(() => [
@@ -84,7 +96,7 @@ export class Home {
   protected readonly rowHeight = ROW_HEIGHT;
   protected readonly virtualScroll = computed(() => this.home.totalCount() >= VIRTUAL_SCROLL_FROM);
   protected readonly moreItems: MenuItem[] = [
-    { label: 'Manage Sources', icon: 'pi pi-folder', command: () => this.home.openManageSources() },
+    { label: 'Manage Sources', icon: 'pi pi-folder', command: () => this.sourcesDialog().open() },
     { label: 'Refresh', icon: 'pi pi-refresh', command: () => this.home.refresh() },
   ];
   // Rows are drawn by position: when the search or the scroll position changes, the rows on screen
@@ -175,13 +187,17 @@ export class Home {
         command: () => this.home.openUrlDialog(row),
       },
       { label: 'Info', icon: 'pi pi-info-circle', command: () => this.home.showProfileInfo(row) },
-      { label: 'Edit Details', icon: 'pi pi-pencil', command: () => this.home.openDetails(row) },
+      {
+        label: 'Edit Details',
+        icon: 'pi pi-pencil',
+        command: () => this.detailsDialog().open(row),
+      },
       ...(row.source === MANAGED_SOURCE
         ? [
             {
               label: 'Launch settings\u2026',
               icon: 'pi pi-sliders-h',
-              command: () => this.home.openLaunchSettings(row),
+              command: () => this.launchSettingsDialog().open(row),
             },
           ]
         : []),
