@@ -11,7 +11,6 @@ import { logDevError } from '../../../core/dev-log';
 import { Notifications } from '../../../core/notifications';
 import { ProfileLook, arrangeRows, groupsOf } from '../../../core/profile-look';
 import { ProfileSettingsService } from '../../../core/profile-settings';
-import { OpenLinkService } from '../../../core/open-link';
 import { ProfileService } from '../../../core/profiles';
 import { ProfileRow, discoveredRow, managedRow, shortenPath, shortenSource } from './profile-row';
 import { RunningProfiles } from './running-profiles';
@@ -35,26 +34,14 @@ export class HomeService {
   private readonly notifications = inject(Notifications);
   private readonly confirmations = inject(Confirmations);
   private readonly pendingTasks = inject(PendingTasks);
-  private readonly openLink = inject(OpenLinkService);
   private readonly running = inject(RunningProfiles);
 
   readonly searchQuery = signal('');
   readonly selectedProfiles = signal<ProfileRow[]>([]);
-  readonly showTrafficDialog = signal(false);
-  readonly trafficProfileName = signal('');
   /** Whether profiles marked hidden are listed too. */
   readonly showHidden = signal(false);
   /** The group whose profiles are listed, or null for all. */
   readonly groupFilter = signal<string | null>(null);
-
-  /** The row whose "Open URL…" dialog is open, and the address typed there. */
-  readonly openUrlRow = signal<ProfileRow | null>(null);
-  readonly openUrlText = signal('');
-  readonly openingUrl = signal(false);
-
-  /** The clone being made and how far it is; the dialog shows once a clone takes a moment. */
-  readonly cloning = signal<{ name: string; copied: number; total: number } | null>(null);
-  readonly showCloneProgress = signal(false);
 
   /** The deletion running and how far it is; the dialog shows once a deletion takes a moment. */
   readonly deleting = signal<DeletionState | null>(null);
@@ -262,54 +249,6 @@ export class HomeService {
     this.notifications.info(row.name, detail.join('\n'), 6000);
   }
 
-  openUrlDialog(row: ProfileRow): void {
-    this.openUrlText.set('');
-    this.openUrlRow.set(row);
-  }
-
-  submitOpenUrl(): void {
-    const row = this.openUrlRow();
-    const url = this.openUrlText().trim();
-    if (!row || url === '' || this.openingUrl()) return;
-    this.openingUrl.set(true);
-    this.track(async () => {
-      try {
-        const warning = await this.openLink.open(row, url);
-        this.running.afterStart(row.path);
-        if (warning)
-          this.notifications.warn('Link Opened', `Opened in ${row.name}. ${warning}`, 6000);
-        else this.notifications.success('Link Opened', `Opened in ${row.name}`, 2000);
-        this.openUrlRow.set(null);
-      } catch (e) {
-        this.notifications.error('Open Failed', errorText(e), 4000);
-      } finally {
-        this.openingUrl.set(false);
-      }
-    });
-  }
-
-  /** Copies a library profile; discovered profiles belong to their browsers and are not cloned. */
-  cloneProfile(row: ProfileRow): void {
-    const id = row.id;
-    if (!id || this.cloning()) return;
-    this.cloning.set({ name: row.name, copied: 0, total: 0 });
-    const reveal = setTimeout(() => this.showCloneProgress.set(true), 400);
-    const poll = setInterval(() => void this.pollClone(id), 250);
-    this.track(async () => {
-      try {
-        const profile = await this.profileService.cloneProfile(id);
-        this.notifications.success('Profile Cloned', `"${profile.name}" has been created`);
-      } catch (e) {
-        this.notifications.error('Clone Failed', errorText(e), 4000);
-      } finally {
-        clearTimeout(reveal);
-        clearInterval(poll);
-        this.cloning.set(null);
-        this.showCloneProgress.set(false);
-      }
-    });
-  }
-
   /**
    * Deletes the folders on the core's worker; while that takes a moment a dialog shows which folder it
    * is at and how many of its files are gone.
@@ -350,26 +289,6 @@ export class HomeService {
     } catch {
       // A missed report is made up by the next one.
     }
-  }
-
-  private async pollClone(id: string): Promise<void> {
-    try {
-      const status = await this.bridge.invoke<{ copied_bytes: number; total_bytes: number } | null>(
-        'clone_progress',
-        { id },
-      );
-      const current = this.cloning();
-      if (status && current) {
-        this.cloning.set({ ...current, copied: status.copied_bytes, total: status.total_bytes });
-      }
-    } catch {
-      // A missed report is made up by the next one.
-    }
-  }
-
-  openTrafficDetails(row: ProfileRow): void {
-    this.trafficProfileName.set(row.name);
-    this.showTrafficDialog.set(true);
   }
 
   shortenPath(path: string): string {

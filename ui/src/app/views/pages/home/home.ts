@@ -26,17 +26,19 @@ import { Tooltip } from 'primeng/tooltip';
 
 import { BrowserService } from '../../../core/browsers';
 import { safeColor } from '../../../core/profile-look';
-import { formatFileSize } from '../../../core/format';
 import { BrowserLogoView } from '../../../shared/browser-logo/browser-logo';
+import { CloneProgressDialog } from './clone-progress/clone-progress-dialog';
 import { CreateProfileDialog } from './create-profile/create-profile-dialog';
 import { NEUTRAL_SPINNER } from './neutral-spinner';
 import { HomeService } from './home-service';
 import { LaunchSettingsDialog } from './launch-settings/launch-settings-dialog';
 import { ManageSourcesDialog } from './manage-sources/manage-sources-dialog';
+import { OpenUrlDialog } from './open-url/open-url-dialog';
 import { ProfileDetailsDialog } from './profile-details/profile-details-dialog';
 import { MANAGED_SOURCE, ProfileRow } from './profile-row';
 import { ProfileSizes, formatProfileSize } from './profile-sizes';
 import { RunningProfiles } from './running-profiles';
+import { TrafficDetailsDialog } from './traffic-details/traffic-details-dialog';
 
 /** Height of one table row in pixels; the virtual scroller positions rows by it. */
 const ROW_HEIGHT = 44;
@@ -67,10 +69,13 @@ const count = new Intl.NumberFormat('en-US');
     ToggleSwitch,
     Tooltip,
     BrowserLogoView,
+    CloneProgressDialog,
     CreateProfileDialog,
     LaunchSettingsDialog,
     ManageSourcesDialog,
+    OpenUrlDialog,
     ProfileDetailsDialog,
+    TrafficDetailsDialog,
   ],
   providers: [HomeService, ProfileSizes, RunningProfiles],
   changeDetection: ChangeDetectionStrategy.OnPush,
@@ -85,6 +90,9 @@ export class Home {
   protected readonly sourcesDialog = viewChild.required(ManageSourcesDialog);
   private readonly detailsDialog = viewChild.required(ProfileDetailsDialog);
   private readonly launchSettingsDialog = viewChild.required(LaunchSettingsDialog);
+  private readonly openUrlDialog = viewChild.required(OpenUrlDialog);
+  private readonly cloneDialog = viewChild.required(CloneProgressDialog);
+  private readonly trafficDialog = viewChild.required(TrafficDetailsDialog);
 
   protected readonly spinnerTokens = NEUTRAL_SPINNER;
   protected readonly safeColor = safeColor;
@@ -108,14 +116,6 @@ export class Home {
     () => new Set(this.home.selectedProfiles().map((row) => row.path)),
   );
   protected readonly rowMenuItems = signal<MenuItem[]>([]);
-  protected readonly openUrlHeader = computed(
-    () => `Open URL \u2014 ${this.home.openUrlRow()?.name ?? ''}`,
-  );
-  protected readonly clonePercent = computed(() => {
-    const clone = this.home.cloning();
-    if (!clone || clone.total <= 0) return 0;
-    return Math.min(100, Math.floor((clone.copied / clone.total) * 100));
-  });
   protected readonly deletePercent = computed(() => {
     const deletion = this.home.deleting();
     if (!deletion || deletion.folders <= 0) return 0;
@@ -133,10 +133,6 @@ export class Home {
       ? `Profile ${deletion.folder + 1} of ${deletion.folders} \u00b7 ${files}`
       : files;
   });
-  protected readonly trafficHeader = computed(
-    () => `Traffic Details \u2014 ${this.home.trafficProfileName()}`,
-  );
-
   constructor() {
     this.home.init();
   }
@@ -171,10 +167,6 @@ export class Home {
     return '';
   }
 
-  protected formatBytes(bytes: number): string {
-    return formatFileSize(bytes);
-  }
-
   protected onSearch(event: Event): void {
     this.home.searchQuery.set((event.target as HTMLInputElement).value);
   }
@@ -184,7 +176,7 @@ export class Home {
       {
         label: 'Open URL\u2026',
         icon: 'pi pi-external-link',
-        command: () => this.home.openUrlDialog(row),
+        command: () => this.openUrlDialog().open(row),
       },
       { label: 'Info', icon: 'pi pi-info-circle', command: () => this.home.showProfileInfo(row) },
       {
@@ -205,13 +197,13 @@ export class Home {
         label: 'Clone profile',
         icon: 'pi pi-copy',
         // Only Pellora's own profiles are copied; a browser's profiles stay the browser's.
-        disabled: !row.id || this.home.cloning() !== null,
-        command: () => this.home.cloneProfile(row),
+        disabled: !row.id || this.cloneDialog().busy(),
+        command: () => this.cloneDialog().clone(row),
       },
       {
         label: 'Traffic Details',
         icon: 'pi pi-chart-bar',
-        command: () => this.home.openTrafficDetails(row),
+        command: () => this.trafficDialog().open(row),
       },
       { label: 'Delete', icon: 'pi pi-trash', command: () => this.home.deleteProfile(row) },
     ]);
