@@ -4,9 +4,8 @@
 // application-wide services.
 import { Injectable, PendingTasks, computed, inject, signal } from '@angular/core';
 
-import { Bridge, errorText } from '../../../core/bridge';
-import { BrowserService, pathsNamedIn } from '../../../core/browsers';
-import { Confirmations } from '../../../core/confirmations';
+import { errorText } from '../../../core/bridge';
+import { BrowserService } from '../../../core/browsers';
 import { logDevError } from '../../../core/dev-log';
 import { Notifications } from '../../../core/notifications';
 import { ProfileLook, arrangeRows, groupsOf } from '../../../core/profile-look';
@@ -15,24 +14,12 @@ import { ProfileService } from '../../../core/profiles';
 import { ProfileRow, discoveredRow, managedRow, shortenPath, shortenSource } from './profile-row';
 import { RunningProfiles } from './running-profiles';
 
-/** A deletion of profile folders: what it deletes, which folder it is at and that folder's entries. */
-export interface DeletionState {
-  label: string;
-  folder: number;
-  folders: number;
-  removed: number;
-  /** 0 while the folder's entries are still being counted. */
-  total: number;
-}
-
 @Injectable()
 export class HomeService {
-  private readonly bridge = inject(Bridge);
   private readonly profileService = inject(ProfileService);
   private readonly browserService = inject(BrowserService);
   private readonly settings = inject(ProfileSettingsService);
   private readonly notifications = inject(Notifications);
-  private readonly confirmations = inject(Confirmations);
   private readonly pendingTasks = inject(PendingTasks);
   private readonly running = inject(RunningProfiles);
 
@@ -42,10 +29,6 @@ export class HomeService {
   readonly showHidden = signal(false);
   /** The group whose profiles are listed, or null for all. */
   readonly groupFilter = signal<string | null>(null);
-
-  /** The deletion running and how far it is; the dialog shows once a deletion takes a moment. */
-  readonly deleting = signal<DeletionState | null>(null);
-  readonly showDeleteProgress = signal(false);
 
   // A record keeps its row while the list around it changes (a profile created, rows deleted), so
   // rows are built once per loaded record.
@@ -170,125 +153,9 @@ export class HomeService {
     });
   }
 
-  deleteProfile(row: ProfileRow): void {
-    this.track(async () => {
-      // A profile the core would refuse (a browser runs on it) is not offered for deletion at all.
-      const refusals = await this.browserService.deletionRefusals([row.path]);
-      if (refusals.length > 0) {
-        this.notifications.warn('Cannot Delete', refusals.join('\n'), 6000);
-        return;
-      }
-      this.confirmDeleteOne(row);
-    });
-  }
-
-  private confirmDeleteOne(row: ProfileRow): void {
-    this.confirmDelete(
-      'Delete Profile',
-      `Are you sure you want to permanently delete "${row.name}" from disk? This cannot be undone.`,
-      async () => {
-        try {
-          const problems = await this.runDeletion(`"${row.name}"`, [row.path]);
-          if (problems.length > 0) {
-            this.notifications.warn('Delete Warning', problems.join('\n'), 6000);
-          } else {
-            this.notifications.success('Deleted', `"${row.name}" deleted`);
-          }
-          this.dropDeletedFromSelection();
-        } catch (e) {
-          this.notifications.error('Delete Failed', errorText(e), 4000);
-        }
-      },
-    );
-  }
-
-  bulkDelete(): void {
-    // The rows the user sees checked and confirms are the rows deleted, whatever happens to the
-    // selection or the search meanwhile.
-    const checked = this.visibleSelection();
-    if (checked.length === 0) return;
-    this.track(async () => {
-      // Rows the core would refuse are named and left out; the question is asked for the others only.
-      const refusals = await this.browserService.deletionRefusals(checked.map((r) => r.path));
-      const refused = pathsNamedIn(
-        refusals,
-        checked.map((r) => r.path),
-      );
-      if (refusals.length > 0) this.notifications.warn('Cannot Delete', refusals.join('\n'), 6000);
-      const rows = checked.filter((r) => !refused.has(r.path));
-      if (rows.length > 0) this.confirmBulkDelete(rows);
-    });
-  }
-
-  private confirmBulkDelete(rows: ProfileRow[]): void {
-    const n = rows.length;
-    this.confirmDelete(
-      'Delete Profiles',
-      `Are you sure you want to permanently delete ${n} profile(s) from disk? This cannot be undone.`,
-      async () => {
-        try {
-          const problems = await this.runDeletion(
-            `${n} profile(s)`,
-            rows.map((r) => r.path),
-          );
-          if (problems.length > 0) {
-            this.notifications.warn('Partial Delete', problems.join('\n'), 6000);
-          } else {
-            this.notifications.success('Deleted', `${n} profile(s) deleted`);
-          }
-          this.selectedProfiles.set([]);
-        } catch (e) {
-          this.notifications.error('Delete Failed', errorText(e), 4000);
-        }
-      },
-    );
-  }
-
   showProfileInfo(row: ProfileRow): void {
     const detail = [`Browser: ${row.browser}`, `Path: ${row.path}`, `Source: ${row.source}`];
     this.notifications.info(row.name, detail.join('\n'), 6000);
-  }
-
-  /**
-   * Deletes the folders on the core's worker; while that takes a moment a dialog shows which folder it
-   * is at and how many of its files are gone.
-   */
-  private async runDeletion(label: string, paths: string[]): Promise<string[]> {
-    const requestId = crypto.randomUUID();
-    this.deleting.set({ label, folder: 0, folders: paths.length, removed: 0, total: 0 });
-    const reveal = setTimeout(() => this.showDeleteProgress.set(true), 400);
-    const poll = setInterval(() => void this.pollDeletion(requestId), 250);
-    try {
-      return await this.browserService.deleteSourceProfiles(paths, requestId);
-    } finally {
-      clearTimeout(reveal);
-      clearInterval(poll);
-      this.deleting.set(null);
-      this.showDeleteProgress.set(false);
-    }
-  }
-
-  private async pollDeletion(requestId: string): Promise<void> {
-    try {
-      const status = await this.bridge.invoke<{
-        folder: number;
-        folders: number;
-        removed_entries: number;
-        total_entries: number;
-      } | null>('delete_progress', { requestId });
-      const current = this.deleting();
-      if (status && current) {
-        this.deleting.set({
-          ...current,
-          folder: status.folder,
-          folders: status.folders,
-          removed: status.removed_entries,
-          total: status.total_entries,
-        });
-      }
-    } catch {
-      // A missed report is made up by the next one.
-    }
   }
 
   shortenPath(path: string): string {
@@ -308,17 +175,8 @@ export class HomeService {
     return row;
   }
 
-  private confirmDelete(header: string, message: string, action: () => Promise<void>): void {
-    this.confirmations.askDestructive({
-      header,
-      message,
-      acceptLabel: 'Delete',
-      accept: () => this.track(action),
-    });
-  }
-
   /** Rows that left the table leave the selection too, so a later bulk delete never names them. */
-  private dropDeletedFromSelection(): void {
+  dropDeletedFromSelection(): void {
     const present = new Set(this.allProfiles().map((r) => r.path));
     const kept = this.selectedProfiles().filter((r) => present.has(r.path));
     if (kept.length !== this.selectedProfiles().length) this.selectedProfiles.set(kept);

@@ -12,12 +12,10 @@ import { FormsModule } from '@angular/forms';
 import { MenuItem, SortEvent } from 'primeng/api';
 import { ButtonDirective, ButtonIcon, ButtonLabel } from 'primeng/button';
 import { Checkbox } from 'primeng/checkbox';
-import { Dialog } from 'primeng/dialog';
 import { IconField } from 'primeng/iconfield';
 import { InputIcon } from 'primeng/inputicon';
 import { InputText } from 'primeng/inputtext';
 import { Menu } from 'primeng/menu';
-import { ProgressBar } from 'primeng/progressbar';
 import { ProgressSpinner } from 'primeng/progressspinner';
 import { Select } from 'primeng/select';
 import { TableModule } from 'primeng/table';
@@ -29,6 +27,8 @@ import { safeColor } from '../../../core/profile-look';
 import { BrowserLogoView } from '../../../shared/browser-logo/browser-logo';
 import { CloneProgressDialog } from './clone-progress/clone-progress-dialog';
 import { CreateProfileDialog } from './create-profile/create-profile-dialog';
+import { DeleteProgressDialog } from './delete-profiles/delete-progress-dialog';
+import { ProfileDeletion } from './delete-profiles/profile-deletion';
 import { NEUTRAL_SPINNER } from './neutral-spinner';
 import { HomeService } from './home-service';
 import { LaunchSettingsDialog } from './launch-settings/launch-settings-dialog';
@@ -47,7 +47,6 @@ const VIRTUAL_SCROLL_FROM = 100;
 
 // One collator for every comparison: building one per comparison makes sorting thousands of rows slow.
 const collator = new Intl.Collator();
-const count = new Intl.NumberFormat('en-US');
 
 @Component({
   selector: 'app-home',
@@ -58,12 +57,10 @@ const count = new Intl.NumberFormat('en-US');
     ButtonDirective,
     ButtonIcon,
     ButtonLabel,
-    Dialog,
     IconField,
     InputIcon,
     InputText,
     Menu,
-    ProgressBar,
     ProgressSpinner,
     Select,
     ToggleSwitch,
@@ -71,18 +68,20 @@ const count = new Intl.NumberFormat('en-US');
     BrowserLogoView,
     CloneProgressDialog,
     CreateProfileDialog,
+    DeleteProgressDialog,
     LaunchSettingsDialog,
     ManageSourcesDialog,
     OpenUrlDialog,
     ProfileDetailsDialog,
     TrafficDetailsDialog,
   ],
-  providers: [HomeService, ProfileSizes, RunningProfiles],
+  providers: [HomeService, ProfileDeletion, ProfileSizes, RunningProfiles],
   changeDetection: ChangeDetectionStrategy.OnPush,
   templateUrl: './home.html',
 })
 export class Home {
   protected readonly home = inject(HomeService);
+  protected readonly deletion = inject(ProfileDeletion);
   protected readonly browsers = inject(BrowserService);
   protected readonly sizes = inject(ProfileSizes);
 
@@ -116,23 +115,6 @@ export class Home {
     () => new Set(this.home.selectedProfiles().map((row) => row.path)),
   );
   protected readonly rowMenuItems = signal<MenuItem[]>([]);
-  protected readonly deletePercent = computed(() => {
-    const deletion = this.home.deleting();
-    if (!deletion || deletion.folders <= 0) return 0;
-    const part = deletion.total > 0 ? Math.min(1, deletion.removed / deletion.total) : 0;
-    return Math.min(100, Math.floor(((deletion.folder + part) / deletion.folders) * 100));
-  });
-  protected readonly deleteDetail = computed(() => {
-    const deletion = this.home.deleting();
-    if (!deletion) return '';
-    const files =
-      deletion.total > 0
-        ? `${count.format(deletion.removed)} of ${count.format(deletion.total)} files removed`
-        : 'Counting files\u2026';
-    return deletion.folders > 1
-      ? `Profile ${deletion.folder + 1} of ${deletion.folders} \u00b7 ${files}`
-      : files;
-  });
   constructor() {
     this.home.init();
   }
@@ -205,7 +187,7 @@ export class Home {
         icon: 'pi pi-chart-bar',
         command: () => this.trafficDialog().open(row),
       },
-      { label: 'Delete', icon: 'pi pi-trash', command: () => this.home.deleteProfile(row) },
+      { label: 'Delete', icon: 'pi pi-trash', command: () => this.deletion.deleteProfile(row) },
     ]);
     // A click on another row's button while the menu is open moves the menu there.
     if (menu.visible && menu.target !== event.currentTarget) menu.hide();
