@@ -1,17 +1,17 @@
-// The state of one visit of the Profiles view: search, selection, the dialogs drawn by the view itself,
-// and the actions of the view; the dialogs with a component of their own keep their own state. Provided
-// by the view itself, so it is discarded when the user leaves; the profile lists it shows live in the
-// application-wide services.
+// The list of one visit of the Profiles view: the rows, their loading, the search and the filters, the
+// selection, and the actions on a row that need no dialog. Provided by the view itself, so it is
+// discarded when the user leaves; the profile lists it shows live in the application-wide services.
+// Each dialog of the view keeps its own state.
 import { Injectable, PendingTasks, computed, inject, signal } from '@angular/core';
 
 import { errorText } from '../../../core/bridge';
 import { BrowserService } from '../../../core/browsers';
 import { logDevError } from '../../../core/dev-log';
 import { Notifications } from '../../../core/notifications';
-import { ProfileLook, arrangeRows, groupsOf } from '../../../core/profile-look';
+import { arrangeRows, groupsOf } from '../../../core/profile-look';
 import { ProfileSettingsService } from '../../../core/profile-settings';
 import { ProfileService } from '../../../core/profiles';
-import { ProfileRow, discoveredRow, managedRow, shortenPath, shortenSource } from './profile-row';
+import { ProfileRow, discoveredRow, managedRow } from './profile-row';
 import { RunningProfiles } from './running-profiles';
 
 @Injectable()
@@ -48,21 +48,19 @@ export class HomeService {
   });
   /** How many listed profiles are marked hidden. */
   readonly hiddenCount = computed(
-    () => this.allProfiles().filter((row) => this.lookOf(row).isHidden).length,
+    () => this.allProfiles().filter((row) => this.settings.lookOf(row.path).isHidden).length,
   );
   /**
-   * The rows the search, the group filter and the hidden marks leave, pinned ones first; always a new
-   * list (the table sorts the list it is given in place).
+   * The rows the search, the group filter and the hidden marks leave, pinned ones first, each with its
+   * display fields; always a new list (the table sorts the list it is given in place).
    */
   readonly filteredProfiles = computed(() =>
-    arrangeRows(this.allProfiles(), (row) => this.lookOf(row), {
+    arrangeRows(this.allProfiles(), (row) => this.settings.lookOf(row.path), {
       query: this.searchQuery(),
       group: this.activeGroup(),
       showHidden: this.showHidden(),
     }),
   );
-  /** The filtered rows; their display fields are worked out when a row is built. */
-  readonly enrichedProfiles = this.filteredProfiles;
   /**
    * The selected rows that the search leaves on screen: the count shows them and a bulk delete acts on
    * them alone. A selected row the search hides keeps its check mark for when it shows again, but is
@@ -100,11 +98,6 @@ export class HomeService {
     if (notice) this.notifications.warn('Sources List Damaged', notice.message, 15000);
   }
 
-  /** Whether a browser runs on the profile now, as the last check (or else the last list) found. */
-  isRunning(row: ProfileRow): boolean {
-    return this.running.isRunning(row.path, row.running);
-  }
-
   /**
    * Loads the managed and the discovered profiles side by side. A failure of either is shown once;
    * the other still applies its result.
@@ -132,10 +125,6 @@ export class HomeService {
     );
   }
 
-  lookOf(row: ProfileRow): ProfileLook {
-    return this.settings.lookOf(row.path);
-  }
-
   refresh(): void {
     this.track(() => this.loadAllProfiles(true));
   }
@@ -158,12 +147,11 @@ export class HomeService {
     this.notifications.info(row.name, detail.join('\n'), 6000);
   }
 
-  shortenPath(path: string): string {
-    return shortenPath(path);
-  }
-
-  shortenSource(source: string): string {
-    return shortenSource(source);
+  /** Rows that left the table leave the selection too, so a later bulk delete never names them. */
+  dropDeletedFromSelection(): void {
+    const present = new Set(this.allProfiles().map((r) => r.path));
+    const kept = this.selectedProfiles().filter((r) => present.has(r.path));
+    if (kept.length !== this.selectedProfiles().length) this.selectedProfiles.set(kept);
   }
 
   private rowOf<T extends object>(record: T, build: (record: T) => ProfileRow): ProfileRow {
@@ -173,13 +161,6 @@ export class HomeService {
       this.rows.set(record, row);
     }
     return row;
-  }
-
-  /** Rows that left the table leave the selection too, so a later bulk delete never names them. */
-  dropDeletedFromSelection(): void {
-    const present = new Set(this.allProfiles().map((r) => r.path));
-    const kept = this.selectedProfiles().filter((r) => present.has(r.path));
-    if (kept.length !== this.selectedProfiles().length) this.selectedProfiles.set(kept);
   }
 
   /** Runs view work as pending work of the application, so it is known when the view has settled. */

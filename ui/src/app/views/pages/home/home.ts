@@ -24,6 +24,7 @@ import { Tooltip } from 'primeng/tooltip';
 
 import { BrowserService } from '../../../core/browsers';
 import { safeColor } from '../../../core/profile-look';
+import { ProfileSettingsService } from '../../../core/profile-settings';
 import { BrowserLogoView } from '../../../shared/browser-logo/browser-logo';
 import { CloneProgressDialog } from './clone-progress/clone-progress-dialog';
 import { CreateProfileDialog } from './create-profile/create-profile-dialog';
@@ -83,6 +84,8 @@ export class Home {
   protected readonly home = inject(HomeService);
   protected readonly deletion = inject(ProfileDeletion);
   protected readonly browsers = inject(BrowserService);
+  protected readonly settings = inject(ProfileSettingsService);
+  protected readonly running = inject(RunningProfiles);
   protected readonly sizes = inject(ProfileSizes);
 
   protected readonly createDialog = viewChild.required(CreateProfileDialog);
@@ -115,6 +118,7 @@ export class Home {
     () => new Set(this.home.selectedProfiles().map((row) => row.path)),
   );
   protected readonly rowMenuItems = signal<MenuItem[]>([]);
+
   constructor() {
     this.home.init();
   }
@@ -201,7 +205,7 @@ export class Home {
   protected sortRows(event: SortEvent): void {
     const field = event.field as keyof ProfileRow;
     const order = event.order ?? 1;
-    const pinned = (row: ProfileRow) => (this.home.lookOf(row).isPinned ? 0 : 1);
+    const pinned = (row: ProfileRow) => (this.settings.lookOf(row.path).isPinned ? 0 : 1);
     event.data?.sort((a: ProfileRow, b: ProfileRow) => {
       const byPin = pinned(a) - pinned(b);
       if (byPin !== 0) return byPin;
