@@ -218,6 +218,74 @@ LockHoldingChromium::~LockHoldingChromium()
         terminate_and_wait(static_cast<pid_t>(*pid), false);
 }
 
+InvokedAsUser invoke_as_user(
+    std::string const& command, std::string const& json_arguments, std::vector<std::string> env)
+{
+    int out[2], err[2];
+    if (pipe2(out, O_CLOEXEC) != 0)
+        return { false, -1, "", "pipe failed" };
+    if (pipe2(err, O_CLOEXEC) != 0) {
+        close(out[0]);
+        close(out[1]);
+        return { false, -1, "", "pipe failed" };
+    }
+    pid_t const child = fork();
+    if (child == 0) {
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        if (geteuid() == 0
+            && (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedUid) != 0 || setuid(kUnprivilegedUid) != 0))
+            _exit(126);
+        std::vector<char*> envp;
+        for (auto& var : env)
+            envp.push_back(var.data());
+        envp.push_back(nullptr);
+        execle(PELLORA_BINARY, PELLORA_BINARY, "invoke", command.c_str(), json_arguments.c_str(),
+            static_cast<char*>(nullptr), envp.data());
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    InvokedAsUser result;
+    pollfd ends[2] = { { out[0], POLLIN, 0 }, { err[0], POLLIN, 0 } };
+    std::string* texts[2] = { &result.out, &result.err };
+    auto const deadline = std::chrono::steady_clock::now() + kBrowserPatience;
+    while (ends[0].fd >= 0 || ends[1].fd >= 0) {
+        auto const left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        if (poll(ends, 2, static_cast<int>(left.count())) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (ends[i].fd < 0 || ends[i].revents == 0)
+                continue;
+            char buffer[4096];
+            auto const n = read(ends[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                texts[i]->append(buffer, static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                close(ends[i].fd);
+                ends[i].fd = -1; // poll passes over negative descriptors
+            }
+        }
+    }
+    result.closed = ends[0].fd < 0 && ends[1].fd < 0;
+    for (auto const& end : ends) {
+        if (end.fd >= 0)
+            close(end.fd);
+    }
+    if (!result.closed)
+        kill(child, SIGKILL);
+    int status = -1;
+    waitpid(child, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
 std::string shown_name(fs::path const& user_data, std::string const& folder)
 {
     std::ifstream in(user_data / "Local State");

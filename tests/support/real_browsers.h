@@ -107,6 +107,19 @@ struct LockHoldingChromium {
     LockHoldingChromium& operator=(LockHoldingChromium const&) = delete;
 };
 
+// What `pellora invoke` printed and how it ended. `closed` is whether both its outputs ended within
+// kBrowserPatience: a browser it started must not hold them open (it is killed otherwise).
+struct InvokedAsUser {
+    bool closed = false;
+    int status = -1; // the exit status, or -1 when it did not exit normally
+    std::string out, err;
+};
+
+// Runs `pellora invoke COMMAND ARGUMENTS` as the ordinary user (when the tests run as root) with only
+// the environment given, as a script of theirs would.
+[[nodiscard]] InvokedAsUser invoke_as_user(
+    std::string const& command, std::string const& json_arguments, std::vector<std::string> env);
+
 // The name the browser shows for a profile folder, as its Local State records it ("" when none).
 [[nodiscard]] std::string shown_name(std::filesystem::path const& user_data, std::string const& folder);
 

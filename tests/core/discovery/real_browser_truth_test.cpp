@@ -135,51 +135,9 @@ protected:
     }
 
     // `pellora invoke COMMAND ARGUMENTS` as the ordinary user of this home, as a script would run it.
-    struct Invoked {
-        int status = -1;
-        std::string printed;
-    };
-    Invoked invoke(std::string const& command, json const& arguments) const
+    test::InvokedAsUser invoke(std::string const& command, json const& arguments) const
     {
-        int out[2];
-        if (pipe2(out, O_CLOEXEC) != 0)
-            return { -1, "pipe failed" };
-        auto const text = arguments.dump();
-        auto vars = env();
-        pid_t const child = fork();
-        if (child == 0) {
-            dup2(out[1], 1);
-            dup2(out[1], 2);
-            if (geteuid() == 0
-                && (setgroups(0, nullptr) != 0 || setgid(test::kUnprivilegedUid) != 0
-                    || setuid(test::kUnprivilegedUid) != 0))
-                _exit(126);
-            std::vector<char*> envp;
-            for (auto& var : vars)
-                envp.push_back(var.data());
-            envp.push_back(nullptr);
-            execle(PELLORA_BINARY, PELLORA_BINARY, "invoke", command.c_str(), text.c_str(),
-                static_cast<char*>(nullptr), envp.data());
-            _exit(127);
-        }
-        close(out[1]);
-        std::string printed;
-        bool const closed = wait_until([&] {
-            pollfd ready { out[0], POLLIN, 0 };
-            if (poll(&ready, 1, 0) != 1)
-                return false;
-            char buffer[512];
-            auto const n = read(out[0], buffer, sizeof buffer);
-            if (n > 0)
-                printed.append(buffer, static_cast<std::size_t>(n));
-            return n <= 0;
-        });
-        close(out[0]);
-        if (!closed)
-            kill(child, SIGKILL);
-        int status = -1;
-        waitpid(child, &status, 0);
-        return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, printed };
+        return test::invoke_as_user(command, arguments.dump(), env());
     }
 
     // delete_source_profiles as the window calls it: the messages for the paths that were not deleted.
@@ -189,10 +147,10 @@ protected:
         for (auto const& path : paths)
             list.push_back(path.string());
         auto const answer = invoke("delete_source_profiles", { { "paths", list } });
-        auto const parsed = json::parse(answer.printed, nullptr, false);
-        EXPECT_EQ(answer.status, 0) << answer.printed;
+        auto const parsed = json::parse(answer.out, nullptr, false);
+        EXPECT_EQ(answer.status, 0) << answer.err;
         return parsed.is_array() ? parsed.get<std::vector<std::string>>()
-                                 : std::vector<std::string> { answer.printed };
+                                 : std::vector<std::string> { answer.out };
     }
 
     // Starts chromium on a profile of the home's own data folder, as a user would; ended by the lock's
@@ -280,11 +238,11 @@ TEST_F(RealBrowsersTruth, ChromiumProfilesAreListedImportedAndDeletedForGood)
         auto const imported = invoke("import_profile",
             { { "sourcePath", (data / "Profile 1").string() }, { "browser", "chromium" },
                 { "name", "Imported" } });
-        ASSERT_EQ(imported.status, 0) << imported.printed;
-        auto const copy = fs::path(json::parse(imported.printed).at("path").get<std::string>());
+        ASSERT_EQ(imported.status, 0) << imported.err;
+        auto const copy = fs::path(json::parse(imported.out).at("path").get<std::string>());
         auto const started = invoke("launch_profile_url",
             { { "path", copy.string() }, { "browser", "chromium" }, { "url", server.address("/imported") } });
-        ASSERT_EQ(started.status, 0) << started.printed;
+        ASSERT_EQ(started.status, 0) << started.err;
         EXPECT_TRUE(wait_until([&] { return !server.cookies_sent_to("/imported").empty(); }))
             << test::read_file(log());
         EXPECT_EQ(server.cookies_sent_to("/imported"), std::vector<std::string> { "pellora=truth" });
@@ -353,7 +311,7 @@ TEST_F(RealBrowsersTruth, AFirefoxProfileGroupIsListedStartedAndDeletedMemberByM
         SCOPED_TRACE("a member starts on its own folder, and the group's entry follows it");
         auto const started
             = invoke("launch_source_profile", { { "path", one.string() }, { "browser", "firefox" } });
-        ASSERT_EQ(started.status, 0) << started.printed;
+        ASSERT_EQ(started.status, 0) << started.err;
         ASSERT_TRUE(wait_until([&] { return firefox_lock_holder(one).has_value(); }))
             << test::read_file(log());
         EXPECT_TRUE(wait_until([&] {

@@ -130,56 +130,11 @@ protected:
     }
 
     // Runs `pellora invoke launch_source_profile` on the profile as the ordinary user, as a script would.
-    // `closed` is whether its output ended while the browser it started runs on.
-    struct Invoked {
-        bool closed;
-        int status;
-        std::string printed;
-    };
-    static Invoked invoke_launch(fs::path const& profile)
+    static test::InvokedAsUser invoke_launch(fs::path const& profile)
     {
-        int out[2];
-        if (pipe2(out, O_CLOEXEC) != 0)
-            return { false, -1, "pipe failed" };
-        auto const arguments
-            = nlohmann::json { { "path", profile.string() }, { "browser", "chromium" } }.dump();
-        pid_t const invoke = fork();
-        if (invoke == 0) {
-            close(out[0]);
-            dup2(out[1], 1);
-            dup2(out[1], 2);
-            close(out[1]);
-            if (geteuid() == 0
-                && (setgroups(0, nullptr) != 0 || setgid(test::kUnprivilegedUid) != 0
-                    || setuid(test::kUnprivilegedUid) != 0))
-                _exit(126);
-            auto vars = env(s_new_home);
-            std::vector<char*> envp;
-            for (auto& var : vars)
-                envp.push_back(var.data());
-            envp.push_back(nullptr);
-            execle(PELLORA_BINARY, PELLORA_BINARY, "invoke", "launch_source_profile", arguments.c_str(),
-                static_cast<char*>(nullptr), envp.data());
-            _exit(127);
-        }
-        close(out[1]);
-        std::string printed;
-        bool const closed = wait_until([&] {
-            pollfd ready { out[0], POLLIN, 0 };
-            if (poll(&ready, 1, 0) != 1)
-                return false;
-            char buffer[512];
-            auto const n = read(out[0], buffer, sizeof buffer);
-            if (n > 0)
-                printed.append(buffer, static_cast<std::size_t>(n));
-            return n <= 0;
-        });
-        close(out[0]);
-        int status = -1;
-        if (!closed)
-            kill(invoke, SIGKILL);
-        waitpid(invoke, &status, 0);
-        return { closed, status, printed };
+        return test::invoke_as_user("launch_source_profile",
+            nlohmann::json { { "path", profile.string() }, { "browser", "chromium" } }.dump(),
+            env(s_new_home));
     }
 
     // The browser windows chromium shows for the data folder on the test's display (its window class
@@ -291,13 +246,14 @@ void RealBrowsers::every_profile_is_found_once_with_its_browser_path_and_own_nam
 void RealBrowsers::starting_a_discovered_chromium_profile_opens_its_own_data()
 {
     auto const profile = s_chromium_work / "Profile 1";
-    auto const [closed, status, printed] = invoke_launch(profile);
+    auto const [closed, status, printed, errors] = invoke_launch(profile);
 
     // The browser that now holds the folder's lock, started on that profile.
     LockHoldingChromium browser(s_chromium_work, "Profile 1");
     ASSERT_TRUE(closed) << "pellora invoke held its output open while the browser ran";
-    EXPECT_EQ(status, 0) << printed;
+    EXPECT_EQ(status, 0) << errors;
     EXPECT_EQ(printed, "null\n");
+    EXPECT_EQ(errors, "");
     ASSERT_TRUE(browser.started) << "no chromium runs on " << profile;
     auto const args = platform::find_process(*browser.pid)->args;
     EXPECT_NE(std::find(args.begin(), args.end(), "--user-data-dir=" + s_chromium_work.string()), args.end());
@@ -320,7 +276,7 @@ void RealBrowsers::a_second_start_on_a_running_chromium_profile_opens_a_window_i
     auto const profile = s_chromium_work / "Default";
     auto const first = invoke_launch(profile);
     ASSERT_TRUE(first.closed);
-    ASSERT_EQ(first.printed, "null\n");
+    ASSERT_EQ(first.out, "null\n") << first.err;
     LockHoldingChromium browser(s_chromium_work, "Default");
     ASSERT_TRUE(browser.started) << "no chromium runs on " << profile;
     ASSERT_TRUE(wait_until([&] { return chromium_windows(s_chromium_work) == 1; }))
@@ -330,8 +286,8 @@ void RealBrowsers::a_second_start_on_a_running_chromium_profile_opens_a_window_i
     // started hands it over and ends, so one browser stays on the folder.
     auto const second = invoke_launch(profile);
     ASSERT_TRUE(second.closed);
-    EXPECT_EQ(second.status, 0) << second.printed;
-    EXPECT_EQ(second.printed, "null\n");
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.out, "null\n");
     EXPECT_TRUE(wait_until([&] { return chromium_windows(s_chromium_work) == 2; }))
         << chromium_windows(s_chromium_work) << " windows";
     EXPECT_TRUE(wait_until([&] {

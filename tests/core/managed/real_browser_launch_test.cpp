@@ -34,11 +34,6 @@ using test::LoggingServer;
 using test::terminate_and_wait;
 using test::wait_until;
 
-struct Invoked {
-    int status = -1;
-    std::string out;
-};
-
 class RealBrowserLaunch : public ::testing::Test {
 protected:
     void SetUp() override
@@ -74,47 +69,9 @@ protected:
     fs::path log() const { return m_root.path() / "browsers.log"; }
 
     // `pellora invoke COMMAND ARGUMENTS` as the ordinary user, as a script of theirs would run it.
-    Invoked invoke(std::string const& command, nlohmann::json const& arguments) const
+    test::InvokedAsUser invoke(std::string const& command, nlohmann::json const& arguments) const
     {
-        int out[2];
-        if (pipe2(out, O_CLOEXEC) != 0)
-            return {};
-        auto const text = arguments.dump();
-        auto vars = env();
-        pid_t const pid = fork();
-        if (pid == 0) {
-            dup2(out[1], 1);
-            int const null = open("/dev/null", O_WRONLY);
-            dup2(null, 2);
-            if (geteuid() == 0
-                && (setgroups(0, nullptr) != 0 || setgid(test::kUnprivilegedUid) != 0
-                    || setuid(test::kUnprivilegedUid) != 0))
-                _exit(126);
-            std::vector<char*> envp;
-            for (auto& var : vars)
-                envp.push_back(var.data());
-            envp.push_back(nullptr);
-            execle(PELLORA_BINARY, PELLORA_BINARY, "invoke", command.c_str(), text.c_str(),
-                static_cast<char*>(nullptr), envp.data());
-            _exit(127);
-        }
-        close(out[1]);
-        Invoked result;
-        // Browsers started by the command get /dev/null, so the output ends with the command.
-        char buffer[4096];
-        for (;;) {
-            auto const n = read(out[0], buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            result.out.append(buffer, static_cast<std::size_t>(n));
-        }
-        close(out[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
+        return test::invoke_as_user(command, arguments.dump(), env());
     }
 
     // The profiles of `paths` that Pellora sees running now, as the window asks it.
@@ -182,7 +139,7 @@ TEST_F(RealBrowserLaunch, OnlyTheProfilesChromiumHasOpenShowAsRunningWhateverIts
     // Local State still names Default, until chromium writes its own record of the session.
     auto const started
         = invoke("launch_source_profile", { { "path", profile_1.string() }, { "browser", "chromium" } });
-    ASSERT_EQ(started.status, 0) << started.out;
+    ASSERT_EQ(started.status, 0) << started.err;
     ASSERT_EQ(started.out, "null\n");
     std::set<std::string> seen;
     ASSERT_TRUE(wait_until([&] { return (seen = running(both)).contains("Profile 1"); })) << text_of(seen);
@@ -202,7 +159,7 @@ TEST_F(RealBrowserLaunch, OnlyTheProfilesChromiumHasOpenShowAsRunningWhateverIts
     ASSERT_TRUE(pid);
     auto const handed = invoke(
         "launch_source_profile", { { "path", default_profile.string() }, { "browser", "chromium" } });
-    ASSERT_EQ(handed.status, 0) << handed.out;
+    ASSERT_EQ(handed.status, 0) << handed.err;
     EXPECT_TRUE(wait_until([&] { return (seen = running(both)).size() == 2; })) << text_of(seen);
     EXPECT_EQ(holder(), pid) << "one browser holds the folder";
     EXPECT_TRUE(wait_until([&] {
@@ -256,10 +213,10 @@ TEST_F(RealBrowserLaunch, FirefoxUsesTheProxyTheUserSwitchedToAndNoneOnceItIsCle
             { { "profilePath", profile.string() }, { "launchUrl", url },
                 { "proxy", proxy ? nlohmann::json(*proxy) : nlohmann::json(nullptr) },
                 { "proxyBypassRules", nlohmann::json::array() } });
-        ASSERT_EQ(saved.status, 0) << saved.out;
+        ASSERT_EQ(saved.status, 0) << saved.err;
         auto const started
             = invoke("launch_source_profile", { { "path", profile.string() }, { "browser", "firefox" } });
-        ASSERT_EQ(started.status, 0) << started.out;
+        ASSERT_EQ(started.status, 0) << started.err;
         ASSERT_EQ(started.out, "null\n");
         EXPECT_TRUE(wait_until(arrived))
             << url << " never arrived\nHTTP proxy saw " << http.seen().size() << ", SOCKS proxy "
