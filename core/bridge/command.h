@@ -18,6 +18,7 @@
 #include "core/bridge/args.h"
 #include "core/bridge/context.h"
 #include "core/bridge/reply.h"
+#include "core/profile/profile_look.h"
 #include "core/shape.h"
 
 namespace pellora {
@@ -43,9 +44,12 @@ struct CommandSpec {
 // receives.
 namespace arg {
 
-template <ArgType Type, class Value, PathCheck Check = PathCheck::None> struct Kind {
+template <ArgType Type, class Value, PathCheck Check = PathCheck::None,
+    Shape (*ShapeOfValue)() = &shape_of<Value>>
+struct Kind {
     static constexpr ArgType type = Type;
     static constexpr PathCheck check = Check;
+    static constexpr Shape (*shape)() = ShapeOfValue;
     using value = Value;
 };
 
@@ -55,7 +59,8 @@ using TextList = Kind<ArgType::TextList, std::vector<std::string>>;
 using U32 = Kind<ArgType::U32, std::uint32_t>;
 using Port = Kind<ArgType::Port, std::uint16_t>;
 using OptionalPort = Kind<ArgType::OptionalPort, std::optional<std::uint16_t>>;
-using Object = Kind<ArgType::Object, json>;
+// The look members of a profile's record (read_profile_look), read by the body.
+using Look = Kind<ArgType::Object, json, PathCheck::None, &profile_look_shape>;
 using Metadata = Kind<ArgType::Metadata, ProfileMetadata>;
 // A folder that passes validate_path; the body gets its canonical path.
 using ResolvedFolder = Kind<ArgType::Text, std::filesystem::path, PathCheck::Resolved>;
@@ -155,7 +160,7 @@ template <class Body, class... K>
         }
         (std::index_sequence_for<K...> {});
     };
-    return { name, { ArgSpec { args.key, K::type, K::check }... }, runs_on, std::move(run),
+    return { name, { ArgSpec { args.key, K::type, K::check, K::shape }... }, runs_on, std::move(run),
         &shape_of<Reply> };
 }
 
