@@ -4,7 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "platform/system_error.h"
+#include "platform/expected.h"
 
 namespace pellora::platform {
 

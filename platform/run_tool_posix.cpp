@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "platform/cloexec.h"
-#include "platform/system_error.h"
+#include "platform/expected.h"
 
 extern char** environ;
 

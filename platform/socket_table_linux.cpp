@@ -20,7 +20,7 @@
 #include <unordered_map>
 
 #include "platform/cloexec.h"
-#include "platform/system_error.h"
+#include "platform/expected.h"
 #include "platform/unique_fd.h"
 
 namespace pellora::platform {

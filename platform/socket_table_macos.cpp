@@ -11,7 +11,7 @@
 #include <sys/proc_info.h>
 #include <unordered_map>
 
-#include "platform/system_error.h"
+#include "platform/expected.h"
 
 namespace pellora::platform {
 

@@ -5,8 +5,8 @@
 
 #include "core/discovery/native_browser.h"
 
+#include "core/files/path_checks.h"
 #include "core/managed/installed_browsers.h"
-#include "core/path_checks.h"
 #include "core/text.h"
 
 namespace pellora {

@@ -1,30 +1,30 @@
-#include "core/profile/file_copy.h"
+#include "platform/file_copy.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
-#include "core/text.h"
+#include "platform/io.h"
 
-namespace pellora {
+namespace pellora::platform {
 
 namespace {
 
 // In-kernel copy of one range; falls back to the buffer when the kernel cannot copy between these files.
-Result<void> copy_range(int in, int out, std::uint64_t offset, std::uint64_t length)
+Expected<void> copy_range(int in, int out, std::uint64_t offset, std::uint64_t length)
 {
     auto in_offset = static_cast<off64_t>(offset);
     auto out_offset = static_cast<off64_t>(offset);
     while (length > 0) {
         auto const chunk
             = static_cast<std::size_t>(std::min<std::uint64_t>(length, std::uint64_t { 1 } << 30));
-        auto const n = ::copy_file_range(in, &in_offset, out, &out_offset, chunk, 0);
+        auto const n = retry_interrupted(
+            [&] { return ::copy_file_range(in, &in_offset, out, &out_offset, chunk, 0); });
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
             if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EBADF
                 || errno == EPERM)
                 return copy_range_buffered(in, out, static_cast<std::uint64_t>(in_offset), length);
-            return fail(errno_text(errno));
+            return last_failure();
         }
         if (n == 0)
             break; // the file became shorter while we copied it
@@ -35,7 +35,7 @@ Result<void> copy_range(int in, int out, std::uint64_t offset, std::uint64_t len
 
 } // namespace
 
-Result<void> copy_file_contents(int in, int out, std::uint64_t size)
+Expected<void> copy_file_contents(int in, int out, std::uint64_t size)
 {
     // Copy only the ranges that hold data; the holes between them are made by the final truncate.
     std::uint64_t offset = 0;
@@ -62,8 +62,8 @@ Result<void> copy_file_contents(int in, int out, std::uint64_t size)
         offset = end;
     }
     if (::ftruncate(out, static_cast<off_t>(size)) != 0)
-        return fail(errno_text(errno));
+        return last_failure();
     return {};
 }
 
-} // namespace pellora
+} // namespace pellora::platform

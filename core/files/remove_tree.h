@@ -1,4 +1,4 @@
-// core/remove_tree.h: removing a folder with everything in it through open handles, never by path text.
+// core/files/remove_tree.h: removing a folder with everything in it through open handles, never by path text.
 #pragma once
 
 #include <cstdint>

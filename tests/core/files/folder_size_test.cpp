@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "core/bridge/dispatcher.h"
-#include "core/profile/folder_size.h"
+#include "core/files/folder_size.h"
 #include "tests/support/core_app.h"
 #include "tests/support/environment.h"
 #include "tests/support/temp_dir.h"

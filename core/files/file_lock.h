@@ -1,4 +1,4 @@
-// core/file_lock.h: advisory locks that several Pellora processes use to stay out of each other's way.
+// core/files/file_lock.h: advisory locks that several Pellora processes use to stay out of each other's way.
 #pragma once
 
 #include <filesystem>

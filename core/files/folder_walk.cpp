@@ -1,4 +1,4 @@
-#include "core/folder_walk.h"
+#include "core/files/folder_walk.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -53,12 +53,12 @@ Result<std::vector<FolderEntry>> list_folder(int folder)
 {
     // A descriptor of its own: the stream's reading position is not shared with `folder`.
     auto own = platform::open_folder(folder, ".");
-    if (!own.valid())
-        return fail(errno_text(errno));
-    std::unique_ptr<DIR, DirCloser> dir(::fdopendir(own.get()));
+    if (!own)
+        return fail(error_text(own.error()));
+    std::unique_ptr<DIR, DirCloser> dir(::fdopendir(own->get()));
     if (!dir)
         return fail(errno_text(errno));
-    (void)own.release();
+    (void)own->release();
     std::vector<FolderEntry> entries;
     for (;;) {
         errno = 0;
@@ -95,6 +95,41 @@ fs::path WalkPath::path() const
     return path;
 }
 
+FolderDescent::FolderDescent(UniqueFd top, FileIdentity const& identity)
+    : m_current(std::move(top))
+    , m_levels { identity }
+{
+}
+
+Result<FolderDescent> FolderDescent::start(UniqueFd top)
+{
+    auto identity = platform::identify(top.get());
+    if (!identity)
+        return fail(error_text(identity.error()));
+    return FolderDescent(std::move(top), *identity);
+}
+
+void FolderDescent::enter(UniqueFd child, FileIdentity const& identity)
+{
+    m_current = std::move(child);
+    m_levels.push_back(identity);
+}
+
+Result<bool> FolderDescent::leave()
+{
+    auto parent = platform::open_folder(m_current.get(), "..");
+    if (!parent)
+        return fail(error_text(parent.error()));
+    auto identity = platform::identify(parent->get());
+    if (!identity)
+        return fail(error_text(identity.error()));
+    if (m_levels.size() < 2 || !identity->same_file(m_levels[m_levels.size() - 2]))
+        return false;
+    m_levels.pop_back();
+    m_current = std::move(*parent);
+    return true;
+}
+
 namespace {
 
 Result<void> changed(WalkPath const& at, std::string_view doing)
@@ -102,99 +137,97 @@ Result<void> changed(WalkPath const& at, std::string_view doing)
     return fail(path_text(at.path()) + " changed while it was being " + std::string(doing));
 }
 
-// One folder on the way down: who it is and the subfolders still to visit (the next one last). Its name is
-// kept beside it, in the list of names a WalkPath reads.
-struct Level {
-    FileIdentity identity;
-    std::vector<std::string> subfolders;
-};
-
 } // namespace
 
 Result<void> walk_folder(int top, fs::path const& shown, FolderVisitor const& visitor)
 {
-    auto current = platform::open_folder(top, ".");
-    if (!current.valid())
-        return fail(errno_text(errno));
-    auto const top_identity = platform::identify(current.get());
-    if (!top_identity)
-        return fail(errno_text(errno));
-    auto top_entries = list_folder(current.get());
+    auto opened = platform::open_folder(top, ".");
+    if (!opened)
+        return fail(error_text(opened.error()));
+    auto started = FolderDescent::start(std::move(*opened));
+    if (!started)
+        return fail(started.error());
+    auto& descent = *started;
+    auto const top_identity = descent.identity();
+    auto top_entries = list_folder(descent.get());
     if (!top_entries)
         return fail(top_entries.error());
 
-    std::vector<Level> levels;
+    // Per level on the way down, the subfolders still to visit (the next one last).
+    std::vector<std::vector<std::string>> waiting;
     // The names of the folders from the top down to the one being visited (the top folder has none).
     std::vector<std::string> names;
-    // Takes the listed entries of `current`: files go to the visitor now, subfolders wait their turn.
-    auto visit = [&](FileIdentity const& identity, std::vector<FolderEntry>& entries) -> Result<void> {
-        Level level { identity, {} };
+    // Takes the listed entries of the folder the descent is in: files go to the visitor now, subfolders
+    // wait their turn.
+    auto visit = [&](std::vector<FolderEntry>& entries) -> Result<void> {
+        std::vector<std::string> subfolders;
         for (auto& entry : entries) {
             if (entry.type == S_IFDIR) {
-                level.subfolders.push_back(std::move(entry.name));
+                subfolders.push_back(std::move(entry.name));
                 continue;
             }
             if (visitor.file) {
                 if (auto done
-                    = visitor.file(current.get(), entry.name, entry.type, { shown, names, entry.name });
+                    = visitor.file(descent.get(), entry.name, entry.type, { shown, names, entry.name });
                     !done)
                     return done;
             }
         }
-        std::reverse(level.subfolders.begin(), level.subfolders.end());
-        levels.push_back(std::move(level));
+        std::reverse(subfolders.begin(), subfolders.end());
+        waiting.push_back(std::move(subfolders));
         return {};
     };
 
-    if (auto visited = visit(*top_identity, *top_entries); !visited)
+    if (auto visited = visit(*top_entries); !visited)
         return visited;
     for (;;) {
-        if (!levels.back().subfolders.empty()) {
-            std::string name = std::move(levels.back().subfolders.back());
-            levels.back().subfolders.pop_back();
+        if (!waiting.back().empty()) {
+            std::string name = std::move(waiting.back().back());
+            waiting.back().pop_back();
             WalkPath const at { shown, names, name };
-            auto child = platform::open_folder(current.get(), name.c_str());
-            if (!child.valid() && errno == ENOENT)
+            if (visitor.pass_by && visitor.pass_by(name, at))
+                continue;
+            auto child = platform::open_folder(descent.get(), name.c_str());
+            if (!child && child.error().value() == ENOENT)
                 continue; // gone since it was listed
-            if (!child.valid() && (errno == ELOOP || errno == ENOTDIR))
+            if (!child && (child.error().value() == ELOOP || child.error().value() == ENOTDIR))
                 return changed(at, visitor.doing);
-            auto identity = child.valid() ? platform::identify(child.get()) : std::nullopt;
-            if (identity && visitor.stay_on_mount && !identity->same_mount(*top_identity))
+            using Identity = platform::Expected<FileIdentity>;
+            auto identity
+                = child ? platform::identify(child->get()) : Identity(tl::unexpected(child.error()));
+            if (identity && visitor.stay_on_mount && !identity->same_mount(top_identity))
                 continue;
             using Entries = Result<std::vector<FolderEntry>>;
-            Entries entries = identity ? list_folder(child.get()) : Entries(fail(errno_text(errno)));
+            Entries entries
+                = identity ? list_folder(child->get()) : Entries(fail(error_text(identity.error())));
             if (!entries) {
                 if (visitor.skip_unreadable)
                     continue;
                 return fail(entries.error());
             }
             if (visitor.enter) {
-                if (auto entered = visitor.enter(current.get(), child.get(), name, at); !entered)
+                if (auto entered = visitor.enter(descent.get(), child->get(), name, at); !entered)
                     return entered;
             }
-            current = std::move(child);
+            descent.enter(std::move(*child), *identity);
             names.push_back(std::move(name));
-            if (auto visited = visit(*identity, *entries); !visited)
+            if (auto visited = visit(*entries); !visited)
                 return visited;
             continue;
         }
-        if (levels.size() == 1)
+        if (waiting.size() == 1)
             return {};
-        auto parent = platform::open_folder(current.get(), "..");
-        if (!parent.valid())
-            return fail(errno_text(errno));
-        auto parent_identity = platform::identify(parent.get());
-        if (!parent_identity)
-            return fail(errno_text(errno));
-        if (!parent_identity->same_file(levels[levels.size() - 2].identity))
+        auto const left = descent.identity();
+        auto up = descent.leave();
+        if (!up)
+            return fail(up.error());
+        if (!*up)
             return changed({ shown, names, {} }, visitor.doing);
-        auto const left = levels.back().identity;
-        levels.pop_back();
+        waiting.pop_back();
         std::string const name = std::move(names.back());
         names.pop_back();
-        current = std::move(parent);
         if (visitor.leave) {
-            if (auto done = visitor.leave(current.get(), name, left, { shown, names, name }); !done)
+            if (auto done = visitor.leave(descent.get(), name, left, { shown, names, name }); !done)
                 return done;
         }
     }

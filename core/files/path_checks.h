@@ -1,4 +1,5 @@
-// core/path_checks.h: yes-or-no questions about paths, where a path that cannot be looked at counts as no.
+// core/files/path_checks.h: yes-or-no questions about paths, where a path that cannot be looked at counts as
+// no.
 #pragma once
 
 #include <filesystem>

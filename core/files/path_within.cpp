@@ -1,4 +1,4 @@
-#include "core/path_within.h"
+#include "core/files/path_within.h"
 
 namespace pellora {
 

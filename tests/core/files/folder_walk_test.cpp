@@ -1,10 +1,12 @@
-#include "core/folder_walk.h"
+#include "core/files/folder_walk.h"
 
+#include <algorithm>
 #include <atomic>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
-#include "core/profile/dir_size.h"
-#include "core/profile/folder_size.h"
+#include "core/files/folder_size.h"
+#include "platform/unique_fd.h"
 #include "tests/support/core_app.h"
 #include "tests/support/memory_cap.h"
 #include "tests/support/temp_dir.h"
@@ -90,6 +92,36 @@ TEST_F(DeepTree, ImportsAndClonesItWithinABoundOfMemory)
     ASSERT_NE(newline, std::string::npos) << answer;
     EXPECT_EQ(test::deep_tree_depth(answer.substr(0, newline)), kLevels);
     EXPECT_EQ(test::deep_tree_depth(answer.substr(newline + 1)), kLevels);
+}
+
+TEST(FolderWalk, PassesByTheSubfoldersItIsToldToWithoutOpeningThem)
+{
+    test::TempDir root;
+    root.write("top/a/keep", "1");
+    root.write("top/a/cache/skip", "2");
+    root.write("top/cache/deeper/skip", "3");
+    root.write("top/b", "4");
+    platform::UniqueFd top(::open((root / "top").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(top.valid());
+
+    std::vector<std::string> seen;
+    FolderVisitor visitor;
+    visitor.file = [&](int, std::string const&, unsigned, WalkPath const& at) -> Result<void> {
+        seen.push_back(fs::relative(at.path(), root / "top").string());
+        return {};
+    };
+    // Only the cache folder inside "a" is passed by; the one at the top is walked.
+    visitor.pass_by
+        = [](std::string const& name, WalkPath const& at) { return name == "cache" && at.depth() == 1; };
+    visitor.enter = [&](int, int, std::string const& name, WalkPath const&) -> Result<void> {
+        seen.push_back("enter " + name);
+        return {};
+    };
+    ASSERT_TRUE(walk_folder(top.get(), root / "top", visitor));
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen,
+        (std::vector<std::string> {
+            "a/keep", "b", "cache/deeper/skip", "enter a", "enter cache", "enter deeper" }));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// core/whole_file.h: reading a small file whole, and replacing a file whole without ever leaving it
+// core/files/whole_file.h: reading a small file whole, and replacing a file whole without ever leaving it
 // half written.
 #pragma once
 

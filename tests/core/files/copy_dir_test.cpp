@@ -8,8 +8,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "core/profile/copy_dir.h"
-#include "core/profile/dir_size.h"
+#include "core/files/copy_dir.h"
+#include "core/files/folder_size.h"
 #include "platform/cloexec.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"

@@ -1,4 +1,4 @@
-#include "core/remove_tree.h"
+#include "core/files/remove_tree.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -6,7 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/folder_walk.h"
+#include "core/files/folder_walk.h"
 #include "core/text.h"
 #include "platform/folder_handle.h"
 #include "platform/unique_fd.h"
@@ -19,9 +19,9 @@ using platform::UniqueFd;
 
 namespace {
 
-tl::unexpected<RemoveFailure> failed(int error)
+tl::unexpected<RemoveFailure> failed(std::error_code const& error)
 {
-    return tl::unexpected(RemoveFailure { false, errno_text(error) });
+    return tl::unexpected(RemoveFailure { false, error_text(error) });
 }
 
 std::string mounted_text(fs::path const& path) { return "a file system is mounted at " + path_text(path); }
@@ -39,7 +39,7 @@ Result<void> remove_emptied(
 {
     auto now = platform::identify_at(parent, name.c_str());
     if (!now)
-        return errno == ENOENT ? Result<void> {} : fail(errno_text(errno));
+        return now.error().value() == ENOENT ? Result<void> {} : fail(error_text(now.error()));
     if (!now->same_file(emptied))
         return fail(path_text(shown()) + " changed while it was being deleted");
     if (::unlinkat(parent, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
@@ -67,7 +67,7 @@ RemoveResult walk(int top, FileIdentity const& top_identity, fs::path const& sho
     visitor.enter = [&](int, int child, std::string const&, WalkPath const& at) -> Result<void> {
         auto identity = platform::identify(child);
         if (!identity)
-            return fail(errno_text(errno));
+            return fail(error_text(identity.error()));
         if (!identity->same_mount(top_identity)) {
             mount_found = true;
             return fail(mounted_text(at.path()));
@@ -111,28 +111,28 @@ RemoveResult remove_tree_at(
     int parent, std::string const& name, fs::path const& shown, RemoveProgress const& progress)
 {
     auto top = platform::open_folder(parent, name.c_str());
-    if (!top.valid()) {
-        if (errno == ELOOP || errno == ENOTDIR)
+    if (!top) {
+        if (top.error().value() == ELOOP || top.error().value() == ENOTDIR)
             return changed(shown);
-        return failed(errno);
+        return failed(top.error());
     }
     auto const parent_identity = platform::identify(parent);
     if (!parent_identity)
-        return failed(errno);
-    auto const identity = platform::identify(top.get());
+        return failed(parent_identity.error());
+    auto const identity = platform::identify(top->get());
     if (!identity)
-        return failed(errno);
+        return failed(identity.error());
     if (!identity->same_mount(*parent_identity))
         return tl::unexpected(RemoveFailure { true, mounted_text(shown) });
     // Everything is looked at before anything goes, so a mount deep inside refuses the whole removal.
     std::uint64_t entries = 0;
-    if (auto scanned = walk(top.get(), *identity, shown, false, entries, progress); !scanned)
+    if (auto scanned = walk(top->get(), *identity, shown, false, entries, progress); !scanned)
         return scanned;
     // The folder itself is one more entry to remove.
     if (progress.counted)
         progress.counted(entries + 1);
     std::uint64_t removed_entries = 0;
-    if (auto emptied = walk(top.get(), *identity, shown, true, removed_entries, progress); !emptied)
+    if (auto emptied = walk(top->get(), *identity, shown, true, removed_entries, progress); !emptied)
         return emptied;
     if (auto removed = remove_emptied(parent, name, *identity, [&] { return shown; }); !removed)
         return tl::unexpected(RemoveFailure { false, removed.error() });
@@ -146,27 +146,27 @@ RemoveResult remove_tree(fs::path const& folder, RemoveProgress const& progress)
     std::vector<std::string> components;
     for (auto const& part : folder.relative_path()) {
         if (part == "." || part == "..")
-            return failed(EINVAL);
+            return failed(platform::system_error(EINVAL));
         if (!part.empty())
             components.push_back(part.string());
     }
     if (!folder.is_absolute() || components.empty())
-        return failed(EINVAL);
+        return failed(platform::system_error(EINVAL));
     auto at = platform::open_folder_for_lookup(AT_FDCWD, "/");
-    if (!at.valid())
-        return failed(errno);
+    if (!at)
+        return failed(at.error());
     fs::path reached = "/";
     for (std::size_t i = 0; i + 1 < components.size(); ++i) {
         reached /= components[i];
-        auto next = platform::open_folder_for_lookup(at.get(), components[i].c_str());
-        if (!next.valid()) {
-            if (errno == ELOOP || errno == ENOTDIR)
+        auto next = platform::open_folder_for_lookup(at->get(), components[i].c_str());
+        if (!next) {
+            if (next.error().value() == ELOOP || next.error().value() == ENOTDIR)
                 return changed(reached);
-            return failed(errno);
+            return failed(next.error());
         }
         at = std::move(next);
     }
-    return remove_tree_at(at.get(), components.back(), folder, progress);
+    return remove_tree_at(at->get(), components.back(), folder, progress);
 }
 
 } // namespace pellora

@@ -1,15 +1,16 @@
-#include "core/profile/copy_dir.h"
+#include "core/files/copy_dir.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
-#include "core/folder_walk.h"
+#include "core/files/folder_walk.h"
 #include "core/log.h"
-#include "core/profile/file_copy.h"
 #include "core/text.h"
+#include "platform/file_copy.h"
 #include "platform/folder_handle.h"
 #include "platform/unique_fd.h"
 
@@ -55,9 +56,10 @@ Result<bool> copy_one_file(int from_folder, std::string const& name, int to_fold
         ::openat(to_folder, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!out.valid())
         return fail(errno_text(errno));
-    if (auto copied = copy_file_contents(in.get(), out.get(), static_cast<std::uint64_t>(info.st_size));
+    if (auto copied
+        = platform::copy_file_contents(in.get(), out.get(), static_cast<std::uint64_t>(info.st_size));
         !copied)
-        return fail(copied.error());
+        return fail(error_text(copied.error()));
     if (::fchmod(out.get(), info.st_mode & 0777) != 0)
         return fail(errno_text(errno));
     if (out.close() != 0)
@@ -66,56 +68,50 @@ Result<bool> copy_one_file(int from_folder, std::string const& name, int to_fold
     return true;
 }
 
-// The folder of the copy that the walk of the source is in: one descriptor at a time, the way back up
-// through "..", trusted only while it is still the folder the copy came from.
+// The folder of the copy that the walk of the source is in, one level down for each level of the walk.
 class CopyTarget {
 public:
     [[nodiscard]] Result<void> start(fs::path const& destination)
     {
-        m_current = platform::open_folder(AT_FDCWD, destination.c_str());
-        return remember();
+        auto top = platform::open_folder(AT_FDCWD, destination.c_str());
+        if (!top)
+            return fail(error_text(top.error()));
+        auto descent = FolderDescent::start(std::move(*top));
+        if (!descent)
+            return fail(descent.error());
+        m_descent.emplace(std::move(*descent));
+        return {};
     }
 
-    [[nodiscard]] int get() const { return m_current.get(); }
+    [[nodiscard]] int get() const { return m_descent->get(); }
 
     [[nodiscard]] Result<void> enter(std::string const& name)
     {
         // An existing folder of the same name is copied into, as an existing file is overwritten.
-        if (::mkdirat(m_current.get(), name.c_str(), 0777) != 0 && errno != EEXIST)
+        if (::mkdirat(get(), name.c_str(), 0777) != 0 && errno != EEXIST)
             return fail(errno_text(errno));
-        m_current = platform::open_folder(m_current.get(), name.c_str());
-        return remember();
+        auto child = platform::open_folder(get(), name.c_str());
+        if (!child)
+            return fail(error_text(child.error()));
+        auto identity = platform::identify(child->get());
+        if (!identity)
+            return fail(error_text(identity.error()));
+        m_descent->enter(std::move(*child), *identity);
+        return {};
     }
 
     [[nodiscard]] Result<void> leave()
     {
-        m_levels.pop_back();
-        auto parent = platform::open_folder(m_current.get(), "..");
-        if (!parent.valid())
-            return fail(errno_text(errno));
-        auto identity = platform::identify(parent.get());
-        if (!identity)
-            return fail(errno_text(errno));
-        if (!identity->same_file(m_levels.back()))
+        auto up = m_descent->leave();
+        if (!up)
+            return fail(up.error());
+        if (!*up)
             return fail("the copy's folder was moved while it was being written");
-        m_current = std::move(parent);
         return {};
     }
 
 private:
-    Result<void> remember()
-    {
-        if (!m_current.valid())
-            return fail(errno_text(errno));
-        auto identity = platform::identify(m_current.get());
-        if (!identity)
-            return fail(errno_text(errno));
-        m_levels.push_back(*identity);
-        return {};
-    }
-
-    UniqueFd m_current;
-    std::vector<platform::FileIdentity> m_levels;
+    std::optional<FolderDescent> m_descent;
 };
 
 } // namespace
@@ -140,14 +136,10 @@ Result<void> copy_dir_recursive(
         return started;
 
     std::uint64_t bytes = 0;
-    // A skipped folder is still walked (the walk cannot be told to pass one by), but nothing below it
-    // is copied: `skipping` counts how deep inside skipped folders the walk is.
-    int skipping = 0;
-    int depth = 0;
     FolderVisitor visitor;
     visitor.file
         = [&](int folder, std::string const& name, unsigned type, WalkPath const& at) -> Result<void> {
-        if (skipping > 0 || (options.skip && options.skip(name, type, depth)))
+        if (options.skip && options.skip(name, type, at.depth()))
             return {};
         if (type == S_IFLNK) {
             auto const logger = log::get("profile_core::utils");
@@ -175,21 +167,12 @@ Result<void> copy_dir_recursive(
             options.copied(bytes);
         return {};
     };
-    visitor.enter = [&](int, int, std::string const& name, WalkPath const&) -> Result<void> {
-        if (skipping > 0 || (options.skip && options.skip(name, S_IFDIR, depth))) {
-            ++skipping;
-            return {};
-        }
-        ++depth;
-        return target.enter(name);
+    // A folder left out is passed by: nothing below it is read.
+    visitor.pass_by = [&](std::string const& name, WalkPath const& at) {
+        return options.skip && options.skip(name, S_IFDIR, at.depth());
     };
-    visitor.leave
-        = [&](int, std::string const&, platform::FileIdentity const&, WalkPath const&) -> Result<void> {
-        if (skipping > 0) {
-            --skipping;
-            return {};
-        }
-        --depth;
+    visitor.enter = [&](int, int, std::string const& name, WalkPath const&) { return target.enter(name); };
+    visitor.leave = [&](int, std::string const&, platform::FileIdentity const&, WalkPath const&) {
         return target.leave();
     };
     visitor.doing = "copied";

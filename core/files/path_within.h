@@ -1,4 +1,4 @@
-// core/path_within.h: whether one path lies inside another, compared component by component.
+// core/files/path_within.h: whether one path lies inside another, compared component by component.
 #pragma once
 
 #include <filesystem>

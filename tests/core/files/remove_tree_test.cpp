@@ -1,4 +1,4 @@
-#include "core/remove_tree.h"
+#include "core/files/remove_tree.h"
 
 #include <cerrno>
 #include <cstring>

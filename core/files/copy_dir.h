@@ -1,4 +1,4 @@
-// core/profile/copy_dir.h: copying a folder tree, without its symbolic links.
+// core/files/copy_dir.h: copying a folder tree, without its symbolic links.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
-// core/folder_walk.h: visiting a folder tree of any depth with a fixed number of open descriptors.
+// core/files/folder_walk.h: visiting a folder tree of any depth with a fixed number of open descriptors.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "core/result.h"
 #include "platform/folder_handle.h"
+#include "platform/unique_fd.h"
 
 namespace pellora {
 
@@ -37,12 +39,43 @@ private:
     std::string_view m_name;
 };
 
+// Where a walk (or a tree written beside it) is on its way down from a top folder, holding the one
+// descriptor of the folder it is in. The way back up goes through "..", trusted only while it is still the
+// folder the descent came from, so a folder moved or swapped meanwhile never leads it elsewhere. Per level
+// it keeps the folder's identity, so its memory grows with the depth by a constant per level.
+class FolderDescent {
+public:
+    // Starts in the open folder `top`, which the descent takes over. Fails with the system's error text.
+    [[nodiscard]] static Result<FolderDescent> start(platform::UniqueFd top);
+
+    [[nodiscard]] int get() const { return m_current.get(); }
+    [[nodiscard]] platform::FileIdentity const& identity() const { return m_levels.back(); }
+    // 0 in the top folder.
+    [[nodiscard]] std::size_t depth() const { return m_levels.size() - 1; }
+
+    // Goes down into `child`, a subfolder opened from get(), whose identity the caller has read.
+    void enter(platform::UniqueFd child, platform::FileIdentity const& identity);
+
+    // Goes back up to the folder it came down from. False, and nothing changes, when ".." is no longer
+    // that folder. Fails with the system's error text.
+    [[nodiscard]] Result<bool> leave();
+
+private:
+    FolderDescent(platform::UniqueFd top, platform::FileIdentity const& identity);
+
+    platform::UniqueFd m_current;
+    std::vector<platform::FileIdentity> m_levels;
+};
+
 // What the walk tells its visitor; `at` says where each entry lies, for messages. A visitor's failure
 // stops the walk with that failure.
 struct FolderVisitor {
     // Every entry that is not a folder (links, folders' links included, are never followed), in listing
     // order, with the open folder it lives in; `type` is the entry's file type bits (S_IFREG, S_IFLNK, ...).
     std::function<Result<void>(int folder, std::string const& name, unsigned type, WalkPath const& at)> file;
+    // Whether the walk passes the subfolder `name` by: it is neither opened nor visited. `at.depth()` is the
+    // depth of the folder it is in.
+    std::function<bool(std::string const& name, WalkPath const& at)> pass_by;
     // Before the walk goes down into the subfolder `name` of the open folder `parent`, opened as `child`.
     std::function<Result<void>(int parent, int child, std::string const& name, WalkPath const& at)> enter;
     // After everything inside the subfolder `name` of `parent` was visited, on the way back up; `left` is
@@ -66,13 +99,12 @@ struct FolderEntry {
 };
 [[nodiscard]] Result<std::vector<FolderEntry>> list_folder(int folder);
 
-// Walks the tree below the open folder `top` depth first. Only the folder being visited is held open (and,
-// for a moment, its child or parent): the way back up goes through "..", trusted only while it is still
-// the folder the walk came from. Per level the walk keeps the folder's identity and name and the names of
-// its subfolders still to visit, so its memory grows with the depth by a constant per level (plus the
-// names waiting their turn) and its time with the number of entries, whatever the depth. `shown` is the
-// top folder's path for messages. Fails with the system's error text, "<path> changed while it was being
-// <doing>" or the visitor's failure.
+// Walks the tree below the open folder `top` depth first, through a FolderDescent: only the folder being
+// visited is held open (and, for a moment, its child or parent). Per level the walk keeps the folder's
+// identity and name and the names of its subfolders still to visit, so its memory grows with the depth by
+// a constant per level (plus the names waiting their turn) and its time with the number of entries,
+// whatever the depth. `shown` is the top folder's path for messages. Fails with the system's error text,
+// "<path> changed while it was being <doing>" or the visitor's failure.
 [[nodiscard]] Result<void> walk_folder(
     int top, std::filesystem::path const& shown, FolderVisitor const& visitor);
 

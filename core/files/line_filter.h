@@ -1,4 +1,4 @@
-// core/line_filter.h: finding and taking out lines of a text file of any size, read in pieces rather
+// core/files/line_filter.h: finding and taking out lines of a text file of any size, read in pieces rather
 // than whole, the rest of the file kept byte for byte.
 #pragma once
 

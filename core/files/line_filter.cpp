@@ -1,4 +1,4 @@
-#include "core/line_filter.h"
+#include "core/files/line_filter.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/files/whole_file.h"
 #include "core/text.h"
-#include "core/whole_file.h"
 #include "platform/unique_fd.h"
 
 namespace pellora {

@@ -1,4 +1,4 @@
-#include "core/whole_file.h"
+#include "core/files/whole_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,8 +10,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/file_lock.h"
-#include "core/folder_walk.h"
+#include "core/files/file_lock.h"
+#include "core/files/folder_walk.h"
 #include "core/text.h"
 #include "platform/unique_fd.h"
 
