@@ -5,6 +5,7 @@
 #include <sys/file.h>
 
 #include "core/text.h"
+#include "platform/io.h"
 
 namespace pellora {
 
@@ -18,10 +19,8 @@ Result<FileLock> FileLock::wait_for(std::filesystem::path const& path)
 
 Result<FileLock> FileLock::wait_for(platform::UniqueFd fd)
 {
-    while (::flock(fd.get(), LOCK_EX) != 0) {
-        if (errno != EINTR)
-            return fail(errno_text(errno));
-    }
+    if (platform::retry_interrupted([&] { return ::flock(fd.get(), LOCK_EX); }) != 0)
+        return fail(errno_text(errno));
     return FileLock(std::move(fd));
 }
 

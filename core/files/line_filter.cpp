@@ -8,6 +8,7 @@
 
 #include "core/files/whole_file.h"
 #include "core/text.h"
+#include "platform/io.h"
 #include "platform/unique_fd.h"
 
 namespace pellora {
@@ -44,15 +45,12 @@ Result<void> for_each_line(int fd, std::function<Result<bool>(std::string_view l
     std::string pending;
     std::string piece(kPiece, '\0');
     for (;;) {
-        auto const n = ::read(fd, piece.data(), piece.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(errno_text(errno));
-        }
-        if (n == 0)
+        auto const n = platform::read_some(fd, piece.data(), piece.size());
+        if (!n)
+            return fail(error_text(n.error()));
+        if (*n == 0)
             break;
-        std::string_view data(piece.data(), static_cast<std::size_t>(n));
+        std::string_view data(piece.data(), *n);
         while (!data.empty()) {
             auto const end = data.find('\n');
             if (end == std::string_view::npos) {

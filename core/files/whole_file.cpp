@@ -13,6 +13,7 @@
 #include "core/files/file_lock.h"
 #include "core/files/folder_walk.h"
 #include "core/text.h"
+#include "platform/io.h"
 #include "platform/unique_fd.h"
 
 namespace pellora {
@@ -23,16 +24,7 @@ namespace {
 
 bool write_all(int fd, std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        auto const n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
+    return platform::write_all(fd, bytes.data(), bytes.size()).has_value();
 }
 
 constexpr std::size_t kRandomDigits = 12;
@@ -101,15 +93,12 @@ Result<std::string> read_small_file(fs::path const& file, Links links, std::size
                 return too_large();
             data.resize(std::min(data.size() * 2, cap + 1));
         }
-        auto const n = ::read(fd.get(), data.data() + used, data.size() - used);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(errno_text(errno));
-        }
-        if (n == 0)
+        auto const n = platform::read_some(fd.get(), data.data() + used, data.size() - used);
+        if (!n)
+            return fail(error_text(n.error()));
+        if (*n == 0)
             break;
-        used += static_cast<std::size_t>(n);
+        used += *n;
     }
     if (used > cap)
         return too_large();
