@@ -103,7 +103,7 @@ struct Parameters<F> : Parameters<decltype(&F::operator())> { };
 
 template <class Body, class... K> constexpr bool takes_context()
 {
-    return std::is_invocable_v<Body const&, Context&, typename K::value&&...>;
+    return std::is_invocable_v<Body const&, Context&, typename K::value&...>;
 }
 
 // A body takes the decoded values exactly as their kinds declare them (by value or by reference): a text
@@ -119,18 +119,19 @@ template <class Body, class... K> constexpr bool parameters_match()
         return std::is_same_v<Declared, std::tuple<typename K::value...>>;
 }
 
+// The values stay with the call, which may run again (a benchmark repeats one).
 template <class Body, class... K>
-auto invoke(Body const& body, Context& context, typename K::value&&... values)
+auto invoke(Body const& body, Context& context, typename K::value&... values)
 {
     if constexpr (takes_context<Body, K...>())
-        return body(context, std::move(values)...);
+        return body(context, values...);
     else
-        return body(std::move(values)...);
+        return body(values...);
 }
 
 template <class Body, class... K>
 using BodyResult = decltype(invoke<Body, K...>(
-    std::declval<Body const&>(), std::declval<Context&>(), std::declval<typename K::value&&>()...));
+    std::declval<Body const&>(), std::declval<Context&>(), std::declval<typename K::value&>()...));
 
 } // namespace command_detail
 
@@ -141,7 +142,7 @@ template <class Body, class... K>
 [[nodiscard]] CommandSpec command(std::string_view name, RunsOn runs_on, Body body, arg::Named<K>... args)
 {
     static_assert(command_detail::takes_context<Body, K...>()
-            || std::is_invocable_v<Body const&, typename K::value&&...>,
+            || std::is_invocable_v<Body const&, typename K::value&...>,
         "the body cannot be called with the command's arguments in their order");
     static_assert(command_detail::parameters_match<Body, K...>(),
         "the body's parameters are not exactly the types of the command's arguments");
@@ -150,12 +151,11 @@ template <class Body, class... K>
         return [&]<std::size_t... I>(std::index_sequence<I...>)->Result<json>
         {
             if constexpr (std::is_void_v<command_detail::BodyResult<Body, K...>>) {
-                command_detail::invoke<Body, K...>(
-                    body, context, std::get<typename K::value>(std::move(values[I]))...);
+                command_detail::invoke<Body, K...>(body, context, std::get<typename K::value>(values[I])...);
                 return json(nullptr);
             } else {
                 return reply(command_detail::invoke<Body, K...>(
-                    body, context, std::get<typename K::value>(std::move(values[I]))...));
+                    body, context, std::get<typename K::value>(values[I])...));
             }
         }
         (std::index_sequence_for<K...> {});
