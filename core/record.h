@@ -68,15 +68,20 @@ template <class T> nlohmann::ordered_json as_json(T const& value)
         return path_text(value);
     } else if constexpr (Record<T>) {
         auto out = nlohmann::ordered_json::object();
+        // The keys of a record are distinct: they are appended to the object's storage as they come, not
+        // looked for first.
+        using Object = nlohmann::ordered_json::object_t;
+        auto& stored = static_cast<Object::Container&>(out.get_ref<Object&>());
         std::apply(
             [&](auto const&... members) {
+                stored.reserve(sizeof...(members));
                 auto const write = [&](auto const& m) {
                     auto const& member = value.*(m.field);
                     if constexpr (requires { member.has_value(); }) {
                         if (m.omitted_when_unset && !member.has_value())
                             return;
                     }
-                    out[std::string(m.key)] = as_json(member);
+                    stored.emplace_back(std::string(m.key), as_json(member));
                 };
                 (write(members), ...);
             },
@@ -95,6 +100,7 @@ template <class T> nlohmann::ordered_json as_json(std::optional<T> const& value)
 template <class T> nlohmann::ordered_json as_json(std::vector<T> const& value)
 {
     auto out = nlohmann::ordered_json::array();
+    out.get_ref<nlohmann::ordered_json::array_t&>().reserve(value.size());
     for (auto const& item : value)
         out.push_back(as_json(item));
     return out;
