@@ -10,7 +10,7 @@
 
 #include "core/json_reader.h"
 #include "core/text.h"
-#include "core/whole_file.h"
+#include "core/files/whole_file.h"
 
 namespace pellora {
 

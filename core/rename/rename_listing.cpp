@@ -6,7 +6,7 @@
 #include <set>
 #include <sys/stat.h>
 
-#include "core/folder_walk.h"
+#include "core/files/folder_walk.h"
 #include "core/rename/entry_name.h"
 #include "core/text.h"
 #include "core/validate_path.h"
@@ -47,14 +47,14 @@ struct OpenedFolder {
 Result<OpenedFolder> open_and_list(fs::path const& folder)
 {
     auto fd = platform::open_folder(AT_FDCWD, folder.c_str());
-    if (!fd.valid())
-        return fail("Cannot open " + path_text(folder) + ": " + errno_text(errno));
-    auto entries = list_folder(fd.get());
+    if (!fd)
+        return fail("Cannot open " + path_text(folder) + ": " + error_text(fd.error()));
+    auto entries = list_folder(fd->get());
     if (!entries)
         return fail("Cannot read " + path_text(folder) + ": " + entries.error());
     if (entries->size() > kMaxRenameEntries)
         return fail("The folder holds more than " + std::to_string(kMaxRenameEntries) + " entries");
-    return OpenedFolder { std::move(fd), std::move(*entries) };
+    return OpenedFolder { std::move(*fd), std::move(*entries) };
 }
 
 } // namespace

@@ -183,7 +183,7 @@ export class BatchRename {
     await this.read(async () => {
       const paths = await this.bridge.pickFiles('Choose files to rename');
       if (paths.length === 0) return null;
-      return this.bridge.invoke<DiskListing>('rename_list_files', { paths });
+      return this.bridge.invoke('rename_list_files', { paths }) as Promise<DiskListing>;
     }, false);
   }
 
@@ -191,7 +191,7 @@ export class BatchRename {
     await this.read(async () => {
       const folder = await this.bridge.pickFolder('Choose a folder to rename files in');
       if (!folder) return null;
-      return this.bridge.invoke<DiskListing>('rename_list_folder', { folder });
+      return this.bridge.invoke('rename_list_folder', { folder }) as Promise<DiskListing>;
     }, true);
   }
 
@@ -217,10 +217,12 @@ export class BatchRename {
     try {
       this.disk.set(
         this.wholeFolder()
-          ? await this.bridge.invoke<DiskListing>('rename_list_folder', { folder: disk.folder })
-          : await this.bridge.invoke<DiskListing>('rename_list_files', {
+          ? ((await this.bridge.invoke('rename_list_folder', {
+              folder: disk.folder,
+            })) as DiskListing)
+          : ((await this.bridge.invoke('rename_list_files', {
               paths: names.map((n) => `${disk.folder}/${n}`),
-            }),
+            })) as DiskListing),
       );
     } catch (e) {
       // A chosen file went away since: nothing is left that can be shown as it is.
@@ -233,13 +235,15 @@ export class BatchRename {
     const disk = this.disk();
     if (!disk || !this.canRename()) return;
     const changing = this.entries().filter((e) => e.changed);
-    const reply = await this.runWithProgress('renaming', () =>
-      this.bridge.invoke<RenameReply>('rename_files', {
-        folder: disk.folder,
-        from: changing.map((e) => e.oldName),
-        to: changing.map((e) => e.newName),
-        ids: changing.map((e) => disk.entries[e.index].id),
-      }),
+    const reply = await this.runWithProgress(
+      'renaming',
+      () =>
+        this.bridge.invoke('rename_files', {
+          folder: disk.folder,
+          from: changing.map((e) => e.oldName),
+          to: changing.map((e) => e.newName),
+          ids: changing.map((e) => disk.entries[e.index].id),
+        }) as Promise<RenameReply>,
     );
     if (!reply) return;
     const renamed = new Set(reply.renamed);
@@ -281,8 +285,9 @@ export class BatchRename {
   }
 
   protected async undo(): Promise<void> {
-    const reply = await this.runWithProgress('undoing', () =>
-      this.bridge.invoke<UndoReply>('undo_rename'),
+    const reply = await this.runWithProgress(
+      'undoing',
+      () => this.bridge.invoke('undo_rename') as Promise<UndoReply>,
     );
     if (reply) {
       if (reply.failed) {
@@ -305,7 +310,9 @@ export class BatchRename {
       if (disk && disk.folder === reply.folder) {
         try {
           this.disk.set(
-            await this.bridge.invoke<DiskListing>('rename_list_folder', { folder: disk.folder }),
+            (await this.bridge.invoke('rename_list_folder', {
+              folder: disk.folder,
+            })) as DiskListing,
           );
         } catch {
           this.disk.set(null);
@@ -342,9 +349,10 @@ export class BatchRename {
 
   private async pollProgress(): Promise<void> {
     try {
-      const status = await this.bridge.invoke<{ done: number; total: number } | null>(
-        'rename_progress',
-      );
+      const status = (await this.bridge.invoke('rename_progress')) as {
+        done: number;
+        total: number;
+      } | null;
       if (status && this.busy()) this.progress.set(status);
     } catch {
       // A missed report is made up by the next one.
@@ -353,7 +361,7 @@ export class BatchRename {
 
   private async refreshLastRename(): Promise<void> {
     try {
-      this.lastRename.set(await this.bridge.invoke<LastRename | null>('last_rename'));
+      this.lastRename.set((await this.bridge.invoke('last_rename')) as LastRename | null);
     } catch {
       this.lastRename.set(null);
     }
