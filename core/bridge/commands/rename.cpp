@@ -1,4 +1,4 @@
-#include "core/bridge/commands/rename_commands.h"
+#include "core/bridge/commands/rename.h"
 
 #include <set>
 
@@ -6,7 +6,7 @@
 #include "core/rename/rename_journal.h"
 #include "core/rename/rename_listing.h"
 
-namespace pellora {
+namespace pellora::commands {
 
 namespace {
 
@@ -19,35 +19,34 @@ json failure_json(std::optional<RenameFailure> const& failed)
 
 } // namespace
 
-Result<json> rename_list_folder_command(Context&, Args const& args)
+Result<json> rename_list_folder(std::filesystem::path const& folder)
 {
-    auto listing = list_folder_for_rename(args.text("folder"));
+    auto listing = list_folder_for_rename(folder);
     if (!listing)
         return fail(listing.error());
     return json(*listing);
 }
 
-Result<json> rename_list_files_command(Context& context, Args const& args)
+Result<json> rename_list_files(Context& context, std::vector<std::string> const& paths)
 {
-    auto listing = list_files_for_rename(args.text_list("paths"), context.folders, context.volume_roots);
+    auto listing = list_files_for_rename(paths, context.folders, context.volume_roots);
     if (!listing)
         return fail(listing.error());
     return json(*listing);
 }
 
-Result<json> rename_files_command(Context& context, Args const& args)
+Result<json> rename_files(Context& context, std::filesystem::path const& folder,
+    std::vector<std::string> const& from, std::vector<std::string> const& to,
+    std::vector<std::string> const& ids)
 {
-    auto const& from = args.text_list("from");
-    auto const& to = args.text_list("to");
-    auto const& ids = args.text_list("ids");
     if (from.size() != to.size() || from.size() != ids.size())
         return fail("Every entry needs its old name, its new name and its id");
     std::vector<RenameRequest> requests;
     requests.reserve(from.size());
     for (std::size_t i = 0; i < from.size(); ++i)
         requests.push_back({ from[i], to[i], ids[i] });
-    auto outcome = rename_batch(args.text("folder"), std::move(requests),
-        rename_journal_file(context.folders.data), context.state.renames);
+    auto outcome = rename_batch(
+        folder, std::move(requests), rename_journal_file(context.folders.data), context.state.renames);
     if (!outcome)
         return fail(outcome.error());
     auto refused = json::array();
@@ -61,7 +60,7 @@ Result<json> rename_files_command(Context& context, Args const& args)
         { "aside", std::move(aside) } };
 }
 
-Result<json> rename_progress_command(Context& context, Args const&)
+json rename_progress(Context& context)
 {
     auto status = context.state.renames.status();
     if (!status)
@@ -69,7 +68,7 @@ Result<json> rename_progress_command(Context& context, Args const&)
     return json { { "done", status->done }, { "total", status->total } };
 }
 
-Result<json> undo_rename_command(Context& context, Args const&)
+Result<json> undo_rename(Context& context)
 {
     auto outcome = undo_last_rename(rename_journal_file(context.folders.data), context.state.renames);
     if (!outcome)
@@ -78,7 +77,7 @@ Result<json> undo_rename_command(Context& context, Args const&)
         { "restored", outcome->restored }, { "failed", failure_json(outcome->failed) } };
 }
 
-Result<json> last_rename_command(Context& context, Args const&)
+Result<json> last_rename(Context& context)
 {
     auto journal = read_rename_journal(rename_journal_file(context.folders.data));
     if (!journal)
@@ -97,4 +96,4 @@ Result<json> last_rename_command(Context& context, Args const&)
         { "renamed", last.requests.size() - unfinished.size() }, { "time", last.time }, { "state", state } };
 }
 
-} // namespace pellora
+} // namespace pellora::commands
