@@ -1,12 +1,14 @@
 import { TestBed } from '@angular/core/testing';
 import { Router } from '@angular/router';
-import { ConfirmationService, MessageService, ToastMessageOptions } from 'primeng/api';
+import { MessageService, ToastMessageOptions } from 'primeng/api';
 
 import { environment } from '../environments/environment';
 import { FakeBridge, provideFakeBridge } from '../testing/fake-bridge';
 import { App } from './app';
 import { appConfig } from './app.config';
 import { BRIDGE } from './core/bridge';
+import { Confirmations } from './core/confirmations';
+import { Notifications } from './core/notifications';
 
 async function startApp(url: string, bridge: FakeBridge | null = new FakeBridge()) {
   TestBed.configureTestingModule({
@@ -135,16 +137,29 @@ describe('App shell', () => {
   });
 
   describe('shared notifications and confirmations', () => {
-    it('shows a notification in the root toast area', async () => {
+    it('shows a notification in the root toast area, for 3000 ms unless told otherwise', async () => {
       const { fixture, page } = await startApp('/');
+      const toasts: ToastMessageOptions[] = [];
+      TestBed.inject(MessageService).messageObserver.subscribe((m) =>
+        toasts.push(m as ToastMessageOptions),
+      );
 
-      TestBed.inject(MessageService).add({
-        severity: 'error',
-        summary: 'Scan Failed',
-        detail: 'Failed to run lsof: No such file or directory',
-      });
+      TestBed.inject(Notifications).error(
+        'Scan Failed',
+        'Failed to run lsof: No such file or directory',
+      );
+      TestBed.inject(Notifications).warn('Cannot Delete', 'A browser runs on it', 6000);
       await fixture.whenStable();
 
+      expect(toasts).toEqual([
+        {
+          severity: 'error',
+          summary: 'Scan Failed',
+          detail: 'Failed to run lsof: No such file or directory',
+          life: 3000,
+        },
+        { severity: 'warn', summary: 'Cannot Delete', detail: 'A browser runs on it', life: 6000 },
+      ]);
       const toast = page.querySelector('p-toast');
       expect(toast?.textContent).toContain('Scan Failed');
       expect(toast?.textContent).toContain('Failed to run lsof: No such file or directory');
@@ -152,16 +167,13 @@ describe('App shell', () => {
 
     it('asks in the "confirmDialog" dialog and runs the action only on accept', async () => {
       const { fixture } = await startApp('/');
-      const confirmations = TestBed.inject(ConfirmationService);
+      const confirmations = TestBed.inject(Confirmations);
       const accept = vi.fn();
       const ask = async () => {
-        confirmations.confirm({
-          key: 'confirmDialog',
+        confirmations.askDestructive({
           header: 'Delete Profiles',
           message: 'Delete 2 profiles from disk?',
-          icon: 'pi pi-exclamation-triangle',
           acceptLabel: 'Delete',
-          rejectLabel: 'Cancel',
           accept,
         });
         await fixture.whenStable();

@@ -1,13 +1,14 @@
 // The root component: the shared toast area and confirm dialog, the sidebar and the current view.
 import { DOCUMENT } from '@angular/common';
 import { Component, DestroyRef, inject } from '@angular/core';
-import { MessageService } from 'primeng/api';
 import { RouterOutlet } from '@angular/router';
 import { ConfirmDialog } from 'primeng/confirmdialog';
 import { Toast } from 'primeng/toast';
 
 import { Bridge } from './core/bridge';
 import { BrowserService } from './core/browsers';
+import { ROOT_CONFIRM_KEY } from './core/confirmations';
+import { Notifications } from './core/notifications';
 import { ProfileService } from './core/profiles';
 import { ThemeService } from './core/theme';
 import { LinkPicker } from './layout/link-picker/link-picker';
@@ -20,7 +21,7 @@ import { ClipboardRecorder } from './views/pages/tools/clipboard/clipboard-histo
   template: `
     <!-- Bottom right: the views keep their buttons in the top right, and a toast must hide none. -->
     <p-toast position="bottom-right" />
-    <p-confirmdialog key="confirmDialog" />
+    <p-confirmdialog [key]="confirmKey" />
     <app-link-picker />
     <div class="flex h-full w-full overflow-hidden">
       <aside
@@ -38,7 +39,9 @@ import { ClipboardRecorder } from './views/pages/tools/clipboard/clipboard-histo
   host: { class: 'block h-full' },
 })
 export class App {
-  private readonly messages = inject(MessageService);
+  private readonly notifications = inject(Notifications);
+
+  protected readonly confirmKey = ROOT_CONFIRM_KEY;
 
   constructor() {
     const bridge = inject(Bridge);
@@ -64,20 +67,17 @@ export class App {
   }
 
   private onDownloadFailed(detail: unknown): void {
-    this.messages.add({
-      severity: 'error',
-      summary: 'Could Not Save File',
-      detail: typeof detail === 'string' ? detail : 'The file could not be saved',
-      life: 6000,
-    });
+    this.notifications.error(
+      'Could Not Save File',
+      typeof detail === 'string' ? detail : 'The file could not be saved',
+      6000,
+    );
   }
 
   private onOpenFailed(detail: unknown): void {
-    this.messages.add({
-      severity: 'error',
-      summary: 'Could Not Open Link',
-      detail: typeof detail === 'string' ? detail : 'The link could not be opened',
-      life: 3000,
-    });
+    this.notifications.error(
+      'Could Not Open Link',
+      typeof detail === 'string' ? detail : 'The link could not be opened',
+    );
   }
 }

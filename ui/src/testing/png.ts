@@ -1,7 +1,7 @@
 // PNG files in tests: reading back the PNG files the tools write (8-bit or less, palette or grey, no
 // interlace) into RGBA pixels, and writing small real ones without any image library.
 import { inflateSync } from 'node:zlib';
-import { crc32 } from '../app/views/pages/tools/pdf/pdf-tools/zip-archive';
+import { crc32 } from '../app/core/crc32';
 
 export interface DecodedPng {
   width: number;

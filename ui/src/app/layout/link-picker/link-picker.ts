@@ -12,14 +12,14 @@ import {
   signal,
   viewChild,
 } from '@angular/core';
-import { MessageService } from 'primeng/api';
 import { Dialog } from 'primeng/dialog';
 import { InputText } from 'primeng/inputtext';
 
 import { Bridge, errorText } from '../../core/bridge';
 import { browserLogo } from '../../core/browser-icons';
+import { Notifications } from '../../core/notifications';
 import { LinkTarget, OpenLinkService } from '../../core/open-link';
-import { BrowserLogoView } from '../../views/pages/home/browser-logo';
+import { BrowserLogoView } from '../../shared/browser-logo/browser-logo';
 
 @Component({
   selector: 'app-link-picker',
@@ -30,7 +30,7 @@ import { BrowserLogoView } from '../../views/pages/home/browser-logo';
 export class LinkPicker {
   private readonly bridge = inject(Bridge);
   private readonly openLink = inject(OpenLinkService);
-  private readonly messages = inject(MessageService);
+  private readonly notifications = inject(Notifications);
   private readonly pendingTasks = inject(PendingTasks);
 
   private readonly filterInput = viewChild<ElementRef<HTMLInputElement>>('filter');
@@ -111,29 +111,12 @@ export class LinkPicker {
     this.pendingTasks.run(async () => {
       try {
         const warning = await this.openLink.open(target, link);
-        this.messages.add(
-          warning
-            ? {
-                severity: 'warn',
-                summary: 'Link Opened',
-                detail: `Opened in ${target.name}. ${warning}`,
-                life: 6000,
-              }
-            : {
-                severity: 'success',
-                summary: 'Link Opened',
-                detail: `Opened in ${target.name}`,
-                life: 2000,
-              },
-        );
+        if (warning)
+          this.notifications.warn('Link Opened', `Opened in ${target.name}. ${warning}`, 6000);
+        else this.notifications.success('Link Opened', `Opened in ${target.name}`, 2000);
         this.next();
       } catch (e) {
-        this.messages.add({
-          severity: 'error',
-          summary: 'Open Failed',
-          detail: errorText(e),
-          life: 4000,
-        });
+        this.notifications.error('Open Failed', errorText(e), 4000);
       } finally {
         this.opening.set(false);
       }

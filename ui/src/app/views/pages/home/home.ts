@@ -1,16 +1,21 @@
 // The Profiles view, the start page: every browser profile on the machine in one table, launched with a
 // click and deleted after a question; source folders and new profiles from the header.
-import { ChangeDetectionStrategy, Component, computed, inject, signal } from '@angular/core';
+import {
+  ChangeDetectionStrategy,
+  Component,
+  computed,
+  inject,
+  signal,
+  viewChild,
+} from '@angular/core';
 import { FormsModule } from '@angular/forms';
 import { MenuItem, SortEvent } from 'primeng/api';
 import { ButtonDirective, ButtonIcon, ButtonLabel } from 'primeng/button';
 import { Checkbox } from 'primeng/checkbox';
-import { Dialog } from 'primeng/dialog';
 import { IconField } from 'primeng/iconfield';
 import { InputIcon } from 'primeng/inputicon';
 import { InputText } from 'primeng/inputtext';
 import { Menu } from 'primeng/menu';
-import { ProgressBar } from 'primeng/progressbar';
 import { ProgressSpinner } from 'primeng/progressspinner';
 import { Select } from 'primeng/select';
 import { TableModule } from 'primeng/table';
@@ -19,17 +24,22 @@ import { Tooltip } from 'primeng/tooltip';
 
 import { BrowserService } from '../../../core/browsers';
 import { safeColor } from '../../../core/profile-look';
-import { formatFileSize } from '../../../core/format';
-import { BrowserLogoView } from './browser-logo';
+import { ProfileSettingsService } from '../../../core/profile-settings';
+import { BrowserLogoView } from '../../../shared/browser-logo/browser-logo';
+import { CloneProgressDialog } from './clone-progress/clone-progress-dialog';
 import { CreateProfileDialog } from './create-profile/create-profile-dialog';
+import { DeleteProgressDialog } from './delete-profiles/delete-progress-dialog';
+import { ProfileDeletion } from './delete-profiles/profile-deletion';
 import { NEUTRAL_SPINNER } from './neutral-spinner';
 import { HomeService } from './home-service';
 import { LaunchSettingsDialog } from './launch-settings/launch-settings-dialog';
 import { ManageSourcesDialog } from './manage-sources/manage-sources-dialog';
+import { OpenUrlDialog } from './open-url/open-url-dialog';
 import { ProfileDetailsDialog } from './profile-details/profile-details-dialog';
 import { MANAGED_SOURCE, ProfileRow } from './profile-row';
 import { ProfileSizes, formatProfileSize } from './profile-sizes';
 import { RunningProfiles } from './running-profiles';
+import { TrafficDetailsDialog } from './traffic-details/traffic-details-dialog';
 
 /** Height of one table row in pixels; the virtual scroller positions rows by it. */
 const ROW_HEIGHT = 44;
@@ -38,7 +48,6 @@ const VIRTUAL_SCROLL_FROM = 100;
 
 // One collator for every comparison: building one per comparison makes sorting thousands of rows slow.
 const collator = new Intl.Collator();
-const count = new Intl.NumberFormat('en-US');
 
 @Component({
   selector: 'app-home',
@@ -49,30 +58,43 @@ const count = new Intl.NumberFormat('en-US');
     ButtonDirective,
     ButtonIcon,
     ButtonLabel,
-    Dialog,
     IconField,
     InputIcon,
     InputText,
     Menu,
-    ProgressBar,
     ProgressSpinner,
     Select,
     ToggleSwitch,
     Tooltip,
     BrowserLogoView,
+    CloneProgressDialog,
     CreateProfileDialog,
+    DeleteProgressDialog,
     LaunchSettingsDialog,
     ManageSourcesDialog,
+    OpenUrlDialog,
     ProfileDetailsDialog,
+    TrafficDetailsDialog,
   ],
-  providers: [HomeService, ProfileSizes, RunningProfiles],
+  providers: [HomeService, ProfileDeletion, ProfileSizes, RunningProfiles],
   changeDetection: ChangeDetectionStrategy.OnPush,
   templateUrl: './home.html',
 })
 export class Home {
   protected readonly home = inject(HomeService);
+  protected readonly deletion = inject(ProfileDeletion);
   protected readonly browsers = inject(BrowserService);
+  protected readonly settings = inject(ProfileSettingsService);
+  protected readonly running = inject(RunningProfiles);
   protected readonly sizes = inject(ProfileSizes);
+
+  protected readonly createDialog = viewChild.required(CreateProfileDialog);
+  protected readonly sourcesDialog = viewChild.required(ManageSourcesDialog);
+  private readonly detailsDialog = viewChild.required(ProfileDetailsDialog);
+  private readonly launchSettingsDialog = viewChild.required(LaunchSettingsDialog);
+  private readonly openUrlDialog = viewChild.required(OpenUrlDialog);
+  private readonly cloneDialog = viewChild.required(CloneProgressDialog);
+  private readonly trafficDialog = viewChild.required(TrafficDetailsDialog);
 
   protected readonly spinnerTokens = NEUTRAL_SPINNER;
   protected readonly safeColor = safeColor;
@@ -84,7 +106,7 @@ export class Home {
   protected readonly rowHeight = ROW_HEIGHT;
   protected readonly virtualScroll = computed(() => this.home.totalCount() >= VIRTUAL_SCROLL_FROM);
   protected readonly moreItems: MenuItem[] = [
-    { label: 'Manage Sources', icon: 'pi pi-folder', command: () => this.home.openManageSources() },
+    { label: 'Manage Sources', icon: 'pi pi-folder', command: () => this.sourcesDialog().open() },
     { label: 'Refresh', icon: 'pi pi-refresh', command: () => this.home.refresh() },
   ];
   // Rows are drawn by position: when the search or the scroll position changes, the rows on screen
@@ -96,34 +118,6 @@ export class Home {
     () => new Set(this.home.selectedProfiles().map((row) => row.path)),
   );
   protected readonly rowMenuItems = signal<MenuItem[]>([]);
-  protected readonly openUrlHeader = computed(
-    () => `Open URL \u2014 ${this.home.openUrlRow()?.name ?? ''}`,
-  );
-  protected readonly clonePercent = computed(() => {
-    const clone = this.home.cloning();
-    if (!clone || clone.total <= 0) return 0;
-    return Math.min(100, Math.floor((clone.copied / clone.total) * 100));
-  });
-  protected readonly deletePercent = computed(() => {
-    const deletion = this.home.deleting();
-    if (!deletion || deletion.folders <= 0) return 0;
-    const part = deletion.total > 0 ? Math.min(1, deletion.removed / deletion.total) : 0;
-    return Math.min(100, Math.floor(((deletion.folder + part) / deletion.folders) * 100));
-  });
-  protected readonly deleteDetail = computed(() => {
-    const deletion = this.home.deleting();
-    if (!deletion) return '';
-    const files =
-      deletion.total > 0
-        ? `${count.format(deletion.removed)} of ${count.format(deletion.total)} files removed`
-        : 'Counting files\u2026';
-    return deletion.folders > 1
-      ? `Profile ${deletion.folder + 1} of ${deletion.folders} \u00b7 ${files}`
-      : files;
-  });
-  protected readonly trafficHeader = computed(
-    () => `Traffic Details \u2014 ${this.home.trafficProfileName()}`,
-  );
 
   constructor() {
     this.home.init();
@@ -159,10 +153,6 @@ export class Home {
     return '';
   }
 
-  protected formatBytes(bytes: number): string {
-    return formatFileSize(bytes);
-  }
-
   protected onSearch(event: Event): void {
     this.home.searchQuery.set((event.target as HTMLInputElement).value);
   }
@@ -172,16 +162,20 @@ export class Home {
       {
         label: 'Open URL\u2026',
         icon: 'pi pi-external-link',
-        command: () => this.home.openUrlDialog(row),
+        command: () => this.openUrlDialog().open(row),
       },
       { label: 'Info', icon: 'pi pi-info-circle', command: () => this.home.showProfileInfo(row) },
-      { label: 'Edit Details', icon: 'pi pi-pencil', command: () => this.home.openDetails(row) },
+      {
+        label: 'Edit Details',
+        icon: 'pi pi-pencil',
+        command: () => this.detailsDialog().open(row),
+      },
       ...(row.source === MANAGED_SOURCE
         ? [
             {
               label: 'Launch settings\u2026',
               icon: 'pi pi-sliders-h',
-              command: () => this.home.openLaunchSettings(row),
+              command: () => this.launchSettingsDialog().open(row),
             },
           ]
         : []),
@@ -189,15 +183,15 @@ export class Home {
         label: 'Clone profile',
         icon: 'pi pi-copy',
         // Only Pellora's own profiles are copied; a browser's profiles stay the browser's.
-        disabled: !row.id || this.home.cloning() !== null,
-        command: () => this.home.cloneProfile(row),
+        disabled: !row.id || this.cloneDialog().busy(),
+        command: () => this.cloneDialog().clone(row),
       },
       {
         label: 'Traffic Details',
         icon: 'pi pi-chart-bar',
-        command: () => this.home.openTrafficDetails(row),
+        command: () => this.trafficDialog().open(row),
       },
-      { label: 'Delete', icon: 'pi pi-trash', command: () => this.home.deleteProfile(row) },
+      { label: 'Delete', icon: 'pi pi-trash', command: () => this.deletion.deleteProfile(row) },
     ]);
     // A click on another row's button while the menu is open moves the menu there.
     if (menu.visible && menu.target !== event.currentTarget) menu.hide();
@@ -211,7 +205,7 @@ export class Home {
   protected sortRows(event: SortEvent): void {
     const field = event.field as keyof ProfileRow;
     const order = event.order ?? 1;
-    const pinned = (row: ProfileRow) => (this.home.lookOf(row).isPinned ? 0 : 1);
+    const pinned = (row: ProfileRow) => (this.settings.lookOf(row.path).isPinned ? 0 : 1);
     event.data?.sort((a: ProfileRow, b: ProfileRow) => {
       const byPin = pinned(a) - pinned(b);
       if (byPin !== 0) return byPin;

@@ -1,13 +1,13 @@
 // Settings: theme, display language, the application's version and the maker's card.
 import { Component, PendingTasks, inject, signal, viewChild } from '@angular/core';
 import { FormsModule, NgModel } from '@angular/forms';
-import { MessageService } from 'primeng/api';
 import { Select } from 'primeng/select';
 import { SelectButton } from 'primeng/selectbutton';
 import { ToggleSwitch } from 'primeng/toggleswitch';
 
 import { environment } from '../../../../environments/environment';
 import { Bridge, errorText } from '../../../core/bridge';
+import { Notifications } from '../../../core/notifications';
 import { loadText, saveText } from '../../../core/storage';
 import { ThemeService, ThemeValue } from '../../../core/theme';
 
@@ -25,7 +25,7 @@ const FALLBACK_SHELL = 'WebKitGTK';
 })
 export class Settings {
   private readonly bridge = inject(Bridge);
-  private readonly messages = inject(MessageService);
+  private readonly notifications = inject(Notifications);
   private readonly pendingTasks = inject(PendingTasks);
   protected readonly theme = inject(ThemeService);
 
@@ -68,12 +68,11 @@ export class Settings {
         await this.bridge.invoke<null>(enabled ? 'enable_link_handler' : 'disable_link_handler');
         this.linkHandler.set(enabled);
       } catch (e) {
-        this.messages.add({
-          severity: 'error',
-          summary: enabled ? 'Could Not Open Links' : 'Could Not Give Links Back',
-          detail: errorText(e),
-          life: 6000,
-        });
+        this.notifications.error(
+          enabled ? 'Could Not Open Links' : 'Could Not Give Links Back',
+          errorText(e),
+          6000,
+        );
         // The switch shows what the desktop does, not what was asked for. It has already moved, and
         // its binding may not have seen a change, so it is put back directly.
         await this.loadLinkHandler();

@@ -3,13 +3,13 @@
 import { ChangeDetectionStrategy, Component, computed, inject, signal } from '@angular/core';
 import { Router } from '@angular/router';
 import { NgIcon, provideIcons } from '@ng-icons/core';
-import { MessageService } from 'primeng/api';
 import { ButtonDirective, ButtonIcon, ButtonLabel } from 'primeng/button';
 import { IconField } from 'primeng/iconfield';
 import { InputIcon } from 'primeng/inputicon';
 import { InputText } from 'primeng/inputtext';
 import { Tooltip } from 'primeng/tooltip';
 
+import { Notifications } from '../../../core/notifications';
 import { ToolCatalogEntry, toolCategories } from '../../../core/tool-catalog';
 import { TOOL_ICONS } from '../../../core/tool-icons';
 import { ToolStats, ToolStatsRecord } from '../../../core/tool-stats';
@@ -49,7 +49,7 @@ const CATEGORY_LABELS: Readonly<Record<string, string>> = {
 export class Store {
   private readonly store = inject(ToolStoreService);
   private readonly router = inject(Router);
-  private readonly messages = inject(MessageService);
+  private readonly notifications = inject(Notifications);
   protected readonly stats = inject(ToolStats);
 
   protected readonly searchQuery = signal('');
@@ -93,24 +93,14 @@ export class Store {
     if (this.store.getStatus(tool.id) !== 'not-installed') return;
     this.store.install(tool.id);
     await this.stats.recordInstall(tool.id);
-    this.messages.add({
-      severity: 'success',
-      summary: 'Installed',
-      detail: `${tool.name} has been installed`,
-      life: 3000,
-    });
+    this.notifications.success('Installed', `${tool.name} has been installed`);
   }
 
   protected async onUninstall(tool: ToolCatalogEntry): Promise<void> {
     if (this.store.getStatus(tool.id) === 'not-installed') return;
     this.store.uninstall(tool.id);
     await this.stats.recordUninstall(tool.id);
-    this.messages.add({
-      severity: 'info',
-      summary: 'Uninstalled',
-      detail: `${tool.name} has been removed`,
-      life: 3000,
-    });
+    this.notifications.info('Uninstalled', `${tool.name} has been removed`);
   }
 
   protected onOpenTool(tool: ToolCatalogEntry): void {

@@ -1,23 +1,15 @@
 // The Launch settings dialog of a library profile: the page its browser opens on start and the proxy it
 // goes through. The core checks both and saves them in the profile's record.
-import {
-  ChangeDetectionStrategy,
-  Component,
-  PendingTasks,
-  effect,
-  inject,
-  signal,
-  untracked,
-} from '@angular/core';
+import { ChangeDetectionStrategy, Component, PendingTasks, inject, signal } from '@angular/core';
 import { FormsModule } from '@angular/forms';
-import { MessageService } from 'primeng/api';
 import { ButtonDirective, ButtonLabel } from 'primeng/button';
 import { Dialog } from 'primeng/dialog';
 import { InputText } from 'primeng/inputtext';
 import { Textarea } from 'primeng/textarea';
 
 import { Bridge, errorText } from '../../../../core/bridge';
-import { HomeService } from '../home-service';
+import { Notifications } from '../../../../core/notifications';
+import { ProfileRow } from '../profile-row';
 
 interface LaunchRecord {
   launchUrl: string | null;
@@ -42,11 +34,12 @@ export function bypassRules(text: string): string[] {
   templateUrl: './launch-settings-dialog.html',
 })
 export class LaunchSettingsDialog {
-  protected readonly home = inject(HomeService);
   private readonly bridge = inject(Bridge);
-  private readonly messages = inject(MessageService);
+  private readonly notifications = inject(Notifications);
   private readonly pendingTasks = inject(PendingTasks);
 
+  /** The library profile whose settings the dialog shows. */
+  protected readonly row = signal<ProfileRow | null>(null);
   protected readonly launchUrl = signal('');
   protected readonly proxy = signal('');
   protected readonly bypass = signal('');
@@ -54,15 +47,14 @@ export class LaunchSettingsDialog {
   protected readonly loaded = signal(false);
   protected readonly saving = signal(false);
 
-  constructor() {
-    effect(() => {
-      const row = this.home.launchSettingsRow();
-      if (row) untracked(() => this.pendingTasks.run(() => this.load(row.path)));
-    });
+  /** Opens the dialog on the row and reads its settings from the profile's record. */
+  open(row: ProfileRow): void {
+    this.row.set(row);
+    this.pendingTasks.run(() => this.load(row.path));
   }
 
   protected close(): void {
-    this.home.launchSettingsRow.set(null);
+    this.row.set(null);
   }
 
   protected save(): void {
@@ -70,7 +62,7 @@ export class LaunchSettingsDialog {
   }
 
   private async saveNow(): Promise<void> {
-    const row = this.home.launchSettingsRow();
+    const row = this.row();
     if (!row || this.saving()) return;
     this.saving.set(true);
     try {
@@ -80,21 +72,14 @@ export class LaunchSettingsDialog {
         proxy: this.proxy(),
         proxyBypassRules: bypassRules(this.bypass()),
       });
-      this.messages.add({
-        severity: 'success',
-        summary: 'Launch Settings Saved',
-        detail: `"${row.name}" uses them from its next start`,
-        life: 3000,
-      });
+      this.notifications.success(
+        'Launch Settings Saved',
+        `"${row.name}" uses them from its next start`,
+      );
       this.close();
     } catch (e) {
       // The dialog stays open with what was typed, so the field can be mended.
-      this.messages.add({
-        severity: 'error',
-        summary: 'Not Saved',
-        detail: errorText(e),
-        life: 4000,
-      });
+      this.notifications.error('Not Saved', errorText(e), 4000);
     } finally {
       this.saving.set(false);
     }
@@ -110,7 +95,7 @@ export class LaunchSettingsDialog {
       const record = await this.bridge.invoke<LaunchRecord>('get_profile_metadata_shared', {
         profilePath: path,
       });
-      if (this.home.launchSettingsRow()?.path !== path) return;
+      if (this.row()?.path !== path) return;
       this.launchUrl.set(record.launchUrl ?? '');
       this.proxy.set(record.proxy ?? '');
       this.bypass.set((record.proxyBypassRules ?? []).join('\n'));
@@ -120,12 +105,7 @@ export class LaunchSettingsDialog {
       // first one then, so nothing typed before it is overwritten.
       setTimeout(() => document.getElementById('launch-url')?.focus());
     } catch (e) {
-      this.messages.add({
-        severity: 'error',
-        summary: 'Launch Settings',
-        detail: errorText(e),
-        life: 4000,
-      });
+      this.notifications.error('Launch Settings', errorText(e), 4000);
       this.close();
     }
   }

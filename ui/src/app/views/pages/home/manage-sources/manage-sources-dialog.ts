@@ -1,11 +1,15 @@
 // The Manage Sources dialog: the folders, besides the browsers' own, in which profiles are looked for.
-import { ChangeDetectionStrategy, Component, inject } from '@angular/core';
+// Every change of the list rescans the discovered profiles.
+import { ChangeDetectionStrategy, Component, PendingTasks, inject, signal } from '@angular/core';
 import { ButtonDirective, ButtonIcon, ButtonLabel } from 'primeng/button';
 import { Dialog } from 'primeng/dialog';
 import { Tooltip } from 'primeng/tooltip';
 
+import { Bridge, errorText } from '../../../../core/bridge';
 import { BrowserService } from '../../../../core/browsers';
+import { Notifications } from '../../../../core/notifications';
 import { HomeService } from '../home-service';
+import { shortenPath } from '../profile-row';
 
 @Component({
   selector: 'app-manage-sources-dialog',
@@ -14,6 +18,51 @@ import { HomeService } from '../home-service';
   templateUrl: './manage-sources-dialog.html',
 })
 export class ManageSourcesDialog {
-  protected readonly home = inject(HomeService);
+  private readonly bridge = inject(Bridge);
   protected readonly browsers = inject(BrowserService);
+  private readonly home = inject(HomeService);
+  private readonly notifications = inject(Notifications);
+  private readonly pendingTasks = inject(PendingTasks);
+
+  protected readonly shown = signal(false);
+  protected readonly shortenPath = shortenPath;
+
+  open(): void {
+    this.shown.set(true);
+  }
+
+  protected openAddSourceDialog(): void {
+    this.pendingTasks.run(async () => {
+      let path: string | null = null;
+      try {
+        path = await this.bridge.pickFolder('Select profile source folder');
+        if (!path) return;
+        await this.browsers.addSource(path);
+      } catch (e) {
+        this.notifications.error('Error', errorText(e), 4000);
+        await this.home.tellSourcesNotice();
+        return;
+      }
+      // The change may have found the file damaged since it was read and kept it aside first.
+      await this.home.tellSourcesNotice();
+      // The list changed even when the scan that follows fails, so the toast follows either way.
+      await this.home.loadAllProfiles(false);
+      this.notifications.success('Source Added', `Added: ${path}`);
+    });
+  }
+
+  protected removeSource(path: string): void {
+    this.pendingTasks.run(async () => {
+      try {
+        await this.browsers.removeSource(path);
+      } catch (e) {
+        this.notifications.error('Error', errorText(e), 4000);
+        await this.home.tellSourcesNotice();
+        return;
+      }
+      await this.home.tellSourcesNotice();
+      await this.home.loadAllProfiles(false);
+      this.notifications.success('Source Removed', `Removed: ${path}`);
+    });
+  }
 }

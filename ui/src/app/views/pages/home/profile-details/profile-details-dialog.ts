@@ -6,13 +6,10 @@ import {
   Component,
   PendingTasks,
   computed,
-  effect,
   inject,
   signal,
-  untracked,
 } from '@angular/core';
 import { FormsModule } from '@angular/forms';
-import { MessageService } from 'primeng/api';
 import { ButtonDirective, ButtonIcon, ButtonLabel } from 'primeng/button';
 import { Checkbox } from 'primeng/checkbox';
 import { Dialog } from 'primeng/dialog';
@@ -20,6 +17,7 @@ import { InputText } from 'primeng/inputtext';
 import { Textarea } from 'primeng/textarea';
 
 import { errorText } from '../../../../core/bridge';
+import { Notifications } from '../../../../core/notifications';
 import {
   PROFILE_COLORS,
   ProfileLook,
@@ -53,14 +51,16 @@ export const NOTES_MAX = 2000;
   templateUrl: './profile-details-dialog.html',
 })
 export class ProfileDetailsDialog {
-  protected readonly home = inject(HomeService);
+  private readonly home = inject(HomeService);
   private readonly settings = inject(ProfileSettingsService);
-  private readonly messages = inject(MessageService);
+  private readonly notifications = inject(Notifications);
   private readonly pendingTasks = inject(PendingTasks);
 
   protected readonly quickEmoji = QUICK_EMOJI;
   protected readonly notesMax = NOTES_MAX;
 
+  /** The profile whose details the panel shows. */
+  protected readonly row = signal<ProfileRow | null>(null);
   // The row whose record the form holds; a panel opened again, for any row, waits for its own read.
   private readonly loadedFor = signal<ProfileRow | null>(null);
   /** Whether the record has been read and the form shows it. */
@@ -80,7 +80,6 @@ export class ProfileDetailsDialog {
   protected readonly isPinned = signal(false);
   protected readonly isHidden = signal(false);
 
-  protected readonly row = this.home.detailsRow;
   protected readonly header = computed(() => `Profile Details \u2014 ${this.row()?.name ?? ''}`);
   /** The offered colours, and the record's own colour when it is another one. */
   protected readonly colors = computed(() => {
@@ -99,16 +98,30 @@ export class ProfileDetailsDialog {
     this.home.groups().filter((g) => g !== this.group().trim()),
   );
 
-  constructor() {
-    effect(() => {
-      const row = this.row();
-      if (row) untracked(() => this.open(row));
-    });
+  /** Opens the panel on the row: its look at once, then its record's when that has been read. */
+  open(row: ProfileRow): void {
+    this.row.set(row);
+    this.loadedFor.set(null);
+    this.fill(this.settings.lookOf(row.path));
+    this.pendingTasks.run(() =>
+      this.settings
+        .read(row.path)
+        .then((metadata) => {
+          if (this.row() !== row) return;
+          this.fill(lookFromMetadata(metadata));
+          this.loadedFor.set(row);
+        })
+        .catch((e) => {
+          if (this.row() !== row) return;
+          this.notifications.error('Cannot Edit Details', errorText(e), 4000);
+          this.close();
+        }),
+    );
   }
 
   protected close(): void {
     this.loadedFor.set(null);
-    this.home.detailsRow.set(null);
+    this.row.set(null);
   }
 
   protected onShown(): void {
@@ -160,47 +173,13 @@ export class ProfileDetailsDialog {
       this.settings
         .save(row.path, look)
         .then(() => {
-          this.messages.add({
-            severity: 'success',
-            summary: 'Details Saved',
-            detail: `"${row.name}" updated`,
-            life: 2000,
-          });
+          this.notifications.success('Details Saved', `"${row.name}" updated`, 2000);
           if (this.row() === row) this.close();
         })
         .catch((e) => {
-          this.messages.add({
-            severity: 'error',
-            summary: 'Save Failed',
-            detail: errorText(e),
-            life: 4000,
-          });
+          this.notifications.error('Save Failed', errorText(e), 4000);
         })
         .finally(() => this.saving.set(false)),
-    );
-  }
-
-  private open(row: ProfileRow): void {
-    this.loadedFor.set(null);
-    this.fill(this.settings.lookOf(row.path));
-    this.pendingTasks.run(() =>
-      this.settings
-        .read(row.path)
-        .then((metadata) => {
-          if (this.row() !== row) return;
-          this.fill(lookFromMetadata(metadata));
-          this.loadedFor.set(row);
-        })
-        .catch((e) => {
-          if (this.row() !== row) return;
-          this.messages.add({
-            severity: 'error',
-            summary: 'Cannot Edit Details',
-            detail: errorText(e),
-            life: 4000,
-          });
-          this.close();
-        }),
     );
   }
 

@@ -1,7 +1,6 @@
 // Image tools: one image at a time, chosen or dropped, resized, converted or re-encoded as JPEG on the
 // web view's drawing surface, and saved through the shell's save dialog. Nothing is stored.
 import { Component, OnDestroy, computed, inject, signal } from '@angular/core';
-import { MessageService } from 'primeng/api';
 import { ButtonDirective } from 'primeng/button';
 import { Checkbox } from 'primeng/checkbox';
 import { FormsModule } from '@angular/forms';
@@ -11,6 +10,7 @@ import { Tooltip } from 'primeng/tooltip';
 import { errorText } from '../../../../../core/bridge';
 import { saveDownload } from '../../../../../core/download';
 import { formatFileSize } from '../../../../../core/format';
+import { Notifications } from '../../../../../core/notifications';
 import { ToolHeader } from '../../../../../shared/tool-header/tool-header';
 import { ToolTabs } from '../../../../../shared/tool-tabs/tool-tabs';
 import { IMAGE_CODEC, LoadedImage, OutputType } from './image-codec';
@@ -47,7 +47,7 @@ export function leadingInteger(text: string): number {
 })
 export class ImageTools implements OnDestroy {
   private readonly codec = inject(IMAGE_CODEC);
-  private readonly messages = inject(MessageService);
+  private readonly notifications = inject(Notifications);
 
   protected readonly tabs: { id: ImageTab; label: string }[] = [
     { id: 'resize', label: 'Resize' },
@@ -212,6 +212,6 @@ export class ImageTools implements OnDestroy {
   }
 
   private fail(summary: string, detail: string): void {
-    this.messages.add({ severity: 'error', summary, detail, life: 5000 });
+    this.notifications.error(summary, detail, 5000);
   }
 }

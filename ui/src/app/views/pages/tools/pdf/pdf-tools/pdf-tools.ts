@@ -3,7 +3,6 @@
 import { Component, OnDestroy, computed, inject, signal } from '@angular/core';
 import { NgTemplateOutlet } from '@angular/common';
 import { FormsModule } from '@angular/forms';
-import { MessageService } from 'primeng/api';
 import { ButtonDirective } from 'primeng/button';
 import { InputText } from 'primeng/inputtext';
 import { ProgressBar } from 'primeng/progressbar';
@@ -13,6 +12,7 @@ import { Tooltip } from 'primeng/tooltip';
 import { errorText } from '../../../../../core/bridge';
 import { saveDownload } from '../../../../../core/download';
 import { formatFileSize } from '../../../../../core/format';
+import { Notifications } from '../../../../../core/notifications';
 import { ToolHeader } from '../../../../../shared/tool-header/tool-header';
 import { IMAGE_CODEC } from '../../image/image-tools/image-codec';
 import {
@@ -84,7 +84,7 @@ export function moved<T>(list: T[], index: number, by: -1 | 1): T[] {
 })
 export class PdfTools implements OnDestroy {
   private readonly codec = inject(IMAGE_CODEC);
-  private readonly messages = inject(MessageService);
+  private readonly notifications = inject(Notifications);
   private readonly recoder = inject(PDF_IMAGE_RECODER);
 
   protected readonly modes: { id: PdfMode; label: string; icon: string }[] = [
@@ -416,6 +416,6 @@ export class PdfTools implements OnDestroy {
   }
 
   private fail(summary: string, detail: string): void {
-    this.messages.add({ severity: 'error', summary, detail, life: 5000 });
+    this.notifications.error(summary, detail, 5000);
   }
 }

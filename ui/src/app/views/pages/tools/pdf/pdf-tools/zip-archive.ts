@@ -1,21 +1,10 @@
 // A ZIP archive of stored (uncompressed) files, for handing several made files over as one download.
 // PDFs are compressed already, so storing them loses little.
+import { crc32 } from '../../../../../core/crc32';
 
 export interface ZipEntry {
   name: string;
   bytes: Uint8Array;
-}
-
-const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
-  let c = n;
-  for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-  return c >>> 0;
-});
-
-export function crc32(bytes: Uint8Array): number {
-  let crc = 0xffffffff;
-  for (const b of bytes) crc = CRC_TABLE[(crc ^ b) & 0xff] ^ (crc >>> 8);
-  return (crc ^ 0xffffffff) >>> 0;
 }
 
 /** The archive's bytes; names are stored as UTF-8. Entries above 4 GiB are not supported. */

@@ -23,6 +23,8 @@ import { ToggleSwitch } from 'primeng/toggleswitch';
 import { Tooltip } from 'primeng/tooltip';
 
 import { Bridge, errorText } from '../../../../../core/bridge';
+import { Confirmations } from '../../../../../core/confirmations';
+import { Notifications } from '../../../../../core/notifications';
 import { ToolHeader } from '../../../../../shared/tool-header/tool-header';
 import { KillHistoryEntry, readKillHistory, withKillEntry, writeKillHistory } from './kill-history';
 import { ListTooltip } from './list-tooltip';
@@ -112,13 +114,14 @@ const CONFIRM_KEY = 'portManager';
     ToolHeader,
     ListTooltip,
   ],
-  providers: [MessageService, ConfirmationService],
+  // Its own toast area and confirm dialog, and the shared services bound to them.
+  providers: [MessageService, ConfirmationService, Notifications, Confirmations],
   templateUrl: './port-manager.html',
 })
 export class PortManager {
   private readonly bridge = inject(Bridge);
-  private readonly messages = inject(MessageService);
-  private readonly confirmations = inject(ConfirmationService);
+  private readonly notifications = inject(Notifications);
+  private readonly confirmations = inject(Confirmations);
   private readonly document = inject(DOCUMENT);
   private readonly pendingTasks = inject(PendingTasks);
 
@@ -237,7 +240,7 @@ export class PortManager {
         this.ports.set(Array.isArray(ports) ? ports : []);
         this.lastScanTime.set(new Date().toLocaleTimeString());
       } catch (e) {
-        this.toast('error', 'Scan Failed', errorText(e), 3000);
+        this.notifications.error('Scan Failed', errorText(e));
       } finally {
         this.scansRunning.update((n) => n - 1);
       }
@@ -268,18 +271,15 @@ export class PortManager {
 
   protected confirmKill(entry: PortEntry, force: boolean): void {
     if (killBlockedReason(entry) !== null) return;
-    const accept = force ? 'Force Kill' : 'Kill';
-    this.confirmations.confirm({
+    const question = {
       key: CONFIRM_KEY,
       header: force ? 'Force Kill Process' : 'Kill Process',
       message: `Kill "${entry.process_name}" (PID ${entry.pid}) on port ${entry.port}?`,
-      icon: force ? 'pi pi-exclamation-triangle' : 'pi pi-info-circle',
-      acceptLabel: accept,
-      rejectLabel: 'Cancel',
-      acceptButtonProps: { label: accept, severity: force ? 'danger' : 'warn' },
-      rejectButtonProps: { label: 'Cancel', severity: 'secondary', outlined: true },
+      acceptLabel: force ? 'Force Kill' : 'Kill',
       accept: () => this.killProcess(entry, force),
-    });
+    };
+    if (force) this.confirmations.askDestructive(question);
+    else this.confirmations.ask(question);
   }
 
   protected confirmKillAllDevPorts(): void {
@@ -290,15 +290,11 @@ export class PortManager {
     if (ports.length === 0) return;
     const targets = onePerProcess(ports);
     const list = ports.map((p) => `:${p.port} (${p.process_name})`).join(', ');
-    this.confirmations.confirm({
+    this.confirmations.askDestructive({
       key: CONFIRM_KEY,
       header: 'Kill All Dev Ports',
       message: `Kill ${targets.length} dev processes? ${list}`,
-      icon: 'pi pi-exclamation-triangle',
       acceptLabel: 'Kill All',
-      rejectLabel: 'Cancel',
-      acceptButtonProps: { label: 'Kill All', severity: 'danger' },
-      rejectButtonProps: { label: 'Cancel', severity: 'secondary', outlined: true },
       accept: () => this.killAllDevPorts(targets),
     });
   }
@@ -320,16 +316,14 @@ export class PortManager {
           port: entry.port,
         });
         this.record(entry, force, timestamp, true);
-        this.toast(
-          'success',
+        this.notifications.success(
           'Process Killed',
           `${entry.process_name} (PID ${pid}) on port ${entry.port}`,
-          3000,
         );
         this.scanSoon();
       } catch (e) {
         this.record(entry, force, timestamp, false);
-        this.toast('error', 'Kill Failed', errorText(e), 5000);
+        this.notifications.error('Kill Failed', errorText(e), 5000);
       } finally {
         this.killingPids.update((pids) => {
           const next = new Set(pids);
@@ -355,11 +349,10 @@ export class PortManager {
           this.record(entry, false, timestamp, false);
         }
       }
-      this.toast(
+      this.notifications.show(
         killed === targets.length ? 'success' : 'warn',
         'Kill All Dev Ports',
         `${killed}/${targets.length} processes killed`,
-        3000,
       );
       this.scanSoon();
     });
@@ -391,15 +384,6 @@ export class PortManager {
   private stopAutoRefresh(): void {
     if (this.refreshTimer !== undefined) clearInterval(this.refreshTimer);
     this.refreshTimer = undefined;
-  }
-
-  private toast(
-    severity: 'success' | 'warn' | 'error',
-    summary: string,
-    detail: string,
-    life: number,
-  ): void {
-    this.messages.add({ severity, summary, detail, life });
   }
 }
 

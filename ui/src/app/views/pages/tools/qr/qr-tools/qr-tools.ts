@@ -2,7 +2,6 @@
 // a QR code read back from a picture.
 import { Component, PendingTasks, computed, inject, signal } from '@angular/core';
 import { FormsModule } from '@angular/forms';
-import { MessageService } from 'primeng/api';
 import { ButtonDirective } from 'primeng/button';
 import { InputText } from 'primeng/inputtext';
 import { Textarea } from 'primeng/textarea';
@@ -11,6 +10,7 @@ import { Tooltip } from 'primeng/tooltip';
 import { copyPng, copyText } from '../../../../../core/clipboard';
 import { logDevError } from '../../../../../core/dev-log';
 import { saveDownload } from '../../../../../core/download';
+import { Notifications } from '../../../../../core/notifications';
 import { ToolHeader } from '../../../../../shared/tool-header/tool-header';
 import { ToolTabs } from '../../../../../shared/tool-tabs/tool-tabs';
 import { PayloadTooLong, loadEncoder, makeQrImage } from './qr-image';
@@ -43,7 +43,7 @@ const TABS: readonly { id: QrTab; label: string }[] = [
   host: { class: 'flex h-full min-h-0 flex-col' },
 })
 export class QrTools {
-  private readonly messages = inject(MessageService);
+  private readonly notifications = inject(Notifications);
   private readonly pendingTasks = inject(PendingTasks);
   private readonly decodeImage = inject(IMAGE_DECODER);
 
@@ -120,12 +120,7 @@ export class QrTools {
         if (e instanceof PayloadTooLong) this.tooLongBytes.set(byteLength(this.payload()));
         else {
           logDevError('QrTools.generate', e);
-          this.messages.add({
-            severity: 'error',
-            summary: 'QR Code Failed',
-            detail: String(e),
-            life: 3000,
-          });
+          this.notifications.error('QR Code Failed', String(e));
         }
       } finally {
         this.generating.set(false);
@@ -143,19 +138,8 @@ export class QrTools {
     if (!image) return;
     this.pendingTasks.run(async () => {
       if (await copyPng(pngBlob(image.png)))
-        this.messages.add({
-          severity: 'success',
-          summary: 'Copied',
-          detail: 'QR code image copied to the clipboard',
-          life: 2000,
-        });
-      else
-        this.messages.add({
-          severity: 'error',
-          summary: 'Copy Failed',
-          detail: 'The clipboard did not take the image',
-          life: 3000,
-        });
+        this.notifications.success('Copied', 'QR code image copied to the clipboard', 2000);
+      else this.notifications.error('Copy Failed', 'The clipboard did not take the image');
     });
   }
 
@@ -164,12 +148,7 @@ export class QrTools {
     if (state.kind !== 'found') return;
     this.pendingTasks.run(async () => {
       if (await copyText(state.text))
-        this.messages.add({
-          severity: 'success',
-          summary: 'Copied',
-          detail: 'Text copied to the clipboard',
-          life: 2000,
-        });
+        this.notifications.success('Copied', 'Text copied to the clipboard', 2000);
     });
   }
 

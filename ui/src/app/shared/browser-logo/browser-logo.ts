@@ -1,7 +1,7 @@
 // A browser's brand logo in its maker's colour, or the generic desktop glyph for a browser without one.
 import { ChangeDetectionStrategy, Component, input } from '@angular/core';
 
-import { BrowserLogo, GENERIC_BROWSER_ICON } from '../../../core/browser-icons';
+import { BrowserLogo, GENERIC_BROWSER_ICON } from '../../core/browser-icons';
 
 @Component({
   selector: 'app-browser-logo',

@@ -1,0 +1,37 @@
+// The toasts every view shows: one severity, a bold title, a detail below it and how long it stays.
+import { Injectable, inject } from '@angular/core';
+import { MessageService } from 'primeng/api';
+
+export type Severity = 'success' | 'info' | 'warn' | 'error';
+
+/** How many milliseconds a toast stays when its caller names no time. */
+export const DEFAULT_LIFE = 3000;
+
+/**
+ * Shows toasts in the toast area of the nearest kit message service: the root component's, or that of
+ * a view that hosts its own (such a view provides this service beside its own message service).
+ */
+@Injectable({ providedIn: 'root' })
+export class Notifications {
+  private readonly messages = inject(MessageService);
+
+  show(severity: Severity, summary: string, detail: string, life = DEFAULT_LIFE): void {
+    this.messages.add({ severity, summary, detail, life });
+  }
+
+  success(summary: string, detail: string, life = DEFAULT_LIFE): void {
+    this.show('success', summary, detail, life);
+  }
+
+  info(summary: string, detail: string, life = DEFAULT_LIFE): void {
+    this.show('info', summary, detail, life);
+  }
+
+  warn(summary: string, detail: string, life = DEFAULT_LIFE): void {
+    this.show('warn', summary, detail, life);
+  }
+
+  error(summary: string, detail: string, life = DEFAULT_LIFE): void {
+    this.show('error', summary, detail, life);
+  }
+}
