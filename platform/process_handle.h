@@ -1,8 +1,10 @@
 // platform/process_handle.h: holding on to one process, so a signal reaches it or no one.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "platform/process_signal.h"
 #include "platform/unique_fd.h"
@@ -21,6 +23,13 @@ public:
     [[nodiscard]] std::uint32_t pid() const { return m_pid; }
     // Sends the signal to the process. False when it has ended or the system refuses (another user's).
     [[nodiscard]] bool send(Signal signal) const;
+    // Whether the process has ended (a process that ended but was not yet collected by its parent has).
+    [[nodiscard]] bool ended() const;
+
+    // Waits until every one of the processes has ended, or until `bound` has passed: woken by the system
+    // as each one ends, never by polling. Answers whether all of them ended.
+    [[nodiscard]] static bool wait_for_end(
+        std::span<ProcessHandle const> processes, std::chrono::milliseconds bound);
 
 private:
     ProcessHandle(std::uint32_t pid, UniqueFd fd)

@@ -136,4 +136,17 @@ std::error_code process_holds_port(std::uint32_t pid, std::uint16_t port, bool& 
     return {};
 }
 
+// The sockets of the processes this user may look at: the system shows no others' here.
+std::error_code listening_ports(std::vector<std::uint16_t>& out)
+{
+    std::vector<HeldSocket> sockets;
+    if (auto error = list_held_sockets(sockets))
+        return error;
+    for (auto const& socket : sockets)
+        out.push_back(socket.port);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return {};
+}
+
 } // namespace pellora::platform
