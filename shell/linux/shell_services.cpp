@@ -6,6 +6,7 @@
 
 #include "shell/common/app_identity.h"
 #include "shell/common/navigation_rules.h"
+#include "shell/linux/desktop_notifications.h"
 #include "shell/linux/gobject_ptr.h"
 
 namespace pellora::gtk {
@@ -94,6 +95,13 @@ void ShellServices::call(std::string const& name, json const& args, ServiceDone 
         bool const secrets = args.is_object() && args.value("secrets", false);
         m_clipboard->read(
             secrets, [done = std::move(done)](ClipboardText const& seen) { done(clipboard_json(seen)); });
+        return;
+    }
+    if (name == "shell.notify") {
+        send_desktop_notification(
+            text_arg("title"), text_arg("body"), [done = std::move(done)](Result<void> sent) {
+                done(sent ? Result<json>(nullptr) : fail(sent.error()));
+            });
         return;
     }
     if (name == "shell.open_url") {

@@ -25,7 +25,7 @@ public:
 
     // True for the reserved names of shell services ("shell.app_info", "shell.pick_folder",
     // "shell.pick_files", "shell.open_url", "shell.stats_config", "shell.take_links",
-    // "shell.clipboard_text").
+    // "shell.clipboard_text", "shell.notify": a desktop notification with {"title", "body"}).
     [[nodiscard]] static bool is_service(std::string const& name);
 
     // Runs one service; `done` is called on the main thread, now or when the user has answered a dialog.
