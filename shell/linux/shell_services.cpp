@@ -61,7 +61,9 @@ void ShellServices::call(std::string const& name, json const& args, ServiceDone 
 {
     if (name == "shell.app_info") {
         done(json { { "name", identity::kProductName }, { "version", identity::version() },
-            { "identifier", identity::kIdentifier }, { "shell", "WebKitGTK" } });
+            { "identifier", identity::kIdentifier }, { "shell", "WebKitGTK" },
+            // The page shows folders inside it shortened ("~/code/shop").
+            { "home", std::string(g_get_home_dir()) } });
         return;
     }
     if (name == "shell.stats_config") {

@@ -24,6 +24,8 @@ export interface AppInfo {
   version: string;
   identifier: string;
   shell: string;
+  /** The user's home folder, where the shell tells it. */
+  home?: string;
 }
 
 /** Where the build's usage-statistics service is (`shell.stats_config`); empty texts: no service. */

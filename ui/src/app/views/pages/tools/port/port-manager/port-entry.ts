@@ -16,6 +16,55 @@ export interface PortEntry {
   other_user?: boolean;
   /** Pellora's own listener (it has one under automation). */
   is_pellora?: boolean;
+  /** The folder the process works in, where the system tells it. */
+  cwd?: string;
+  /** The systemd service that runs the process, and whose manager runs it. */
+  service?: string;
+  service_manager?: 'system' | 'user';
+  /** The id of the container the process runs in. */
+  container?: string;
+  /** TCP: the established connections that came in through this listener. */
+  connections?: number;
+}
+
+/** What `kill_port` and `force_kill_port` answer once they have signalled the process tree. */
+export interface KillOutcome {
+  /** The listener and every process below it have ended. */
+  ended: boolean;
+  /** How many processes were asked to end: the listener and those it started. */
+  signalled: number;
+  /** Those still running when the core stopped waiting, the listener first. */
+  still_running: { pid: number; process_name: string; listener: boolean; listening: boolean }[];
+}
+
+/** A listener of the system rather than the user's: another user's, or a system service's. */
+export function isSystemListener(entry: PortEntry): boolean {
+  return entry.other_user === true || entry.service_manager === 'system';
+}
+
+/** The command that stops the entry's service through its manager, or null when no service runs it. */
+export function serviceStopCommand(entry: PortEntry): string | null {
+  if (!entry.service) return null;
+  // Unit names are letters, digits and ":-_.@\"; the backslash of an escaped name needs quoting.
+  const unit = /^[A-Za-z0-9:_.@-]+$/.test(entry.service)
+    ? entry.service
+    : `'${entry.service.replace(/'/g, `'\\''`)}'`;
+  return entry.service_manager === 'user'
+    ? `systemctl --user stop ${unit}`
+    : `systemctl stop ${unit}`;
+}
+
+/** A folder as a row shows it: inside the home folder from "~". */
+export function shortFolder(folder: string, home: string | undefined): string {
+  if (!home || home === '/') return folder;
+  const base = home.endsWith('/') ? home.slice(0, -1) : home;
+  if (folder === base) return '~';
+  return folder.startsWith(base + '/') ? '~' + folder.slice(base.length) : folder;
+}
+
+/** A container's id as `docker ps` shows it: its first twelve characters. */
+export function shortContainerId(id: string): string {
+  return id.slice(0, 12);
 }
 
 /** Why the process behind the entry cannot be ended from here, or null when it can be asked to. */
@@ -26,6 +75,9 @@ export function killBlockedReason(entry: PortEntry): string | null {
     return `Held by a process of another user${owner}; only that user or an administrator can end it`;
   }
   if (entry.pid === 0) return 'The system does not say which process holds this port';
+  if (entry.service) {
+    return `Run by the service ${entry.service}: stop it with ${serviceStopCommand(entry)}`;
+  }
   return null;
 }
 
