@@ -388,8 +388,9 @@ export class PortManager {
     this.hideSystem.set(on);
   }
 
-  protected toggleWatch(port: number): void {
-    this.watch.toggle(port);
+  /** Stars or unstars the port; a row starred is a port seen listening. */
+  protected toggleWatch(port: number, listening: boolean): void {
+    this.watch.toggle(port, listening);
   }
 
   protected editNote(idSuffix: string): void {

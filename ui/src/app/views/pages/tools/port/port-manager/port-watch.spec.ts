@@ -66,13 +66,14 @@ describe('PortWatch', () => {
     watch.stop();
   });
 
-  it('looks at nothing while no port is watched, and a newly starred port starts from its state', async () => {
+  it('looks at nothing while no port is watched; a port starts being watched from the state seen', async () => {
     bridge.reply('listening_ports', { result: [5173] });
     const watch = TestBed.inject(PortWatch);
     watch.start();
     await tick();
     expect(bridge.argsOf('listening_ports')).toEqual([]);
 
+    // Starred without a state: the first look takes it.
     watch.toggle(5173);
     expect(JSON.parse(localStorage.getItem(PORT_WATCH_STORAGE_KEY)!)).toEqual([5173]);
     await tick();
@@ -80,6 +81,14 @@ describe('PortWatch', () => {
     expect(notified()).toEqual([]);
     watch.toggle(5173);
     expect(localStorage.getItem(PORT_WATCH_STORAGE_KEY)).toBeNull();
+
+    // Starred on a listener's row, then gone before the next look: that is a stop.
+    bridge.reply('listening_ports', { result: [] });
+    watch.toggle(4200, true);
+    await tick();
+    expect(notified()).toEqual([
+      { title: 'Port 4200 stopped listening', body: 'Angular CLI\nNothing listens there now' },
+    ]);
     watch.stop();
   });
 

@@ -62,12 +62,19 @@ export class PortWatch {
     return this.watched().has(port);
   }
 
-  /** Starts or stops watching the port. A port starts being watched from its present state. */
-  toggle(port: number): void {
+  /**
+   * Starts or stops watching the port. A port starts being watched from the state the caller saw
+   * (`listening`: the user starred a row of a listener), else from what the next look finds.
+   */
+  toggle(port: number, listening?: boolean): void {
     const next = new Set(this.watched());
-    if (next.has(port)) next.delete(port);
-    else next.add(port);
     this.known.delete(port);
+    if (next.has(port)) {
+      next.delete(port);
+    } else {
+      next.add(port);
+      if (listening !== undefined) this.known.set(port, listening);
+    }
     this.watched.set(next);
     const list = [...next].sort((a, b) => a - b);
     if (list.length === 0) saveText(PORT_WATCH_STORAGE_KEY, null);
