@@ -3,9 +3,9 @@
 
 #include <chrono>
 #include <cstdint>
-#include <optional>
 #include <span>
 
+#include "platform/expected.h"
 #include "platform/process_signal.h"
 #include "platform/unique_fd.h"
 
@@ -16,13 +16,14 @@ namespace pellora::platform {
 // through it reaches that process, or none when it has ended.
 class ProcessHandle {
 public:
-    // The process with this number now; none (errno set) when there is none or the number cannot be one
-    // process's (0, or too large).
-    [[nodiscard]] static std::optional<ProcessHandle> open(std::uint32_t pid);
+    // The process with this number now. Fails with the system's error: ESRCH when there is none or the
+    // number cannot be one process's (0, or too large).
+    [[nodiscard]] static Expected<ProcessHandle> open(std::uint32_t pid);
 
     [[nodiscard]] std::uint32_t pid() const { return m_pid; }
-    // Sends the signal to the process. False when it has ended or the system refuses (another user's).
-    [[nodiscard]] bool send(Signal signal) const;
+    // Sends the signal to the process. Fails with the system's error: ESRCH when it has ended, EPERM when
+    // the system refuses (another user's).
+    [[nodiscard]] Expected<void> send(Signal signal) const;
     // Whether the process has ended (a process that ended but was not yet collected by its parent has).
     [[nodiscard]] bool ended() const;
 

@@ -7,7 +7,8 @@
 #include <unistd.h>
 
 #include "platform/cloexec.h"
-#include "platform/system_error.h"
+#include "platform/expected.h"
+#include "platform/io.h"
 
 extern char** environ;
 
@@ -57,19 +58,17 @@ int read_report(int fd)
     int error = 0;
     std::size_t received = 0;
     while (received < sizeof error) {
-        auto const n = ::read(fd, reinterpret_cast<char*>(&error) + received, sizeof error - received);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
+        auto const n = read_some(fd, reinterpret_cast<char*>(&error) + received, sizeof error - received);
+        if (!n || *n == 0)
             break;
-        received += static_cast<std::size_t>(n);
+        received += *n;
     }
     return received == sizeof error ? error : 0;
 }
 
 } // namespace
 
-std::error_code spawn_detached(
+Expected<void> spawn_detached(
     std::filesystem::path const& program, std::vector<std::string> const& args, Streams streams)
 {
     // Everything the children need is made before fork: after it they may not allocate.
@@ -85,13 +84,13 @@ std::error_code spawn_detached(
     if (streams == Streams::Null) {
         null_fd = UniqueFd(::open("/dev/null", O_RDWR | O_CLOEXEC));
         if (!null_fd.valid())
-            return system_error(errno);
+            return last_failure();
     }
     // The program's start is reported through this pipe: it closes without a word when exec succeeds
     // (close-on-exec), and carries the error number when it fails.
     auto report = open_pipe();
     if (!report)
-        return report.error();
+        return tl::unexpected(report.error());
 
     auto starts = hold_program_start();
     pid_t const middle = ::fork();
@@ -109,13 +108,13 @@ std::error_code spawn_detached(
     int const fork_error = errno;
     starts.unlock();
     if (middle < 0)
-        return system_error(fork_error);
+        return failure(fork_error);
 
     report->write.close();
     null_fd.close();
-    while (::waitpid(middle, nullptr, 0) < 0 && errno == EINTR) { }
+    (void)retry_interrupted([&] { return ::waitpid(middle, nullptr, 0); });
     if (int const error = read_report(report->read.get()); error != 0)
-        return system_error(error);
+        return failure(error);
     return {};
 }
 

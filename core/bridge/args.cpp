@@ -21,6 +21,8 @@ std::string_view expected_text(ArgType type)
         return "a port number from 1 to 65535";
     case ArgType::OptionalPort:
         return "a port number from 1 to 65535 or null";
+    case ArgType::OptionalBoolean:
+        return "true, false or null";
     case ArgType::Object:
         return "an object";
     case ArgType::Metadata:
@@ -68,6 +70,12 @@ std::optional<ArgValue> decode_value(ArgType type, json const* value)
             return ArgValue { std::optional<std::uint16_t> {} };
         if (auto v = json_integer<std::uint16_t>(*value); v && *v != 0)
             return ArgValue { std::optional<std::uint16_t> { *v } };
+        return std::nullopt;
+    case ArgType::OptionalBoolean:
+        if (!present)
+            return ArgValue { std::optional<bool> {} };
+        if (value->is_boolean())
+            return ArgValue { std::optional<bool> { value->get<bool>() } };
         return std::nullopt;
     case ArgType::Object:
         if (present && value->is_object())
@@ -121,7 +129,7 @@ Result<Args> Args::decode(std::string_view command, std::vector<ArgSpec> const& 
             if (auto it = arguments.find(spec.key); it != arguments.end())
                 value = &*it;
         }
-        bool const optional = spec.type == ArgType::OptionalText || spec.type == ArgType::OptionalPort;
+        bool const optional = is_optional(spec.type);
         if (!value && !optional)
             return fail(prefix + "missing required key " + std::string(spec.key));
         if (spec.type == ArgType::Metadata) {

@@ -13,6 +13,7 @@
 
 #include "core/profile/profile_metadata.h"
 #include "core/result.h"
+#include "core/shape.h"
 
 namespace pellora {
 
@@ -25,9 +26,16 @@ enum class ArgType {
     U32, // an integer from 0 to 4294967295
     Port, // an integer from 1 to 65535
     OptionalPort, // an integer from 1 to 65535, null or absent
+    OptionalBoolean, // true or false, null or absent
     Object, // a JSON object, read further by the command's body
     Metadata, // a profile metadata object, read by the record's rules
 };
+
+// Whether an argument of this type may be left out (null or absent).
+[[nodiscard]] constexpr bool is_optional(ArgType type)
+{
+    return type == ArgType::OptionalText || type == ArgType::OptionalPort || type == ArgType::OptionalBoolean;
+}
 
 // What the bridge does with a path argument before the command body sees it.
 enum class PathCheck {
@@ -40,11 +48,15 @@ struct ArgSpec {
     std::string_view key;
     ArgType type;
     PathCheck check = PathCheck::None;
+    // What the value looks like, for the callers' description of the command (command_table's rows give
+    // it; a spec made by hand may leave it out).
+    Shape (*shape)() = nullptr;
 };
 
 // One decoded argument. A path argument holds its text until the bridge has checked it, then the path.
 using ArgValue = std::variant<std::string, std::optional<std::string>, std::vector<std::string>,
-    std::uint32_t, std::uint16_t, std::optional<std::uint16_t>, json, ProfileMetadata, std::filesystem::path>;
+    std::uint32_t, std::uint16_t, std::optional<std::uint16_t>, std::optional<bool>, json, ProfileMetadata,
+    std::filesystem::path>;
 
 class Args {
 public:

@@ -134,7 +134,7 @@ std::vector<CommandSpec> make_table()
         command("save_source_profile_settings", Main, commands::save_source_profile_settings,
             named<ResolvedFolder>("profilePath"), named<Metadata>("metadata")),
         command("save_profile_look", Main, commands::save_profile_look, named<ResolvedFolder>("profilePath"),
-            named<Object>("look")),
+            named<Look>("look")),
         command("measure_profile_size", Worker, commands::measure_profile_size, named<ResolvedFolder>("path"),
             named<Text>("requestId")),
         command("cancel_profile_size", Main, commands::cancel_profile_size, named<Text>("requestId")),

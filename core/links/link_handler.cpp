@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/files/whole_file.h"
 #include "core/json_reader.h"
-#include "core/whole_file.h"
 #include "platform/link_handler.h"
 
 namespace pellora {

@@ -58,8 +58,9 @@ Result<platform::ProcessHandle> checked_listener(std::uint32_t pid, std::optiona
         return fail("Process " + number + " not found");
     if (!port)
         return std::move(*process);
-    bool holds = false;
-    if (auto const error = platform::process_holds_port(pid, *port, holds)) {
+    auto const holds = platform::process_holds_port(pid, *port);
+    if (!holds) {
+        auto const error = holds.error();
         if (error.value() == ESRCH)
             return fail("Process " + number + " not found");
         // Another user's process: its descriptors cannot be looked at, and it could not be signalled.
@@ -68,7 +69,7 @@ Result<platform::ProcessHandle> checked_listener(std::uint32_t pid, std::optiona
         return fail("Cannot tell whether process " + number + " still listens on port "
             + std::to_string(*port) + ": " + error.message());
     }
-    if (!holds)
+    if (!*holds)
         return fail("Process " + number + " no longer listens on port " + std::to_string(*port)
             + "; scan the ports again");
     return std::move(*process);
@@ -128,8 +129,8 @@ Result<KillOutcome> end_tree(std::uint32_t pid, std::optional<std::uint16_t> por
         return fail("Process " + std::to_string(pid) + " not found");
     for (auto const& process : below)
         (void)process.send(signal); // one that ended meanwhile, or refuses, shows among those still running
-    if (!listener->send(signal)) {
-        if (errno == ESRCH)
+    if (auto const sent = listener->send(signal); !sent) {
+        if (sent.error().value() == ESRCH)
             return fail("Process " + std::to_string(pid) + " not found");
         return fail(refused + std::to_string(pid));
     }
@@ -147,10 +148,8 @@ Result<KillOutcome> end_tree(std::uint32_t pid, std::optional<std::uint16_t> por
             continue;
         bool const is_listener = process.pid() == pid;
         bool listening = false;
-        if (is_listener && port) {
-            bool holds = false;
-            listening = !platform::process_holds_port(pid, *port, holds) && holds;
-        }
+        if (is_listener && port)
+            listening = platform::process_holds_port(pid, *port).value_or(false);
         outcome.still_running.push_back({ process.pid(), name_of(process.pid()), is_listener, listening });
     }
     outcome.ended = outcome.still_running.empty();

@@ -10,9 +10,8 @@ namespace pellora {
 Result<std::vector<std::uint16_t>> list_listening_ports(platform::PortTools const& tools)
 {
     if (tools.kernel_sockets) {
-        std::vector<std::uint16_t> ports;
-        if (!platform::listening_ports(ports))
-            return ports;
+        if (auto ports = platform::listening_ports())
+            return std::move(*ports);
     }
     auto entries = scan_listening_ports(tools);
     if (!entries)

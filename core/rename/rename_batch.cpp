@@ -113,9 +113,10 @@ Result<RenameOutcome> rename_batch(fs::path const& folder, std::vector<RenameReq
     auto last = read_rename_journal(journal_file);
     if (last && *last && (*last)->end == RenameJournal::End::Interrupted)
         return fail("The last rename was cut short; undo it before renaming again");
-    auto fd = platform::open_folder(AT_FDCWD, folder.c_str());
-    if (!fd.valid())
-        return fail("Cannot open " + path_text(folder) + ": " + errno_text(errno));
+    auto opened = platform::open_folder(AT_FDCWD, folder.c_str());
+    if (!opened)
+        return fail("Cannot open " + path_text(folder) + ": " + errno_text(opened.error().value()));
+    auto const fd = std::move(*opened);
     std::erase_if(requests, [](RenameRequest const& r) { return r.from == r.to; });
     RenameOutcome outcome;
     outcome.total = requests.size();
@@ -194,12 +195,13 @@ Result<UndoOutcome> undo_last_rename(fs::path const& journal_file, RenameProgres
     if (!*read)
         return fail("There is no rename to undo");
     auto const& journal = **read;
-    auto fd = platform::open_folder(AT_FDCWD, journal.folder.c_str());
-    if (!fd.valid()) {
-        if (errno == ENOENT)
+    auto opened = platform::open_folder(AT_FDCWD, journal.folder.c_str());
+    if (!opened) {
+        if (opened.error().value() == ENOENT)
             return fail("The folder " + journal.folder + " is no longer there; nothing was undone");
-        return fail("Cannot open " + journal.folder + ": " + errno_text(errno));
+        return fail("Cannot open " + journal.folder + ": " + errno_text(opened.error().value()));
     }
+    auto const fd = std::move(*opened);
     auto const identity = platform::identify(fd.get());
     if (!identity || identity_text(identity->device, identity->inode) != journal.folder_id)
         return fail(

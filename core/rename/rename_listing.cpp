@@ -6,7 +6,7 @@
 #include <set>
 #include <sys/stat.h>
 
-#include "core/folder_walk.h"
+#include "core/files/folder_walk.h"
 #include "core/rename/entry_name.h"
 #include "core/text.h"
 #include "core/validate_path.h"
@@ -46,9 +46,10 @@ struct OpenedFolder {
 
 Result<OpenedFolder> open_and_list(fs::path const& folder)
 {
-    auto fd = platform::open_folder(AT_FDCWD, folder.c_str());
-    if (!fd.valid())
-        return fail("Cannot open " + path_text(folder) + ": " + errno_text(errno));
+    auto opened = platform::open_folder(AT_FDCWD, folder.c_str());
+    if (!opened)
+        return fail("Cannot open " + path_text(folder) + ": " + errno_text(opened.error().value()));
+    auto fd = std::move(*opened);
     auto entries = list_folder(fd.get());
     if (!entries)
         return fail("Cannot read " + path_text(folder) + ": " + entries.error());

@@ -6,6 +6,7 @@
 
 #include "shell/common/app_identity.h"
 #include "shell/common/navigation_rules.h"
+#include "shell/common/shell_commands.h"
 #include "shell/linux/desktop_notifications.h"
 #include "shell/linux/gobject_ptr.h"
 
@@ -59,59 +60,60 @@ bool ShellServices::is_service(std::string const& name) { return name.starts_wit
 
 void ShellServices::call(std::string const& name, json const& args, ServiceDone done)
 {
-    if (name == "shell.app_info") {
-        done(json { { "name", identity::kProductName }, { "version", identity::version() },
-            { "identifier", identity::kIdentifier }, { "shell", "WebKitGTK" },
-            // The page shows folders inside it shortened ("~/code/shop").
-            { "home", std::string(g_get_home_dir()) } });
+    auto const* command = find_shell_command(name);
+    if (!command) {
+        done(fail("Unknown command: " + name));
         return;
     }
-    if (name == "shell.stats_config") {
-        done(json { { "serverUrl", m_stats.server_url }, { "appId", m_stats.app_id } });
+    auto decoded = Args::decode(command->name, command->args, args);
+    if (!decoded) {
+        done(fail(decoded.error()));
         return;
     }
-    if (name == "shell.take_links") {
+    auto& values = decoded->values();
+    switch (command->service) {
+    case ShellService::AppInfo:
+        // The page shows folders inside the home folder shortened ("~/code/shop").
+        done(as_json(AppInfo { std::string(identity::kProductName), std::string(identity::version()),
+            std::string(identity::kIdentifier), "WebKitGTK", std::string(g_get_home_dir()) }));
+        return;
+    case ShellService::StatsConfig:
+        done(as_json(m_stats));
+        return;
+    case ShellService::TakeLinks:
         done(json(std::exchange(m_links, {})));
         return;
-    }
-    auto text_arg = [&](char const* key) -> std::string {
-        if (args.is_object() && args.contains(key) && args[key].is_string())
-            return args[key].get<std::string>();
-        return {};
-    };
-    if (name == "shell.pick_folder") {
-        auto title = text_arg("title");
+    case ShellService::PickFolder: {
+        auto const title = std::get<std::optional<std::string>>(values.at(0)).value_or("");
         pick_folder(title.empty() ? "Select folder" : title, std::move(done));
         return;
     }
-    if (name == "shell.pick_files") {
-        auto title = text_arg("title");
+    case ShellService::PickFiles: {
+        auto const title = std::get<std::optional<std::string>>(values.at(0)).value_or("");
         pick_files(title.empty() ? "Select files" : title, std::move(done));
         return;
     }
-    if (name == "shell.clipboard_text") {
+    case ShellService::ClipboardText: {
         if (!m_clipboard) {
             done(fail("The clipboard cannot be read"));
             return;
         }
-        bool const secrets = args.is_object() && args.value("secrets", false);
+        bool const secrets = std::get<std::optional<bool>>(values.at(0)).value_or(false);
         m_clipboard->read(
             secrets, [done = std::move(done)](ClipboardText const& seen) { done(clipboard_json(seen)); });
         return;
     }
-    if (name == "shell.notify") {
-        send_desktop_notification(
-            text_arg("title"), text_arg("body"), [done = std::move(done)](Result<void> sent) {
-                done(sent ? Result<json>(nullptr) : fail(sent.error()));
-            });
+    case ShellService::Notify:
+        send_desktop_notification(std::get<std::string>(values.at(0)), std::get<std::string>(values.at(1)),
+            [done = std::move(done)](
+                Result<void> sent) { done(sent ? Result<json>(nullptr) : fail(sent.error())); });
         return;
-    }
-    if (name == "shell.open_url") {
-        auto opened = open_external(text_arg("url"));
+    case ShellService::OpenUrl: {
+        auto opened = open_external(std::get<std::string>(values.at(0)));
         done(opened ? Result<json>(nullptr) : fail(opened.error()));
         return;
     }
-    done(fail("Unknown command: " + name));
+    }
 }
 
 Result<void> ShellServices::open_external(std::string const& address)

@@ -80,7 +80,7 @@ TEST(SpawnDetached, AProgramStartedWhileAToolRunsInheritsNoneOfItsPipes)
     });
     int started = 0;
     for (int i = 0; i < 300; ++i) {
-        if (!spawn_detached("/bin/sleep", sleepers.args, Streams::Null))
+        if (spawn_detached("/bin/sleep", sleepers.args, Streams::Null))
             ++started;
     }
     stop = true;

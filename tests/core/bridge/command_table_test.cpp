@@ -655,6 +655,8 @@ std::pair<json, std::string> mistyped(ArgType type)
         return { 0, "a port number from 1 to 65535" };
     case ArgType::OptionalPort:
         return { "80", "a port number from 1 to 65535 or null" };
+    case ArgType::OptionalBoolean:
+        return { "yes", "true, false or null" };
     case ArgType::Object:
         return { "a", "an object" };
     case ArgType::Metadata: {
@@ -700,7 +702,7 @@ TEST_P(CommandRow, DoesItsWorkAndRefusesEachMissingOrMistypedArgumentByName)
     for (auto const& arg : row.args) {
         std::string const key(arg.key);
         SCOPED_TRACE(key);
-        if (arg.type != ArgType::OptionalText && arg.type != ArgType::OptionalPort) {
+        if (!is_optional(arg.type)) {
             auto without = sent;
             without.erase(key);
             EXPECT_EQ(outcome(world.call(row.name, without)), prefix + "missing required key " + key);

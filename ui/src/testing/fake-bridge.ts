@@ -8,7 +8,7 @@
 //   bridge.emit('clipboard', { text: 'copied', secret: false });   // an event from the shell
 import { Provider } from '@angular/core';
 
-import { BRIDGE, BridgeHost } from '../app/core/bridge';
+import { BRIDGE, BridgeHost, CommandName } from '../app/core/bridge';
 
 export type FakeReply = { result: unknown } | { error: string };
 
@@ -25,13 +25,13 @@ export class FakeBridge implements BridgeHost {
   private readonly listeners = new Map<string, Set<(detail: unknown) => void>>();
 
   /** Answers every later call of `command` with this result or error text. */
-  reply(command: string, reply: FakeReply): void {
+  reply(command: CommandName, reply: FakeReply): void {
     this.held.delete(command);
     this.replies.set(command, reply);
   }
 
   /** Leaves calls of `command` unanswered until the test resolves or rejects them. */
-  hold(command: string): HeldCall {
+  hold(command: CommandName): HeldCall {
     let call!: HeldCall;
     const promise = new Promise<unknown>((resolve, reject) => {
       call = { resolve, reject: (text) => reject(new Error(text)) };
@@ -44,7 +44,7 @@ export class FakeBridge implements BridgeHost {
   }
 
   /** The arguments of the calls made to `command`. */
-  argsOf(command: string): (object | undefined)[] {
+  argsOf(command: CommandName): (object | undefined)[] {
     return this.calls.filter((c) => c.command === command).map((c) => c.args);
   }
 

@@ -14,10 +14,6 @@ export interface LinkTarget {
   pinned: boolean;
 }
 
-interface Metadata {
-  isPinned?: boolean | null;
-}
-
 @Injectable({ providedIn: 'root' })
 export class OpenLinkService {
   private readonly bridge = inject(Bridge);
@@ -30,7 +26,7 @@ export class OpenLinkService {
    * started, else null; rejects with the core's error text when nothing was started.
    */
   async open(target: { path: string; browser: string }, url: string): Promise<string | null> {
-    const reply = await this.bridge.invoke<LaunchReply>('launch_profile_url', {
+    const reply = await this.bridge.invoke('launch_profile_url', {
       path: target.path,
       browser: target.browser,
       url: url.trim(),
@@ -71,7 +67,7 @@ export class OpenLinkService {
 
   private async isPinned(path: string): Promise<boolean> {
     try {
-      const metadata = await this.bridge.invoke<Metadata>('get_profile_metadata_shared', {
+      const metadata = await this.bridge.invoke('get_profile_metadata_shared', {
         profilePath: path,
       });
       return metadata?.isPinned === true;

@@ -66,7 +66,7 @@ export class LinkPicker {
     this.pendingTasks.run(async () => {
       let taken: unknown;
       try {
-        taken = await this.bridge.invoke<string[]>('shell.take_links');
+        taken = await this.bridge.invoke('shell.take_links');
       } catch {
         return;
       }

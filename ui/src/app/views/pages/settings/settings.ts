@@ -65,7 +65,7 @@ export class Settings {
     this.linkHandlerBusy.set(true);
     this.pendingTasks.run(async () => {
       try {
-        await this.bridge.invoke<null>(enabled ? 'enable_link_handler' : 'disable_link_handler');
+        await this.bridge.invoke(enabled ? 'enable_link_handler' : 'disable_link_handler');
         this.linkHandler.set(enabled);
       } catch (e) {
         this.notifications.error(
@@ -85,7 +85,7 @@ export class Settings {
 
   private async loadLinkHandler(): Promise<void> {
     try {
-      const state = await this.bridge.invoke<{ enabled: boolean }>('get_link_handler');
+      const state = await this.bridge.invoke('get_link_handler');
       this.linkHandler.set(state?.enabled === true);
     } catch {
       this.linkHandler.set(null);

@@ -65,10 +65,7 @@ export class CloneProgressDialog {
 
   private async poll(id: string): Promise<void> {
     try {
-      const status = await this.bridge.invoke<{ copied_bytes: number; total_bytes: number } | null>(
-        'clone_progress',
-        { id },
-      );
+      const status = await this.bridge.invoke('clone_progress', { id });
       const current = this.cloning();
       if (status && current) {
         this.cloning.set({ ...current, copied: status.copied_bytes, total: status.total_bytes });

@@ -137,12 +137,7 @@ export class ProfileDeletion {
 
   private async pollDeletion(requestId: string): Promise<void> {
     try {
-      const status = await this.bridge.invoke<{
-        folder: number;
-        folders: number;
-        removed_entries: number;
-        total_entries: number;
-      } | null>('delete_progress', { requestId });
+      const status = await this.bridge.invoke('delete_progress', { requestId });
       const current = this.deleting();
       if (status && current) {
         this.deleting.set({

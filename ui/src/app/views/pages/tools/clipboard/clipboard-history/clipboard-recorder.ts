@@ -103,7 +103,7 @@ export class ClipboardRecorder {
     this.reading = true;
     try {
       if (this.bridge.available) {
-        const seen = await this.bridge.invoke<unknown>('shell.clipboard_text').catch(() => null);
+        const seen = await this.bridge.invoke('shell.clipboard_text', {}).catch(() => null);
         if (isShellClipboard(seen)) await this.take(seen);
       } else {
         const text = await readClipboardText();
@@ -124,7 +124,7 @@ export class ClipboardRecorder {
       }
       // The shell leaves a secret's text out unless asked for it.
       const again = await this.bridge
-        .invoke<unknown>('shell.clipboard_text', { secrets: true })
+        .invoke('shell.clipboard_text', { secrets: true })
         .catch(() => null);
       text = isShellClipboard(again) ? again.text : null;
     }

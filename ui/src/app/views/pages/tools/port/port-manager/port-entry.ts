@@ -1,41 +1,10 @@
 // What the core reports for one listening socket, and the ports this view calls development ports.
 
-/** One listening port with the process that holds it, as `scan_ports` returns it. */
-export interface PortEntry {
-  port: number;
-  /** "TCP" or "UDP". */
-  protocol: string;
-  /** 0 when the system did not say which process holds the port. */
-  pid: number;
-  process_name: string;
-  /** The full command line, or empty when it is not known. */
-  command: string;
-  /** The owner's name; for another user's socket, that user. */
-  user: string;
-  /** A socket of another user's process: the system shows it, but not its process (pid 0). */
-  other_user?: boolean;
-  /** Pellora's own listener (it has one under automation). */
-  is_pellora?: boolean;
-  /** The folder the process works in, where the system tells it. */
-  cwd?: string;
-  /** The systemd service that runs the process, and whose manager runs it. */
-  service?: string;
-  service_manager?: 'system' | 'user';
-  /** The id of the container the process runs in. */
-  container?: string;
-  /** TCP: the established connections that came in through this listener. */
-  connections?: number;
-}
+// One listening port with the process that holds it (`scan_ports`), and what a kill answers once it has
+// signalled the process tree (`kill_port`, `force_kill_port`): typed from the core's command table.
+import type { KillOutcome, PortEntry } from '../../../../../core/bridge-commands';
 
-/** What `kill_port` and `force_kill_port` answer once they have signalled the process tree. */
-export interface KillOutcome {
-  /** The listener and every process below it have ended. */
-  ended: boolean;
-  /** How many processes were asked to end: the listener and those it started. */
-  signalled: number;
-  /** Those still running when the core stopped waiting, the listener first. */
-  still_running: { pid: number; process_name: string; listener: boolean; listening: boolean }[];
-}
+export type { KillOutcome, PortEntry };
 
 /** A listener of the system rather than the user's: another user's, or a system service's. */
 export function isSystemListener(entry: PortEntry): boolean {

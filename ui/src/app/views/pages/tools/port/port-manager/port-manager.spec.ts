@@ -20,7 +20,17 @@ const entry = (
   process_name: string,
   command = process_name,
   more: Partial<PortEntry> = {},
-): PortEntry => ({ port, protocol: 'TCP', pid, process_name, command, user: 'ann', ...more });
+): PortEntry => ({
+  port,
+  protocol: 'TCP',
+  pid,
+  process_name,
+  command,
+  user: 'ann',
+  other_user: false,
+  is_pellora: false,
+  ...more,
+});
 
 // A machine with development servers, a database, system daemons and no port held twice.
 const MACHINE: PortEntry[] = [

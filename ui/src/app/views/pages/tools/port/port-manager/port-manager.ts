@@ -321,7 +321,7 @@ export class PortManager {
     this.pendingTasks.run(async () => {
       this.scansRunning.update((n) => n + 1);
       try {
-        const ports = await this.bridge.invoke<PortEntry[]>('scan_ports');
+        const ports = await this.bridge.invoke('scan_ports');
         this.ports.set(Array.isArray(ports) ? ports : []);
         this.lastScanTime.set(new Date().toLocaleTimeString());
       } catch (e) {
@@ -449,10 +449,11 @@ export class PortManager {
       try {
         // With the row's port the core signals only a process that still holds that port; it ends the
         // process with those it started and waits a moment for them.
-        const outcome = await this.bridge.invoke<KillOutcome | null>(
-          force ? 'force_kill_port' : 'kill_port',
-          { pid, port: entry.port },
-        );
+        const outcome = await this.bridge.invoke(force ? 'force_kill_port' : 'kill_port', {
+          pid,
+          port: entry.port,
+        });
+        // An older core answered nothing once it had sent the signal.
         const ended = outcome?.ended ?? true;
         this.record(entry, force, timestamp, ended);
         if (ended) {
@@ -517,7 +518,7 @@ export class PortManager {
       for (const entry of targets) {
         const timestamp = new Date().toISOString();
         try {
-          const outcome = await this.bridge.invoke<KillOutcome | null>('kill_port', {
+          const outcome = await this.bridge.invoke('kill_port', {
             pid: entry.pid,
             port: entry.port,
           });

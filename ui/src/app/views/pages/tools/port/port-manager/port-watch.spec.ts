@@ -16,6 +16,8 @@ const node: PortEntry = {
   process_name: 'node',
   command: 'node server.js',
   user: 'ann',
+  other_user: false,
+  is_pellora: false,
   cwd: '/home/ann/code/shop',
 };
 

@@ -52,7 +52,7 @@ export class PortWatch {
   loadHome(): void {
     if (this.homeAsked || !this.bridge.available) return;
     this.homeAsked = true;
-    this.bridge.invoke<AppInfo>('shell.app_info').then(
+    this.bridge.invoke('shell.app_info').then(
       (info) => this.home.set(typeof info?.home === 'string' ? info.home : undefined),
       (e) => logDevError('PortWatch.loadHome', e),
     );
@@ -98,7 +98,7 @@ export class PortWatch {
     if (watched.size === 0 || this.looking) return;
     this.looking = true;
     try {
-      const listening = new Set(await this.bridge.invoke<number[]>('listening_ports'));
+      const listening = new Set(await this.bridge.invoke('listening_ports'));
       for (const port of watched) {
         const now = listening.has(port);
         const before = this.known.get(port);
@@ -135,7 +135,7 @@ export class PortWatch {
   private async holderOf(port: number): Promise<string | null> {
     this.loadHome();
     try {
-      const entries = await this.bridge.invoke<PortEntry[]>('scan_ports');
+      const entries = await this.bridge.invoke('scan_ports');
       const entry = entries.find((e) => e.port === port && e.pid !== 0);
       if (!entry) return null;
       const place = entry.cwd ? ` in ${shortFolder(entry.cwd, this.home())}` : '';
