@@ -1,8 +1,10 @@
-// Benchmark of scan_ports: 200 listening sockets held by 50 processes (three TCP listeners and one UDP
-// socket each, all on 127.0.0.1). The scan reads the kernel's socket table; beside it run the same scan
-// through lsof (the fallback), the two lsof runs alone, and `ss -ltnupH`, the least any tool needs to list
-// the same sockets on Linux. Prints the median of several runs of each, the ratios, and whether the scan
-// stays within 1.5 times ss.
+// Benchmark of scan_ports with each listener's owner (working folder, control groups, connections): 50, 500
+// and 3,000 listening sockets, held by processes of four sockets each (three TCP listeners and one UDP
+// socket, all on 127.0.0.1), a quarter of the TCP listeners with a client connected. The scan reads the
+// kernel's socket table; beside it run the same scan through lsof (the fallback, at the smallest size), the
+// two lsof runs alone, and `ss -ltnupH`, the least any tool needs to list the same sockets with their
+// processes on Linux. Prints the median of several runs of each, the ratios, and whether the scan stays
+// within 1.5 times ss at every size.
 //
 //   build/bench/bench_scan_ports [runs]
 #include <algorithm>
@@ -26,37 +28,50 @@
 
 namespace {
 
-constexpr int kProcesses = 50;
 constexpr int kTcpPerProcess = 3;
 constexpr int kUdpPerProcess = 1;
+constexpr int kSocketsPerProcess = kTcpPerProcess + kUdpPerProcess;
 
-// A socket on 127.0.0.1 at a port the system picks; TCP ones listen.
-bool open_socket(int type)
+// A socket on 127.0.0.1 at a port the system picks; TCP ones listen. The first TCP listener of every
+// fourth holder gets a client of its own connected (the holder keeps both ends), so there are connections
+// to count.
+bool open_socket(int type, bool with_client)
 {
     int const fd = socket(AF_INET, type | SOCK_CLOEXEC, 0);
     sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
     if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
         return false;
-    return type != SOCK_STREAM || listen(fd, 16) == 0;
+    if (type != SOCK_STREAM)
+        return true;
+    if (listen(fd, 16) != 0)
+        return false;
+    if (!with_client)
+        return true;
+    int const client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    return client >= 0 && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0
+        && connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
 }
 
 // Forks the holders; each reports one byte when its sockets are open, then waits to be killed.
-std::vector<pid_t> start_holders()
+// `sockets` in all: four for each holder, fewer (TCP first) for the last one.
+std::vector<pid_t> start_holders(int processes, int sockets)
 {
     std::vector<pid_t> holders;
-    for (int i = 0; i < kProcesses; ++i) {
+    for (int i = 0; i < processes; ++i) {
+        int const own = std::min(kSocketsPerProcess, sockets - i * kSocketsPerProcess);
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0)
             break;
         pid_t const pid = fork();
         if (pid == 0) {
             bool ok = true;
-            for (int t = 0; t < kTcpPerProcess; ++t)
-                ok = ok && open_socket(SOCK_STREAM);
-            for (int u = 0; u < kUdpPerProcess; ++u)
-                ok = ok && open_socket(SOCK_DGRAM);
+            for (int t = 0; t < kTcpPerProcess && t < own; ++t)
+                ok = ok && open_socket(SOCK_STREAM, t == 0 && i % 4 == 0);
+            for (int u = 0; u < kUdpPerProcess && kTcpPerProcess + u < own; ++u)
+                ok = ok && open_socket(SOCK_DGRAM, false);
             char const answer = ok ? '1' : '0';
             (void)!write(fds[1], &answer, 1);
             for (;;)
@@ -120,29 +135,38 @@ Cost median(std::vector<Cost> costs)
     return result;
 }
 
-} // namespace
+struct Figures {
+    Cost scan, lsof_scan, lsof, ss;
+    bool complete = false;
+};
 
-int main(int argc, char** argv)
+// One size: the holders started, the scans measured round after round, the holders ended.
+Figures run_size(int sockets, int runs, bool with_lsof_scan)
 {
-    int const runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
-    auto const holders = start_holders();
-    if (holders.size() != kProcesses) {
+    int const processes = (sockets + kSocketsPerProcess - 1) / kSocketsPerProcess;
+    Figures figures;
+    auto const holders = start_holders(processes, sockets);
+    if (static_cast<int>(holders.size()) != processes) {
         stop_holders(holders);
-        return 1;
+        return figures;
     }
-
-    // Check once that the scan sees every socket of the holders.
-    std::size_t held = 0;
+    // Check once that the scan sees every socket of the holders, with its owner.
+    std::size_t held = 0, owned = 0;
     auto const tools = pellora::platform::port_tools();
     if (auto entries = pellora::scan_listening_ports(tools)) {
-        held = std::count_if(entries->begin(), entries->end(), [&](pellora::PortEntry const& entry) {
-            return std::find(holders.begin(), holders.end(), static_cast<pid_t>(entry.pid)) != holders.end();
-        });
+        for (auto const& entry : *entries) {
+            if (std::find(holders.begin(), holders.end(), static_cast<pid_t>(entry.pid)) == holders.end())
+                continue;
+            ++held;
+            owned += entry.cwd.has_value() ? 1 : 0;
+        }
     } else {
         std::fprintf(stderr, "%s\n", entries.error().c_str());
     }
-    std::printf("sockets held: %d by %d processes; entries of theirs in a scan: %zu\n",
-        kProcesses * (kTcpPerProcess + kUdpPerProcess), kProcesses, held);
+    std::printf(
+        "\n%d sockets held by %d processes; entries of theirs in a scan: %zu, with their folder: %zu\n",
+        sockets, processes, held, owned);
+    figures.complete = held == static_cast<std::size_t>(sockets) && owned == held;
 
     auto lsof_tools = tools;
     lsof_tools.kernel_sockets = false;
@@ -153,34 +177,52 @@ int main(int argc, char** argv)
         (void)pellora::platform::run_tool(tools.lsof, { "-i", "UDP", "-P", "-n" });
     };
     auto const ss_once = [&] { (void)pellora::platform::run_tool("/usr/bin/ss", { "-ltnupH" }); };
-    // Rounds interleave the three, so a busy moment of the machine weighs on all of them alike.
+    // Rounds interleave the tools, so a busy moment of the machine weighs on all of them alike.
     scan_once();
-    lsof_scan_once();
-    lsof_once();
     ss_once();
     std::vector<Cost> scans, lsof_scans, lsofs, sss;
     for (int i = 0; i < runs; ++i) {
         scans.push_back(measure(scan_once));
-        lsof_scans.push_back(measure(lsof_scan_once));
-        lsofs.push_back(measure(lsof_once));
+        if (with_lsof_scan) {
+            lsof_scans.push_back(measure(lsof_scan_once));
+            lsofs.push_back(measure(lsof_once));
+        }
         sss.push_back(measure(ss_once));
     }
-    auto const scan = median(scans), lsof_scan = median(lsof_scans), lsof = median(lsofs), ss = median(sss);
     stop_holders(holders);
+    figures.scan = median(scans);
+    figures.ss = median(sss);
+    if (with_lsof_scan) {
+        figures.lsof_scan = median(lsof_scans);
+        figures.lsof = median(lsofs);
+    }
 
     std::printf("median of %d runs                                                wall ms    cpu ms\n", runs);
     auto row = [](char const* name, Cost const& cost) {
         std::printf("  %-66s %8.2f  %8.2f\n", name, cost.wall_ms, cost.cpu_ms);
     };
-    row("scan_ports (kernel socket table, one process read per entry)", scan);
-    row("scan_ports through lsof (the fallback)", lsof_scan);
-    row("lsof -iTCP -sTCP:LISTEN -P -n + lsof -i UDP -P -n, output read only", lsof);
-    row("ss -ltnupH (the floor on Linux)", ss);
-    std::printf(
-        "  ratios, wall (cpu): scan_ports / ss %.2f (%.2f), scan_ports through lsof / ss %.2f (%.2f), "
-        "lsof pair / ss %.2f (%.2f)\n",
-        scan.wall_ms / ss.wall_ms, scan.cpu_ms / ss.cpu_ms, lsof_scan.wall_ms / ss.wall_ms,
-        lsof_scan.cpu_ms / ss.cpu_ms, lsof.wall_ms / ss.wall_ms, lsof.cpu_ms / ss.cpu_ms);
-    std::printf("  goal scan_ports <= 1.5 x ss: %s\n", scan.wall_ms <= 1.5 * ss.wall_ms ? "met" : "not met");
-    return held == static_cast<std::size_t>(kProcesses * (kTcpPerProcess + kUdpPerProcess)) ? 0 : 1;
+    row("scan_ports with owners (kernel socket table)", figures.scan);
+    if (with_lsof_scan) {
+        row("scan_ports through lsof (the fallback)", figures.lsof_scan);
+        row("lsof -iTCP -sTCP:LISTEN -P -n + lsof -i UDP -P -n, output read only", figures.lsof);
+    }
+    row("ss -ltnupH (the floor on Linux)", figures.ss);
+    std::printf("  scan_ports / ss: wall %.2f, cpu %.2f\n", figures.scan.wall_ms / figures.ss.wall_ms,
+        figures.scan.cpu_ms / figures.ss.cpu_ms);
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int const runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
+    bool complete = true, met = true;
+    for (int const sockets : { 50, 500, 3000 }) {
+        auto const figures = run_size(sockets, runs, sockets == 50);
+        complete = complete && figures.complete;
+        met = met && figures.scan.wall_ms <= 1.5 * figures.ss.wall_ms;
+    }
+    std::printf("\ngoal scan_ports <= 1.5 x ss at every size: %s\n", met ? "met" : "not met");
+    return complete ? 0 : 1;
 }

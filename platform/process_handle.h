@@ -1,7 +1,9 @@
 // platform/process_handle.h: holding on to one process, so a signal reaches it or no one.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <span>
 
 #include "platform/expected.h"
 #include "platform/process_signal.h"
@@ -22,6 +24,13 @@ public:
     // Sends the signal to the process. Fails with the system's error: ESRCH when it has ended, EPERM when
     // the system refuses (another user's).
     [[nodiscard]] Expected<void> send(Signal signal) const;
+    // Whether the process has ended (a process that ended but was not yet collected by its parent has).
+    [[nodiscard]] bool ended() const;
+
+    // Waits until every one of the processes has ended, or until `bound` has passed: woken by the system
+    // as each one ends, never by polling. Answers whether all of them ended.
+    [[nodiscard]] static bool wait_for_end(
+        std::span<ProcessHandle const> processes, std::chrono::milliseconds bound);
 
 private:
     ProcessHandle(std::uint32_t pid, UniqueFd fd)

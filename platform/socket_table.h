@@ -22,6 +22,11 @@ struct HeldSocket {
     // True for a socket no visible process holds whose owner is another user: the system shows it but not
     // its process, which this user may not look at (nor signal).
     bool other_user = false;
+    // The kernel's number of the socket (Linux), 0 where the system does not tell it.
+    std::uint64_t inode = 0;
+    // For a listening TCP socket: its established connections, counted from the same socket table (those
+    // accepted and those waiting to be); 0 for UDP, and where the system does not tell.
+    std::uint32_t connections = 0;
 
     bool operator==(HeldSocket const&) const = default;
 };
@@ -39,5 +44,10 @@ struct HeldSocket {
 // as the one that held the port does not count. Fails with the system's error when the socket table or
 // the process's descriptors cannot be read (no such process: ESRCH).
 [[nodiscard]] Expected<bool> process_holds_port(std::uint32_t pid, std::uint16_t port);
+
+// The ports on which anything listens now (a listening TCP socket or an unconnected, bound UDP socket, of
+// any user, IPv4 or IPv6), ascending, each once: the socket table alone, no process is looked at. Fails
+// with the system's error when the table cannot be read.
+[[nodiscard]] Expected<std::vector<std::uint16_t>> listening_ports();
 
 } // namespace pellora::platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <dirent.h>
@@ -30,6 +31,7 @@ namespace {
 
 // The kernel's socket states (include/net/tcp_states.h): a listening TCP socket, and a UDP socket that is
 // not connected to a peer.
+constexpr unsigned kTcpEstablished = 1;
 constexpr unsigned kTcpListen = 10;
 constexpr unsigned kUnconnected = 7;
 
@@ -38,11 +40,58 @@ struct KernelSocket {
     std::uint16_t port;
     std::uint64_t inode;
     std::uint32_t uid; // the socket's owner
+    std::uint8_t family = AF_INET;
+    std::array<std::uint32_t, 4> address {}; // the local address, as the kernel gives it
 };
+
+// The local ends of the established TCP connections, counted by family, address and port.
+struct ConnectionEnd {
+    std::uint8_t family;
+    std::array<std::uint32_t, 4> address;
+    std::uint16_t port;
+
+    bool operator==(ConnectionEnd const&) const = default;
+};
+
+struct ConnectionEndHash {
+    std::size_t operator()(ConnectionEnd const& end) const
+    {
+        std::size_t hash = end.family * 65537u + end.port;
+        for (auto word : end.address)
+            hash = hash * 1000003u ^ word;
+        return hash;
+    }
+};
+
+using ConnectionCounts = std::unordered_map<ConnectionEnd, std::uint32_t, ConnectionEndHash>;
+
+bool is_any_address(std::array<std::uint32_t, 4> const& address)
+{
+    return std::all_of(address.begin(), address.end(), [](std::uint32_t word) { return word == 0; });
+}
+
+// How many established connections came in through a listening socket: those whose local end is the
+// listener's port and address (any address, for a listener on all of them) in the same family. The
+// kernel never gives a connecting socket a port that a bound socket holds, so these are the listener's.
+std::uint32_t connections_of(KernelSocket const& listener, ConnectionCounts const& counts)
+{
+    if (listener.protocol != SocketProtocol::Tcp)
+        return 0;
+    if (!is_any_address(listener.address)) {
+        auto found = counts.find({ listener.family, listener.address, listener.port });
+        return found == counts.end() ? 0 : found->second;
+    }
+    std::uint32_t total = 0;
+    for (auto const& [end, count] : counts) {
+        if (end.family == listener.family && end.port == listener.port)
+            total += count;
+    }
+    return total;
+}
 
 // One dump of the sock_diag table: the sockets of a family and protocol in the given states.
 std::error_code dump_sockets(int netlink, std::uint8_t family, SocketProtocol protocol, std::uint32_t states,
-    std::vector<KernelSocket>& out)
+    std::vector<KernelSocket>& out, ConnectionCounts* connections)
 {
     struct {
         nlmsghdr header;
@@ -80,15 +129,24 @@ std::error_code dump_sockets(int netlink, std::uint8_t family, SocketProtocol pr
                 continue;
             auto const* socket = static_cast<inet_diag_msg const*>(NLMSG_DATA(header));
             auto const port = ntohs(socket->id.idiag_sport);
+            std::array<std::uint32_t, 4> address {};
+            std::copy(std::begin(socket->id.idiag_src), std::end(socket->id.idiag_src), address.begin());
+            if (protocol == SocketProtocol::Tcp && socket->idiag_state == kTcpEstablished) {
+                if (connections)
+                    ++(*connections)[{ family, address, port }];
+                continue;
+            }
             // A UDP socket with a peer port is connected: it answers one peer, it does not listen.
             if (port == 0 || (protocol == SocketProtocol::Udp && socket->id.idiag_dport != 0))
                 continue;
-            out.push_back({ protocol, port, socket->idiag_inode, socket->idiag_uid });
+            out.push_back({ protocol, port, socket->idiag_inode, socket->idiag_uid, family, address });
         }
     }
 }
 
-std::error_code kernel_sockets(std::vector<KernelSocket>& out)
+// The listening sockets; with `connections`, the established connections' local ends are counted too, in
+// the same dumps.
+std::error_code kernel_sockets(std::vector<KernelSocket>& out, ConnectionCounts* connections = nullptr)
 {
     auto const opened = open_socket(AF_NETLINK, SOCK_DGRAM, NETLINK_SOCK_DIAG);
     if (!opened)
@@ -99,14 +157,16 @@ std::error_code kernel_sockets(std::vector<KernelSocket>& out)
         SocketProtocol protocol;
         std::uint32_t states;
     };
+    auto const tcp_states = (1u << kTcpListen) | (connections ? 1u << kTcpEstablished : 0u);
     Query const queries[] = {
-        { AF_INET, SocketProtocol::Tcp, 1u << kTcpListen },
-        { AF_INET6, SocketProtocol::Tcp, 1u << kTcpListen },
+        { AF_INET, SocketProtocol::Tcp, tcp_states },
+        { AF_INET6, SocketProtocol::Tcp, tcp_states },
         { AF_INET, SocketProtocol::Udp, 1u << kUnconnected },
         { AF_INET6, SocketProtocol::Udp, 1u << kUnconnected },
     };
     for (auto const& query : queries) {
-        if (auto error = dump_sockets(netlink.get(), query.family, query.protocol, query.states, out))
+        if (auto error
+            = dump_sockets(netlink.get(), query.family, query.protocol, query.states, out, connections))
             return error;
     }
     return {};
@@ -208,8 +268,12 @@ private:
 Expected<std::vector<HeldSocket>> list_held_sockets()
 {
     std::vector<KernelSocket> sockets;
-    if (auto error = kernel_sockets(sockets))
+    ConnectionCounts counts;
+    if (auto error = kernel_sockets(sockets, &counts))
         return tl::unexpected(error);
+    std::vector<std::uint32_t> connections(sockets.size());
+    for (std::size_t i = 0; i < sockets.size(); ++i)
+        connections[i] = connections_of(sockets[i], counts);
     std::vector<HeldSocket> out;
     std::unordered_map<std::uint64_t, std::size_t> by_inode;
     for (std::size_t i = 0; i < sockets.size(); ++i)
@@ -246,7 +310,8 @@ Expected<std::vector<HeldSocket>> list_held_sockets()
         auto const& user = users.of(owner.st_uid);
         for (auto const index : found) {
             held[index] = true;
-            out.push_back({ sockets[index].protocol, sockets[index].port, pid, name, user });
+            out.push_back({ sockets[index].protocol, sockets[index].port, pid, name, user, false,
+                sockets[index].inode, connections[index] });
         }
     }
     // What no visible process holds: another user's (their processes' descriptors cannot be looked at),
@@ -257,7 +322,7 @@ Expected<std::vector<HeldSocket>> list_held_sockets()
             continue;
         bool const others = sockets[i].uid != own;
         out.push_back({ sockets[i].protocol, sockets[i].port, 0, {},
-            others ? users.of(sockets[i].uid) : std::string(), others });
+            others ? users.of(sockets[i].uid) : std::string(), others, sockets[i].inode, connections[i] });
     }
     return out;
 }
@@ -278,6 +343,19 @@ Expected<bool> process_holds_port(std::uint32_t pid, std::uint16_t port)
             return true;
     }
     return false;
+}
+
+Expected<std::vector<std::uint16_t>> listening_ports()
+{
+    std::vector<KernelSocket> sockets;
+    if (auto error = kernel_sockets(sockets))
+        return tl::unexpected(error);
+    std::vector<std::uint16_t> out;
+    for (auto const& socket : sockets)
+        out.push_back(socket.port);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
 }
 
 } // namespace pellora::platform

@@ -134,4 +134,18 @@ Expected<bool> process_holds_port(std::uint32_t pid, std::uint16_t port)
     return false;
 }
 
+// The sockets of the processes this user may look at: the system shows no others' here.
+Expected<std::vector<std::uint16_t>> listening_ports()
+{
+    auto sockets = list_held_sockets();
+    if (!sockets)
+        return tl::unexpected(sockets.error());
+    std::vector<std::uint16_t> out;
+    for (auto const& socket : *sockets)
+        out.push_back(socket.port);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
 } // namespace pellora::platform

@@ -4,6 +4,7 @@
 #include "core/bridge/commands/links.h"
 #include "core/bridge/commands/managed.h"
 #include "core/bridge/commands/profile.h"
+#include "core/bridge/commands/rename.h"
 #include "core/discovery/delete_source_profiles.h"
 #include "core/discovery/source_profiles.h"
 #include "core/links/link_handler.h"
@@ -14,10 +15,10 @@
 #include "core/managed/profile_library.h"
 #include "core/ports/check_port_available.h"
 #include "core/ports/kill_port.h"
+#include "core/ports/listening_ports.h"
 #include "core/ports/scan_listening_ports.h"
 #include "core/profile/metadata_file.h"
 #include "core/profile/scanner.h"
-#include "core/bridge/commands/rename.h"
 
 namespace pellora {
 
@@ -138,14 +139,16 @@ std::vector<CommandSpec> make_table()
             named<Text>("requestId")),
         command("cancel_profile_size", Main, commands::cancel_profile_size, named<Text>("requestId")),
 
-        // The port manager (core/ports).
+        // The port manager (core/ports). A kill waits a few seconds for the processes to end: on a worker,
+        // so the window is not held.
         command("scan_ports", Worker, [](Context& c) { return scan_listening_ports(c.port_tools); }),
+        command("listening_ports", Worker, [](Context& c) { return list_listening_ports(c.port_tools); }),
         command(
-            "kill_port", Main,
+            "kill_port", Worker,
             [](Context& c, std::uint32_t pid, MaybePort port) { return kill_port(pid, port, c.port_tools); },
             named<U32>("pid"), named<OptionalPort>("port")),
         command(
-            "force_kill_port", Main,
+            "force_kill_port", Worker,
             [](Context& c, std::uint32_t pid, MaybePort port) {
                 return force_kill_port(pid, port, c.port_tools);
             },

@@ -1,16 +1,20 @@
 #include "core/ports/scan_listening_ports.h"
 
 #include <algorithm>
-#include <set>
+#include <map>
+#include <optional>
 #include <tuple>
 #include <unistd.h>
+#include <unordered_map>
 #include <utility>
 
 #include "core/log.h"
+#include "core/ports/control_group.h"
 #include "core/ports/lsof_parser.h"
 #include "core/ports/netstat_parser.h"
 #include "core/ports/process_command.h"
 #include "core/text.h"
+#include "platform/process_place.h"
 #include "platform/run_tool.h"
 #include "platform/socket_table.h"
 
@@ -21,23 +25,54 @@ namespace {
 std::vector<std::string> const kLsofTcpArgs = { "-iTCP", "-P", "-n", "-sTCP:LISTEN" };
 std::vector<std::string> const kLsofUdpArgs = { "-i", "UDP", "-P", "-n" };
 
+// Who a process works for: its working folder and what its control groups say, read once per process.
+struct Owner {
+    std::optional<std::string> cwd;
+    ControlGroupOwner group;
+};
+
+Owner owner_of(std::uint32_t pid)
+{
+    auto const place = platform::process_place(pid);
+    Owner owner;
+    if (place.working_folder)
+        owner.cwd = lossy_utf8(*place.working_folder);
+    if (place.control_groups)
+        owner.group = control_group_owner(*place.control_groups);
+    return owner;
+}
+
 class EntryList {
 public:
+    // `connections`: the socket's established connections, where the system tells them (TCP).
     void add_socket(std::uint16_t port, char const* protocol, std::uint32_t pid, std::string process_name,
-        std::string user)
+        std::string user, std::optional<std::uint32_t> connections = std::nullopt)
     {
-        if (!m_seen.emplace(port, pid, std::string()).second)
+        auto [seen, added] = m_seen.emplace(std::tuple(port, pid, std::string()), m_entries.size());
+        if (!added) {
+            // The IPv6 twin of a socket already listed: its connections belong to the same entry.
+            auto& entry = m_entries[seen->second];
+            if (connections && entry.protocol == protocol)
+                entry.connections = entry.connections.value_or(0) + *connections;
             return;
+        }
         auto command = get_process_command(pid).value_or(process_name);
         bool const is_pellora = pid == static_cast<std::uint32_t>(::getpid());
-        m_entries.push_back({ port, protocol, pid, std::move(process_name), std::move(command),
-            std::move(user), false, is_pellora });
+        PortEntry entry { port, protocol, pid, std::move(process_name), std::move(command), std::move(user),
+            false, is_pellora };
+        auto const& owner = owner_for(pid);
+        entry.cwd = owner.cwd;
+        entry.service = owner.group.service;
+        entry.service_manager = owner.group.service_manager;
+        entry.container = owner.group.container;
+        entry.connections = connections;
+        m_entries.push_back(std::move(entry));
     }
 
     // A socket the system shows without its process, because the process is another user's.
     void add_other_users(std::uint16_t port, char const* protocol, std::string user)
     {
-        if (m_seen.emplace(port, 0, user).second)
+        if (m_seen.emplace(std::tuple(port, 0, user), m_entries.size()).second)
             m_entries.push_back({ port, protocol, 0, "unknown", {}, std::move(user), true, false });
     }
 
@@ -48,7 +83,7 @@ public:
 
     void add_unknown_tcp(std::uint16_t port)
     {
-        if (m_seen.emplace(port, 0, std::string()).second)
+        if (m_seen.emplace(std::tuple(port, 0, std::string()), m_entries.size()).second)
             m_entries.push_back({ port, "TCP", 0, "unknown", {}, {} });
     }
 
@@ -67,11 +102,20 @@ public:
     }
 
 private:
+    Owner const& owner_for(std::uint32_t pid)
+    {
+        auto found = m_owners.find(pid);
+        if (found == m_owners.end())
+            found = m_owners.emplace(pid, owner_of(pid)).first;
+        return found->second;
+    }
+
     // One (port, pid) pair is listed once, whichever pass finds it first (IPv4 and IPv6 sockets of one
     // process, or a netstat tcp4 and tcp6 line, give one entry); sockets without their process, once per
-    // port and owner.
-    std::set<std::tuple<std::uint16_t, std::uint32_t, std::string>> m_seen;
+    // port and owner. Each maps to its entry's index.
+    std::map<std::tuple<std::uint16_t, std::uint32_t, std::string>, std::size_t> m_seen;
     std::vector<PortEntry> m_entries;
+    std::unordered_map<std::uint32_t, Owner> m_owners;
 };
 
 // The same three passes over the kernel's table: held TCP sockets; when none of them has a visible
@@ -84,8 +128,8 @@ std::vector<PortEntry> entries_of(std::vector<platform::HeldSocket>& sockets)
     EntryList entries;
     for (auto& socket : sockets) {
         if (socket.protocol == SocketProtocol::Tcp && socket.pid != 0)
-            entries.add_socket(
-                socket.port, "TCP", socket.pid, lossy_utf8(socket.process_name), lossy_utf8(socket.user));
+            entries.add_socket(socket.port, "TCP", socket.pid, lossy_utf8(socket.process_name),
+                lossy_utf8(socket.user), socket.connections);
     }
     for (auto const& socket : sockets) {
         if (socket.protocol == SocketProtocol::Tcp && socket.other_user)

@@ -115,8 +115,8 @@ Result<RenameOutcome> rename_batch(fs::path const& folder, std::vector<RenameReq
         return fail("The last rename was cut short; undo it before renaming again");
     auto opened = platform::open_folder(AT_FDCWD, folder.c_str());
     if (!opened)
-        return fail("Cannot open " + path_text(folder) + ": " + error_text(opened.error()));
-    auto const& fd = *opened;
+        return fail("Cannot open " + path_text(folder) + ": " + errno_text(opened.error().value()));
+    auto const fd = std::move(*opened);
     std::erase_if(requests, [](RenameRequest const& r) { return r.from == r.to; });
     RenameOutcome outcome;
     outcome.total = requests.size();
@@ -197,11 +197,11 @@ Result<UndoOutcome> undo_last_rename(fs::path const& journal_file, RenameProgres
     auto const& journal = **read;
     auto opened = platform::open_folder(AT_FDCWD, journal.folder.c_str());
     if (!opened) {
-        if (opened.error() == std::errc::no_such_file_or_directory)
+        if (opened.error().value() == ENOENT)
             return fail("The folder " + journal.folder + " is no longer there; nothing was undone");
-        return fail("Cannot open " + journal.folder + ": " + error_text(opened.error()));
+        return fail("Cannot open " + journal.folder + ": " + errno_text(opened.error().value()));
     }
-    auto const& fd = *opened;
+    auto const fd = std::move(*opened);
     auto const identity = platform::identify(fd.get());
     if (!identity || identity_text(identity->device, identity->inode) != journal.folder_id)
         return fail(

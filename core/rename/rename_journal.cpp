@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/files/whole_file.h"
 #include "core/json_reader.h"
 #include "core/text.h"
-#include "core/files/whole_file.h"
 
 namespace pellora {
 

@@ -46,10 +46,11 @@ struct OpenedFolder {
 
 Result<OpenedFolder> open_and_list(fs::path const& folder)
 {
-    auto fd = platform::open_folder(AT_FDCWD, folder.c_str());
-    if (!fd)
-        return fail("Cannot open " + path_text(folder) + ": " + error_text(fd.error()));
-    auto entries = list_folder(fd->get());
+    auto opened = platform::open_folder(AT_FDCWD, folder.c_str());
+    if (!opened)
+        return fail("Cannot open " + path_text(folder) + ": " + errno_text(opened.error().value()));
+    auto fd = std::move(*opened);
+    auto entries = list_folder(fd.get());
     if (!entries)
         return fail("Cannot read " + path_text(folder) + ": " + entries.error());
     if (entries->size() > kMaxRenameEntries)

@@ -22,6 +22,10 @@ std::span<ShellCommand const> shell_commands()
         { "shell.clipboard_text", ClipboardText,
             { { "secrets", ArgType::OptionalBoolean, PathCheck::None, &shape_of<std::optional<bool>> } },
             &shape_of<ClipboardReading> },
+        { "shell.notify", Notify,
+            { { "title", ArgType::Text, PathCheck::None, text },
+                { "body", ArgType::Text, PathCheck::None, text } },
+            &shape_of<std::nullptr_t> },
         { "shell.open_url", OpenUrl, { { "url", ArgType::Text, PathCheck::None, text } },
             &shape_of<std::nullptr_t> },
     };

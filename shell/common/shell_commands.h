@@ -46,6 +46,7 @@ enum class ShellService {
     // What the clipboard holds: {"text": text or null, "secret"}, a copy marked secret's text only with
     // `secrets` true
     ClipboardText,
+    Notify, // a desktop notification with the title `title` and the body `body`: null
     OpenUrl, // hands `url`, a web, mail or telephone address, to the system's default handler: null
 };
 

@@ -7,6 +7,7 @@
 #include "shell/common/app_identity.h"
 #include "shell/common/navigation_rules.h"
 #include "shell/common/shell_commands.h"
+#include "shell/linux/desktop_notifications.h"
 #include "shell/linux/gobject_ptr.h"
 
 namespace pellora::gtk {
@@ -102,6 +103,11 @@ void ShellServices::call(std::string const& name, json const& args, ServiceDone 
             secrets, [done = std::move(done)](ClipboardText const& seen) { done(clipboard_json(seen)); });
         return;
     }
+    case ShellService::Notify:
+        send_desktop_notification(std::get<std::string>(values.at(0)), std::get<std::string>(values.at(1)),
+            [done = std::move(done)](
+                Result<void> sent) { done(sent ? Result<json>(nullptr) : fail(sent.error())); });
+        return;
     case ShellService::OpenUrl: {
         auto opened = open_external(std::get<std::string>(values.at(0)));
         done(opened ? Result<json>(nullptr) : fail(opened.error()));

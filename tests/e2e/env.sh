@@ -29,3 +29,4 @@ export PELLORA_E2E_OUT=${PELLORA_E2E_OUT:-$e2e_dir/out}
 mkdir -p "$PELLORA_E2E_OUT"
 # The program the clipboard tests hold the clipboard with (several targets at once, a secret's hint).
 export PELLORA_E2E_CLIPBOARD_OWNER=${PELLORA_E2E_CLIPBOARD_OWNER:-$e2e_root/build/tests/clipboard_owner}
+export PELLORA_E2E_NOTIFICATION_LISTENER=${PELLORA_E2E_NOTIFICATION_LISTENER:-$e2e_root/build/tests/notification_listener}

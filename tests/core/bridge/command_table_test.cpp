@@ -374,9 +374,12 @@ std::map<std::string_view, Case> const& cases()
                 auto const found = std::find_if(entries->begin(), entries->end(),
                     [&](json const& entry) { return entry["pid"] == listener.pid(); });
                 ASSERT_NE(found, entries->end()) << entries->dump();
+                // A listener of this user's own: the folder it works in and its connections follow; it is
+                // in no service or container here.
                 EXPECT_EQ(members(*found),
                     (Names { "port", "protocol", "pid", "process_name", "command", "user", "other_user",
-                        "is_pellora" }));
+                        "is_pellora", "cwd", "connections" }));
+                EXPECT_EQ((*found)["connections"], 0);
                 EXPECT_EQ((*found)["other_user"], false);
                 EXPECT_EQ((*found)["is_pellora"], false);
                 EXPECT_EQ((*found)["port"], listener.ports()[0]);
@@ -392,8 +395,16 @@ std::map<std::string_view, Case> const& cases()
                     "Process " + std::to_string(listener.pid()) + " no longer listens on port "
                         + std::to_string(other) + "; scan the ports again");
                 ASSERT_EQ(answer(w.run({ { "pid", listener.upid() }, { "port", listener.ports()[0] } })),
-                    json(nullptr));
+                    json({ { "ended", true }, { "signalled", 1 }, { "still_running", json::array() } }));
                 EXPECT_EQ(listener.wait_for_end(), SIGTERM);
+            } },
+        { "listening_ports",
+            [](World& w) {
+                test::ListenerChild listener({ { .protocol = test::SocketSpec::Tcp } });
+                ASSERT_EQ(listener.ports().size(), 1u);
+                auto ports = w.run();
+                ASSERT_TRUE(ports) << ports.error();
+                EXPECT_NE(std::find(ports->begin(), ports->end(), json(listener.ports()[0])), ports->end());
             } },
         { "force_kill_port",
             [](World& w) {
@@ -401,7 +412,7 @@ std::map<std::string_view, Case> const& cases()
                     { { .protocol = test::SocketSpec::Tcp } }, /*ignore_terminate=*/true);
                 ASSERT_EQ(stubborn.ports().size(), 1u);
                 ASSERT_EQ(answer(w.run({ { "pid", stubborn.upid() }, { "port", stubborn.ports()[0] } })),
-                    json(nullptr));
+                    json({ { "ended", true }, { "signalled", 1 }, { "still_running", json::array() } }));
                 EXPECT_EQ(stubborn.wait_for_end(), SIGKILL);
             } },
         { "check_port_available",
@@ -644,6 +655,8 @@ std::pair<json, std::string> mistyped(ArgType type)
         return { 0, "a port number from 1 to 65535" };
     case ArgType::OptionalPort:
         return { "80", "a port number from 1 to 65535 or null" };
+    case ArgType::OptionalBoolean:
+        return { "yes", "true, false or null" };
     case ArgType::Object:
         return { "a", "an object" };
     case ArgType::Metadata: {
@@ -689,7 +702,7 @@ TEST_P(CommandRow, DoesItsWorkAndRefusesEachMissingOrMistypedArgumentByName)
     for (auto const& arg : row.args) {
         std::string const key(arg.key);
         SCOPED_TRACE(key);
-        if (arg.type != ArgType::OptionalText && arg.type != ArgType::OptionalPort) {
+        if (!is_optional(arg.type)) {
             auto without = sent;
             without.erase(key);
             EXPECT_EQ(outcome(world.call(row.name, without)), prefix + "missing required key " + key);

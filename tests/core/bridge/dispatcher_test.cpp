@@ -95,13 +95,13 @@ TEST(CommandTable, NamesEachCommandOnceWithItsThread)
             workers.insert(spec.name);
     }
     EXPECT_EQ(names.size(), command_table().size());
-    // Work that reads many folders, copies or deletes a profile, or lists and renames a folder's files
-    // never holds the window.
+    // Work that reads many folders, copies or deletes a profile, lists and renames a folder's files, or
+    // waits for ended processes never holds the window.
     EXPECT_EQ(workers,
         (std::set<std::string_view> { "list_all_source_profiles", "list_profile_settings", "scan_ports",
-            "measure_profile_size", "open_url", "clone_profile", "check_running_profiles", "delete_profile",
-            "delete_source_profiles", "deletion_refusals", "rename_list_folder", "rename_list_files",
-            "rename_files", "undo_rename" }));
+            "listening_ports", "kill_port", "force_kill_port", "measure_profile_size", "open_url",
+            "clone_profile", "check_running_profiles", "delete_profile", "delete_source_profiles",
+            "deletion_refusals", "rename_list_folder", "rename_list_files", "rename_files", "undo_rename" }));
 }
 
 TEST(CommandTable, DeleteProfileTakesIdAndLaunchProfileTakesProfileId)

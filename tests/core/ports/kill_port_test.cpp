@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -11,8 +12,10 @@
 #include "core/ports/scan_listening_ports.h"
 #include "core/ports/validate_killable_pid.h"
 #include "platform/cloexec.h"
+#include "platform/process_table.h"
 #include "tests/core/ports/fake_port_tools.h"
 #include "tests/core/ports/listener_child.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
 namespace pellora {
@@ -28,12 +31,31 @@ std::string lsof_tcp_line(std::uint32_t pid, std::uint16_t port)
         + " (LISTEN)\n";
 }
 
-// The error text of a kill, or "ok".
-template <class Kill>
-std::string outcome(Kill kill, std::uint32_t pid, platform::PortTools const& tools = platform::port_tools())
+// What a kill answered: "ok" when everything it asked to end has ended, the processes still running
+// ("still running: 4242 (listener, listening)"), or the error text.
+std::string said(Result<KillOutcome> const& result)
 {
-    auto result = kill(pid, std::nullopt, tools);
-    return result ? "ok" : result.error();
+    if (!result)
+        return result.error();
+    if (result->ended)
+        return "ok";
+    std::string text = "still running:";
+    for (auto const& process : result->still_running) {
+        text += " " + std::to_string(process.pid);
+        if (process.listener)
+            text += process.listening ? " (listener, listening)" : " (listener)";
+    }
+    return text;
+}
+
+// A wait for a process that is known to ignore the terminate signal: it will not end however long it is.
+constexpr std::chrono::milliseconds kShortWait { 200 };
+
+template <class Kill>
+std::string outcome(Kill kill, std::uint32_t pid, platform::PortTools const& tools = platform::port_tools(),
+    std::chrono::milliseconds wait = kTerminateWait)
+{
+    return said(kill(pid, std::nullopt, tools, wait));
 }
 
 TEST(KillPort, EndsTheProcessBehindAPort)
@@ -49,7 +71,9 @@ TEST(KillPort, ForceKillEndsAProcessThatIgnoresTheTerminateSignal)
     // It holds only a UDP socket: UDP entries count as listening ports too.
     test::ListenerChild stubborn({ { .protocol = SocketSpec::Udp } }, /*ignore_terminate=*/true);
     ASSERT_EQ(stubborn.ports().size(), 1u);
-    EXPECT_EQ(outcome(kill_port, stubborn.upid()), "ok");
+    // Without the row's port the kill cannot tell whether it still listens there, only that it runs.
+    EXPECT_EQ(outcome(kill_port, stubborn.upid(), platform::port_tools(), kShortWait),
+        "still running: " + std::to_string(stubborn.pid()) + " (listener)");
     EXPECT_TRUE(stubborn.still_running());
     EXPECT_EQ(outcome(force_kill_port, stubborn.upid()), "ok");
     EXPECT_EQ(stubborn.wait_for_end(), SIGKILL);
@@ -116,11 +140,80 @@ TEST(KillPort, AProcessOfAnotherUserCannotBeSignalled)
     EXPECT_TRUE(root_listener.still_running());
 }
 
-// The error text of a kill given the row's port, or "ok".
-template <class Kill> std::string outcome_on_port(Kill kill, std::uint32_t pid, std::uint16_t port)
+// What a kill given the row's port answered, as said() tells it.
+template <class Kill>
+std::string outcome_on_port(
+    Kill kill, std::uint32_t pid, std::uint16_t port, std::chrono::milliseconds wait = kTerminateWait)
 {
-    auto result = kill(pid, port, platform::port_tools());
-    return result ? "ok" : result.error();
+    return said(kill(pid, port, platform::port_tools(), wait));
+}
+
+// Whether the process that had this start time is gone: no process has its number now, or another one
+// does (the number was given again).
+bool gone(pid_t pid, std::optional<std::chrono::system_clock::time_point> started)
+{
+    return platform::process_start_time(static_cast<std::uint32_t>(pid)) != started;
+}
+
+TEST(KillPortTree, EndsAListenerAndTheListeningChildrenItStartedInOneKill)
+{
+    test::ListenerChild parent({ { .protocol = SocketSpec::Tcp } }, false, { .listening_children = 2 });
+    ASSERT_EQ(parent.ports().size(), 1u);
+    ASSERT_EQ(parent.children().size(), 2u);
+    std::vector<std::optional<std::chrono::system_clock::time_point>> started;
+    for (auto const& child : parent.children()) {
+        started.push_back(platform::process_start_time(static_cast<std::uint32_t>(child.pid)));
+        ASSERT_TRUE(started.back());
+    }
+    auto const result = kill_port(parent.upid(), parent.ports()[0], platform::port_tools());
+    ASSERT_TRUE(result) << result.error();
+    EXPECT_TRUE(result->ended);
+    EXPECT_EQ(result->signalled, 3u);
+    EXPECT_EQ(result->still_running, std::vector<StillRunning> {});
+    EXPECT_EQ(parent.wait_for_end(), SIGTERM);
+    for (std::size_t i = 0; i < parent.children().size(); ++i)
+        EXPECT_TRUE(gone(parent.children()[i].pid, started[i])) << parent.children()[i].pid;
+
+    // Nothing of the tree listens any more.
+    auto const entries = scan_listening_ports(platform::port_tools());
+    ASSERT_TRUE(entries);
+    for (auto const& entry : *entries) {
+        for (auto const& child : parent.children())
+            EXPECT_NE(entry.pid, static_cast<std::uint32_t>(child.pid));
+    }
+}
+
+TEST(KillPortTree, SaysWhatIgnoredTheTerminateSignalAndForceKillEndsTheTree)
+{
+    // The children inherit the listener's ignoring of the terminate signal.
+    test::ListenerChild stubborn({ { .protocol = SocketSpec::Tcp } }, true, { .listening_children = 2 });
+    ASSERT_EQ(stubborn.children().size(), 2u);
+    auto const pid = stubborn.upid();
+    auto const port = stubborn.ports()[0];
+    auto const asked = kill_port(pid, port, platform::port_tools(), kShortWait);
+    ASSERT_TRUE(asked) << asked.error();
+    EXPECT_FALSE(asked->ended);
+    EXPECT_EQ(asked->signalled, 3u);
+    ASSERT_EQ(asked->still_running.size(), 3u);
+    // The listener comes first, still listening on the row's port, with its name.
+    auto const comm = test::read_file("/proc/self/comm");
+    EXPECT_EQ(asked->still_running[0],
+        (StillRunning { pid, comm.substr(0, comm.find('\n')), /*listener=*/true, /*listening=*/true }));
+    std::vector<std::uint32_t> children;
+    for (std::size_t i = 1; i < asked->still_running.size(); ++i) {
+        EXPECT_FALSE(asked->still_running[i].listener);
+        children.push_back(asked->still_running[i].pid);
+    }
+    std::sort(children.begin(), children.end());
+    std::vector<std::uint32_t> expected;
+    for (auto const& child : stubborn.children())
+        expected.push_back(static_cast<std::uint32_t>(child.pid));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(children, expected);
+    EXPECT_TRUE(stubborn.still_running());
+
+    EXPECT_EQ(outcome_on_port(force_kill_port, pid, port), "ok");
+    EXPECT_EQ(stubborn.wait_for_end(), SIGKILL);
 }
 
 TEST(KillPortOfARow, EndsTheProcessThatStillHoldsThePortAtTheSignal)

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <csignal>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sstream>
@@ -17,8 +18,9 @@ namespace pellora::test {
 
 namespace {
 
-// Opens one socket on the port; the bound port, or 0 on failure (the socket is then closed).
-std::uint16_t open_socket(SocketSpec const& spec, std::uint16_t port)
+// Opens one socket on the port; the bound port, or 0 on failure (the socket is then closed). The
+// descriptor is kept in `fd` when one is given.
+std::uint16_t open_socket(SocketSpec const& spec, std::uint16_t port, int* kept = nullptr)
 {
     bool const v6 = spec.family == SocketSpec::IPv6Loopback;
     int const fd = socket(v6 ? AF_INET6 : AF_INET,
@@ -49,15 +51,53 @@ std::uint16_t open_socket(SocketSpec const& spec, std::uint16_t port)
         close(fd);
         return 0;
     }
+    if (kept)
+        *kept = fd;
     return ntohs(v6 ? reinterpret_cast<sockaddr_in6&>(storage).sin6_port
                     : reinterpret_cast<sockaddr_in&>(storage).sin_port);
 }
 
+// Starts a child that closes `inherited`, listens on a port of its own and waits; "pid:port", or "" when
+// it could not.
+std::string start_listening_child(std::vector<int> const& inherited)
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return {};
+    pid_t const pid = fork();
+    if (pid == 0) {
+        for (int fd : inherited)
+            close(fd);
+        close(ends[0]);
+        auto const port = open_socket({}, 0);
+        auto const line = std::to_string(port) + "\n";
+        (void)!write(ends[1], line.data(), line.size());
+        close(ends[1]);
+        for (;;)
+            pause();
+    }
+    close(ends[1]);
+    std::string port;
+    char c;
+    while (read(ends[0], &c, 1) == 1 && c != '\n')
+        port += c;
+    close(ends[0]);
+    if (pid < 0 || port.empty() || port == "0")
+        return {};
+    return std::to_string(pid) + ":" + port;
+}
+
 // In the child: opens every socket and writes "p1 p2 ...\n" (or "failed\n") to the pipe.
-[[noreturn]] void run_child(std::initializer_list<SocketSpec> sockets, bool ignore_terminate, int report)
+[[noreturn]] void run_child(
+    std::initializer_list<SocketSpec> sockets, bool ignore_terminate, ChildOptions const& options, int report)
 {
     if (ignore_terminate)
         signal(SIGTERM, SIG_IGN);
+    if (!options.working_folder.empty() && chdir(options.working_folder.c_str()) != 0) {
+        (void)!write(report, "failed\n", 7);
+        _exit(1);
+    }
+    std::vector<int> fds;
     std::string line;
     std::uint16_t previous = 0;
     for (auto const& spec : sockets) {
@@ -68,8 +108,11 @@ std::uint16_t open_socket(SocketSpec const& spec, std::uint16_t port)
             tries = { 0 };
         std::uint16_t bound = 0;
         for (auto port : tries) {
-            if ((bound = open_socket(spec, port)) != 0)
+            int fd = -1;
+            if ((bound = open_socket(spec, port, &fd)) != 0) {
+                fds.push_back(fd);
                 break;
+            }
         }
         if (bound == 0) {
             line = "failed";
@@ -77,6 +120,17 @@ std::uint16_t open_socket(SocketSpec const& spec, std::uint16_t port)
         }
         line += (line.empty() ? "" : " ") + std::to_string(bound);
         previous = bound;
+    }
+    if (line != "failed") {
+        line += " ;";
+        for (int i = 0; i < options.listening_children; ++i) {
+            auto const child = start_listening_child(fds);
+            if (child.empty()) {
+                line = "failed";
+                break;
+            }
+            line += " " + child;
+        }
     }
     line += "\n";
     (void)!write(report, line.data(), line.size());
@@ -87,7 +141,8 @@ std::uint16_t open_socket(SocketSpec const& spec, std::uint16_t port)
 
 } // namespace
 
-ListenerChild::ListenerChild(std::initializer_list<SocketSpec> sockets, bool ignore_terminate)
+ListenerChild::ListenerChild(
+    std::initializer_list<SocketSpec> sockets, bool ignore_terminate, ChildOptions options)
 {
     auto pipe = platform::open_pipe();
     if (!pipe)
@@ -95,7 +150,7 @@ ListenerChild::ListenerChild(std::initializer_list<SocketSpec> sockets, bool ign
     m_pid = fork();
     if (m_pid == 0) {
         pipe->read.close();
-        run_child(sockets, ignore_terminate, pipe->write.release());
+        run_child(sockets, ignore_terminate, options, pipe->write.release());
     }
     pipe->write.close();
     std::string line;
@@ -105,13 +160,32 @@ ListenerChild::ListenerChild(std::initializer_list<SocketSpec> sockets, bool ign
     if (line == "failed")
         return;
     std::istringstream in(line);
-    unsigned port;
-    while (in >> port)
-        m_ports.push_back(static_cast<std::uint16_t>(port));
+    std::string word;
+    bool children = false;
+    while (in >> word) {
+        if (word == ";") {
+            children = true;
+        } else if (!children) {
+            m_ports.push_back(static_cast<std::uint16_t>(std::stoul(word)));
+        } else {
+            auto const colon = word.find(':');
+            m_children.push_back({ static_cast<pid_t>(std::stol(word.substr(0, colon))),
+                static_cast<std::uint16_t>(std::stoul(word.substr(colon + 1))) });
+        }
+    }
 }
 
 ListenerChild::~ListenerChild()
 {
+    // The started children by their numbers, only while the child that started them still runs: they are
+    // its children then (running or unreaped), so their numbers cannot have gone to other processes.
+    siginfo_t state {};
+    if (m_pid > 0 && !m_reaped
+        && waitid(P_PID, static_cast<id_t>(m_pid), &state, WEXITED | WNOHANG | WNOWAIT) == 0
+        && state.si_pid == 0) {
+        for (auto const& child : m_children)
+            kill(child.pid, SIGKILL);
+    }
     if (m_pid <= 0 || m_reaped)
         return;
     kill(m_pid, SIGKILL);

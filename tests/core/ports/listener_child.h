@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <sys/types.h>
 #include <vector>
 
@@ -19,11 +20,28 @@ struct SocketSpec {
     bool reuse_port = false;
 };
 
+// What else the child does before it reports.
+struct ChildOptions {
+    // The folder it works in (it changes to it first); empty: the test's own.
+    std::string working_folder;
+    // Children of its own it starts, each listening on a TCP port of its own on 127.0.0.1 (the child's
+    // sockets closed in them), and ignoring the terminate signal when the child does.
+    int listening_children = 0;
+};
+
+// One process the child started, with the port it listens on.
+struct GrandChild {
+    pid_t pid = -1;
+    std::uint16_t port = 0;
+};
+
 // Forks a child (same command line as the test) that opens the sockets, reports their ports and then
-// waits for signals, optionally ignoring the terminate signal. Ended with SIGKILL and reaped when it goes.
+// waits for signals, optionally ignoring the terminate signal. Ended with SIGKILL and reaped when it goes;
+// the processes it started are ended with it.
 class ListenerChild {
 public:
-    explicit ListenerChild(std::initializer_list<SocketSpec> sockets, bool ignore_terminate = false);
+    explicit ListenerChild(
+        std::initializer_list<SocketSpec> sockets, bool ignore_terminate = false, ChildOptions options = {});
     ~ListenerChild();
     ListenerChild(ListenerChild const&) = delete;
     ListenerChild& operator=(ListenerChild const&) = delete;
@@ -32,6 +50,8 @@ public:
     [[nodiscard]] std::uint32_t upid() const { return static_cast<std::uint32_t>(m_pid); }
     // The bound ports, one per socket, in order; empty when the child could not open them.
     [[nodiscard]] std::vector<std::uint16_t> const& ports() const { return m_ports; }
+    // The listening children it started (ChildOptions::listening_children), in order.
+    [[nodiscard]] std::vector<GrandChild> const& children() const { return m_children; }
 
     // True while the child has not ended (watched for a moment, so a signal has time to act).
     [[nodiscard]] bool still_running();
@@ -43,6 +63,7 @@ private:
     pid_t m_pid = -1;
     bool m_reaped = false;
     std::vector<std::uint16_t> m_ports;
+    std::vector<GrandChild> m_children;
 };
 
 } // namespace pellora::test

@@ -12,6 +12,8 @@
 namespace pellora {
 namespace {
 
+namespace fs = std::filesystem;
+
 // This test's command line as the process table holds it, arguments joined with blanks.
 std::string own_command_line()
 {
@@ -49,10 +51,13 @@ TEST(ScanListeningPorts, MergesThePassesOncePerPortAndPidSortedByPort)
     ASSERT_TRUE(entries) << entries.error();
     // Without a process to read, the command is the process name. The UDP socket on 3000 belongs to the
     // pid that already has 3000 over TCP, so it adds nothing.
+    // This test's own process stands for Pellora's: it is marked so, and the folder it works in is read
+    // (lsof does not tell the connections).
+    PortEntry own { 3000, "TCP", self, "self", own_command_line(), "me", false, true };
+    own.cwd = fs::current_path().string();
     std::vector<PortEntry> const expected = {
         { 53, "UDP", 5000003, "dnsd", "dnsd", "carl" },
-        // This test's own process stands for Pellora's: it is marked so.
-        { 3000, "TCP", self, "self", own_command_line(), "me", false, true },
+        own,
         { 8080, "TCP", 5000001, "node", "node", "ann" },
         { 8080, "TCP", 5000002, "java", "java", "bob" },
         { 8080, "UDP", 5000003, "dnsd", "dnsd", "carl" },
@@ -137,10 +142,14 @@ TEST(ScanListeningPorts, FindsTheListenersOfRealProcesses)
     auto const comm = test::read_file("/proc/self/comm");
     auto const dev_entries = of(dev.upid());
     ASSERT_EQ(dev_entries.size(), 2u);
-    EXPECT_EQ(dev_entries[dev.ports()[0] < dev.ports()[2] ? 0 : 1],
-        (PortEntry { dev.ports()[0], "TCP", dev.upid(), dev_entries[0].process_name, command, user }));
-    EXPECT_EQ(dev_entries[dev.ports()[0] < dev.ports()[2] ? 1 : 0],
-        (PortEntry { dev.ports()[2], "UDP", dev.upid(), dev_entries[0].process_name, command, user }));
+    // It works in this test's folder; nothing has connected to it yet. The UDP socket has no connections.
+    PortEntry tcp { dev.ports()[0], "TCP", dev.upid(), dev_entries[0].process_name, command, user };
+    tcp.cwd = fs::current_path().string();
+    tcp.connections = 0;
+    PortEntry udp { dev.ports()[2], "UDP", dev.upid(), dev_entries[0].process_name, command, user };
+    udp.cwd = tcp.cwd;
+    EXPECT_EQ(dev_entries[dev.ports()[0] < dev.ports()[2] ? 0 : 1], tcp);
+    EXPECT_EQ(dev_entries[dev.ports()[0] < dev.ports()[2] ? 1 : 0], udp);
     EXPECT_FALSE(dev_entries[0].process_name.empty());
     EXPECT_TRUE(comm.starts_with(dev_entries[0].process_name)) << comm;
 

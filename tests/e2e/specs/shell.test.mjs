@@ -9,8 +9,9 @@ import { byId, invoke, makeHome, startApp, waitForStoredKey } from '../support/a
 describe('the window', () => {
   let app;
   let openedLinks;
+  let home;
   before(async () => {
-    const home = makeHome('shell');
+    home = makeHome('shell');
     openedLinks = path.join(home, 'opened-links.txt');
     app = await startApp({ home, env: { PELLORA_TEST_OPENED_LINKS: openedLinks } });
   });
@@ -54,6 +55,7 @@ describe('the window', () => {
       version: '0.1.0',
       identifier: 'com.pellora.desktop',
       shell: 'WebKitGTK',
+      home,
     });
   });
 

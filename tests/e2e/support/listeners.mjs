@@ -1,6 +1,7 @@
 // Listening processes for the port manager's tests, run as the application's user so that its port
 // tools may see them and end them.
 import { spawn } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 
 const user = process.env.PELLORA_E2E_USER;
 
@@ -27,6 +28,40 @@ export function startListener(kind, port, { asSuite = false } = {}) {
     child.stdout.once('data', () => resolve(child));
     child.once('exit', (code) => reject(new Error(`listener on ${kind} ${port} ended (${code}): ${errors}`)));
   });
+}
+
+// Starts `node -e code` as the application's user (or, with `asSuite`, the suite's own) with its working
+// folder `cwd`; resolves to { child, line } once it has printed its first line.
+export function startNode(code, { asSuite = false, cwd } = {}) {
+  const [command, args] = user && !asSuite
+    ? ['setpriv', ['--reuid', user, '--regid', user, '--init-groups', '--', process.execPath, '-e', code]]
+    : [process.execPath, ['-e', code]];
+  const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'pipe'], cwd });
+  return new Promise((resolve, reject) => {
+    let errors = '';
+    let out = '';
+    child.stderr.on('data', (chunk) => (errors += chunk));
+    const onData = (chunk) => {
+      out += chunk;
+      const end = out.indexOf('\n');
+      if (end < 0) return;
+      child.stdout.off('data', onData);
+      resolve({ child, line: out.slice(0, end) });
+    };
+    child.stdout.on('data', onData);
+    child.once('exit', (code) => reject(new Error(`node ended (${code}): ${errors}`)));
+  });
+}
+
+// Whether the process with this number has ended: gone from the process table, or ended and waiting to be
+// collected.
+export function hasEnded(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    return /\) [ZX] /.test(stat);
+  } catch {
+    return true;
+  }
 }
 
 export function isRunning(child) {

@@ -14,6 +14,7 @@ import { ThemeService } from './core/theme';
 import { LinkPicker } from './layout/link-picker/link-picker';
 import { Sidebar } from './layout/sidebar/sidebar';
 import { ClipboardRecorder } from './views/pages/tools/clipboard/clipboard-history/clipboard-recorder';
+import { PortWatch } from './views/pages/tools/port/port-manager/port-watch';
 
 @Component({
   selector: 'app-root',
@@ -55,6 +56,8 @@ export class App {
     });
     // Every copy made while Pellora runs goes into the clipboard history.
     inject(ClipboardRecorder).start();
+    // Starred ports are watched for the whole run, whichever view is shown.
+    inject(PortWatch).start();
     // Created here, before any view, so the theme class is on <html> before the first view shows.
     inject(ThemeService);
     // On the start page the core lists the profiles while the page is still being drawn; the Profiles

@@ -29,8 +29,8 @@ TEST_F(PortCommands, ScanPortsListsAListenerOfTheMachine)
     for (auto const& [key, value] : found->items())
         keys.push_back(key);
     EXPECT_EQ(keys,
-        (std::vector<std::string> {
-            "port", "protocol", "pid", "process_name", "command", "user", "other_user", "is_pellora" }));
+        (std::vector<std::string> { "port", "protocol", "pid", "process_name", "command", "user",
+            "other_user", "is_pellora", "cwd", "connections" }));
     EXPECT_EQ((*found)["protocol"], "TCP");
     EXPECT_EQ((*found)["other_user"], false);
     EXPECT_EQ((*found)["is_pellora"], false);

@@ -157,6 +157,24 @@ export type PortEntry = {
   user: string;
   other_user: boolean;
   is_pellora: boolean;
+  cwd?: string;
+  service?: string;
+  service_manager?: string;
+  container?: string;
+  connections?: number;
+};
+
+export type KillOutcome = {
+  ended: boolean;
+  signalled: number;
+  still_running: StillRunning[];
+};
+
+export type StillRunning = {
+  pid: number;
+  process_name: string;
+  listener: boolean;
+  listening: boolean;
 };
 
 export type LinkHandlerState = {
@@ -220,6 +238,7 @@ export interface CommandArgs {
   measure_profile_size: { path: string; requestId: string };
   cancel_profile_size: { requestId: string };
   scan_ports: undefined;
+  listening_ports: undefined;
   kill_port: { pid: number; port?: number | null };
   force_kill_port: { pid: number; port?: number | null };
   check_port_available: { port: number };
@@ -238,6 +257,7 @@ export interface CommandArgs {
   'shell.pick_folder': { title?: string | null };
   'shell.pick_files': { title?: string | null };
   'shell.clipboard_text': { secrets?: boolean | null };
+  'shell.notify': { title: string; body: string };
   'shell.open_url': { url: string };
 }
 
@@ -275,8 +295,9 @@ export interface CommandResults {
   measure_profile_size: MeasuredSize | SizeCancelled;
   cancel_profile_size: null;
   scan_ports: PortEntry[];
-  kill_port: null;
-  force_kill_port: null;
+  listening_ports: number[];
+  kill_port: KillOutcome;
+  force_kill_port: KillOutcome;
   check_port_available: boolean;
   get_link_handler: LinkHandlerState;
   enable_link_handler: null;
@@ -293,6 +314,7 @@ export interface CommandResults {
   'shell.pick_folder': string | null;
   'shell.pick_files': string[];
   'shell.clipboard_text': ClipboardReading;
+  'shell.notify': null;
   'shell.open_url': null;
 }
 

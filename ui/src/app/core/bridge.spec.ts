@@ -2,6 +2,7 @@ import { TestBed } from '@angular/core/testing';
 
 import { FakeBridge, provideFakeBridge } from '../../testing/fake-bridge';
 import { Bridge, errorText } from './bridge';
+import type { KillOutcome } from './bridge-commands';
 
 describe('Bridge', () => {
   afterEach(() => {
@@ -69,7 +70,8 @@ describe('Bridge', () => {
   it("refuses at the type check a name, key or argument type that is not the command table's", async () => {
     const fake = new FakeBridge();
     TestBed.configureTestingModule({ providers: [provideFakeBridge(fake)] });
-    fake.reply('kill_port', { result: null });
+    const outcome = { ended: true, signalled: 1, still_running: [] };
+    fake.reply('kill_port', { result: outcome });
     const bridge = TestBed.inject(Bridge);
     // Each line below must fail to compile; an unused @ts-expect-error fails the build.
     const mistakes = [
@@ -86,7 +88,7 @@ describe('Bridge', () => {
     ];
     expect(mistakes).toHaveLength(5);
     // The optional port may be absent or null; the reply is typed from the table as well.
-    const reply: null = await bridge.invoke('kill_port', { pid: 1, port: null });
-    expect(reply).toBeNull();
+    const reply: KillOutcome = await bridge.invoke('kill_port', { pid: 1, port: null });
+    expect(reply).toEqual(outcome);
   });
 });

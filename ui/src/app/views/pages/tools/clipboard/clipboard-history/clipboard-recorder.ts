@@ -103,7 +103,7 @@ export class ClipboardRecorder {
     this.reading = true;
     try {
       if (this.bridge.available) {
-        const seen = await this.bridge.invoke('shell.clipboard_text').catch(() => null);
+        const seen = await this.bridge.invoke('shell.clipboard_text', {}).catch(() => null);
         if (isShellClipboard(seen)) await this.take(seen);
       } else {
         const text = await readClipboardText();

@@ -1,21 +1,39 @@
 // What the core reports for one listening socket, and the ports this view calls development ports.
 
-/** One listening port with the process that holds it, as `scan_ports` returns it. */
-export interface PortEntry {
-  port: number;
-  /** "TCP" or "UDP". */
-  protocol: string;
-  /** 0 when the system did not say which process holds the port. */
-  pid: number;
-  process_name: string;
-  /** The full command line, or empty when it is not known. */
-  command: string;
-  /** The owner's name; for another user's socket, that user. */
-  user: string;
-  /** A socket of another user's process: the system shows it, but not its process (pid 0). */
-  other_user?: boolean;
-  /** Pellora's own listener (it has one under automation). */
-  is_pellora?: boolean;
+// One listening port with the process that holds it (`scan_ports`), and what a kill answers once it has
+// signalled the process tree (`kill_port`, `force_kill_port`): typed from the core's command table.
+import type { KillOutcome, PortEntry } from '../../../../../core/bridge-commands';
+
+export type { KillOutcome, PortEntry };
+
+/** A listener of the system rather than the user's: another user's, or a system service's. */
+export function isSystemListener(entry: PortEntry): boolean {
+  return entry.other_user === true || entry.service_manager === 'system';
+}
+
+/** The command that stops the entry's service through its manager, or null when no service runs it. */
+export function serviceStopCommand(entry: PortEntry): string | null {
+  if (!entry.service) return null;
+  // Unit names are letters, digits and ":-_.@\"; the backslash of an escaped name needs quoting.
+  const unit = /^[A-Za-z0-9:_.@-]+$/.test(entry.service)
+    ? entry.service
+    : `'${entry.service.replace(/'/g, `'\\''`)}'`;
+  return entry.service_manager === 'user'
+    ? `systemctl --user stop ${unit}`
+    : `systemctl stop ${unit}`;
+}
+
+/** A folder as a row shows it: inside the home folder from "~". */
+export function shortFolder(folder: string, home: string | undefined): string {
+  if (!home || home === '/') return folder;
+  const base = home.endsWith('/') ? home.slice(0, -1) : home;
+  if (folder === base) return '~';
+  return folder.startsWith(base + '/') ? '~' + folder.slice(base.length) : folder;
+}
+
+/** A container's id as `docker ps` shows it: its first twelve characters. */
+export function shortContainerId(id: string): string {
+  return id.slice(0, 12);
 }
 
 /** Why the process behind the entry cannot be ended from here, or null when it can be asked to. */
@@ -26,6 +44,9 @@ export function killBlockedReason(entry: PortEntry): string | null {
     return `Held by a process of another user${owner}; only that user or an administrator can end it`;
   }
   if (entry.pid === 0) return 'The system does not say which process holds this port';
+  if (entry.service) {
+    return `Run by the service ${entry.service}: stop it with ${serviceStopCommand(entry)}`;
+  }
   return null;
 }
 

@@ -20,7 +20,17 @@ const entry = (
   process_name: string,
   command = process_name,
   more: Partial<PortEntry> = {},
-): PortEntry => ({ port, protocol: 'TCP', pid, process_name, command, user: 'ann', ...more });
+): PortEntry => ({
+  port,
+  protocol: 'TCP',
+  pid,
+  process_name,
+  command,
+  user: 'ann',
+  other_user: false,
+  is_pellora: false,
+  ...more,
+});
 
 // A machine with development servers, a database, system daemons and no port held twice.
 const MACHINE: PortEntry[] = [
@@ -36,6 +46,8 @@ const MACHINE: PortEntry[] = [
 ];
 
 async function openPortManager(bridge: FakeBridge = new FakeBridge()) {
+  // The shell tells the home folder, from which the rows show working folders.
+  bridge.reply('shell.app_info', { result: { name: 'Pellora', home: '/home/ann' } });
   TestBed.configureTestingModule({ providers: [provideFakeBridge(bridge)] });
   const fixture = TestBed.createComponent(PortManager);
   const toasts = recordToasts(fixture.debugElement.injector.get(MessageService));
@@ -87,6 +99,7 @@ const storedHistory = (): KillHistoryEntry[] =>
 
 describe('PortManager', () => {
   beforeEach(() => {
+    localStorage.clear();
     vi.useFakeTimers({
       toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'Date'],
     });
@@ -110,7 +123,7 @@ describe('PortManager', () => {
       const time = new Date('2026-03-25T14:05:09.250Z').toLocaleTimeString();
       expect(view.subtitle()).toBe(`10 ports · 9 dev · 1 conflicts · ${time}`);
       expect(view.tabLabels()).toEqual(['Active Ports (10)', 'Dev Ports (9)', 'History (0)']);
-      expect(bridge.calls).toEqual([{ command: 'scan_ports' }]);
+      expect(bridge.calls).toEqual([{ command: 'shell.app_info' }, { command: 'scan_ports' }]);
     });
 
     it('shows each port with its protocol, label and command line, the command only when it says more', async () => {
@@ -387,7 +400,9 @@ describe('PortManager', () => {
     });
     const view = await openPortManager(bridge);
     const ids = () =>
-      Array.from(view.page.querySelectorAll('[role="tabpanel"] li button')).map((b) => b.id);
+      Array.from(view.page.querySelectorAll('[role="tabpanel"] li button'))
+        .map((b) => b.id)
+        .filter((id) => id.includes('kill'));
 
     expect(ids()).toEqual([
       'port-kill-4101',
@@ -442,6 +457,13 @@ describe('PortManager', () => {
         ],
       });
       const view = await openPortManager(bridge);
+      // Another user's listener is folded away with the system's until asked for.
+      expect(view.rows()).toEqual([
+        ':3000 TCP node PID 4101 React / Next.js / Express',
+        ':8088 TCP pellora PID 4700 (Pellora) pellora --automation',
+        ':9999 TCP unknown PID 0',
+      ]);
+      await view.click('#port-system-fold');
 
       expect(view.rows()).toEqual([
         ':3000 TCP node PID 4101 React / Next.js / Express',
@@ -464,7 +486,7 @@ describe('PortManager', () => {
         expect(openDialog()).toBeNull();
       }
       expect(button('port-kill-4101').getAttribute('aria-disabled')).toBeNull();
-      expect(bridge.calls.map((c) => c.command)).toEqual(['scan_ports']);
+      expect(bridge.calls.map((c) => c.command)).toEqual(['shell.app_info', 'scan_ports']);
 
       await view.click('#port-tab-dev');
       expect(view.rows()).toEqual([
@@ -474,6 +496,283 @@ describe('PortManager', () => {
       expect(button('port-dev-kill-0').getAttribute('aria-disabled')).toBe('true');
       // One dev port is left that can be ended: there is nothing to end all at once.
       expect(view.page.querySelector('#port-btn-kill-all-dev')).toBeNull();
+    });
+  });
+
+  describe('who owns a port', () => {
+    const OWNED: PortEntry[] = [
+      entry(3000, 4101, 'node', 'node server.js', {
+        cwd: '/home/ann/code/shop',
+        connections: 2,
+      }),
+      entry(3001, 4102, 'node', 'node server.js', { cwd: '/srv/blog', connections: 1 }),
+      entry(5432, 812, 'postgres', 'postgres -D /var/lib/postgresql/15/main', {
+        user: 'postgres',
+        cwd: '/var/lib/postgresql/15/main',
+        service: 'postgresql@15-main.service',
+        service_manager: 'system',
+        connections: 0,
+      }),
+      entry(6379, 990, 'redis-server', 'redis-server', {
+        service: 'redis.service',
+        service_manager: 'user',
+      }),
+      entry(8080, 5100, 'java', 'java -jar app.jar', {
+        container: '3f2a9c1e0b7d4e5f8a6b9c0d1e2f3a4b5c6d7e8f9a0b1c2d3e4f5a6b7c8d9e0f',
+      }),
+    ];
+    const owner = (view: Awaited<ReturnType<typeof openPortManager>>, port: number) =>
+      Array.from(
+        view.page.querySelectorAll<HTMLElement>(`li:has([id^="port-watch-"]) [data-owner]`),
+      )
+        .filter((part) => part.closest('li')!.textContent!.includes(`:${port}`))
+        .map((part) => [part.dataset['owner'], part.textContent!.trim(), part.dataset['tooltip']]);
+
+    it('shows the folder from the home folder, the service, the container and the connections', async () => {
+      const bridge = new FakeBridge();
+      bridge.reply('scan_ports', { result: OWNED });
+      const view = await openPortManager(bridge);
+      await view.click('#port-system-fold');
+
+      expect(owner(view, 3000)).toEqual([
+        ['folder', '~/code/shop', '/home/ann/code/shop'],
+        ['connections', '2 connections', '2 established connections'],
+      ]);
+      expect(owner(view, 3001)).toEqual([
+        ['folder', '/srv/blog', '/srv/blog'],
+        ['connections', '1 connection', '1 established connection'],
+      ]);
+      expect(owner(view, 5432)).toEqual([
+        ['folder', '/var/lib/postgresql/15/main', '/var/lib/postgresql/15/main'],
+        [
+          'service',
+          'service postgresql@15-main.service',
+          "Run by the system's service manager: systemctl stop postgresql@15-main.service",
+        ],
+        ['connections', '0 connections', 'Nothing is connected to it now'],
+      ]);
+      expect(owner(view, 8080)).toEqual([
+        [
+          'container',
+          'container 3f2a9c1e0b7d',
+          'Container 3f2a9c1e0b7d4e5f8a6b9c0d1e2f3a4b5c6d7e8f9a0b1c2d3e4f5a6b7c8d9e0f',
+        ],
+      ]);
+      // A service is stopped through its manager: its row offers the command instead of the kill buttons.
+      expect(view.page.querySelector('#port-kill-812')).toBeNull();
+      expect(view.page.querySelector('#port-copy-stop-812')?.getAttribute('data-tooltip')).toBe(
+        'Copy: systemctl stop postgresql@15-main.service',
+      );
+      expect(view.page.querySelector('#port-copy-stop-990')?.getAttribute('data-tooltip')).toBe(
+        'Copy: systemctl --user stop redis.service',
+      );
+      expect(view.page.querySelector('#port-kill-5100')).not.toBeNull();
+    });
+
+    it('copies the stop command of a service, and never asks the core to kill it', async () => {
+      const writeText = vi.fn(async () => undefined);
+      Object.defineProperty(navigator, 'clipboard', { value: { writeText }, configurable: true });
+      const bridge = new FakeBridge();
+      bridge.reply('scan_ports', { result: OWNED });
+      const view = await openPortManager(bridge);
+
+      await view.click('#port-copy-stop-990');
+      expect(writeText).toHaveBeenCalledWith('systemctl --user stop redis.service');
+      expect(view.toasts.at(-1)).toEqual({
+        severity: 'success',
+        summary: 'Command Copied',
+        detail: 'systemctl --user stop redis.service\nRun it in a terminal to stop the service.',
+        life: 3000,
+      });
+      // Kill All Dev Ports leaves the services out: the node servers and the container's are asked.
+      await view.click('#port-tab-dev');
+      await view.click('#port-btn-kill-all-dev');
+      expect(dialogContent()?.message).toBe(
+        'Kill 3 dev processes? :3000 (node), :3001 (node), :8080 (java)',
+      );
+      expect(bridge.argsOf('kill_port')).toEqual([]);
+    });
+
+    it.each([
+      ['code/shop', [3000]],
+      ['~/code', [3000]],
+      ['postgresql@15', [5432]],
+      ['3f2a9c1e', [8080]],
+      ['postgres', [5432]],
+    ])('finds %j by its owner', async (query, ports) => {
+      const bridge = new FakeBridge();
+      bridge.reply('scan_ports', { result: OWNED });
+      const view = await openPortManager(bridge);
+      await view.click('#port-system-fold');
+      await view.search(query);
+      expect(view.shownPorts()).toEqual(ports);
+    });
+  });
+
+  describe('Hide system', () => {
+    const SYSTEM: PortEntry[] = [
+      entry(22, 0, 'unknown', '', { user: 'root', other_user: true }),
+      entry(631, 0, 'unknown', '', { user: 'root', other_user: true }),
+      entry(3000, 4101, 'node', 'node server.js'),
+      entry(5432, 812, 'postgres', 'postgres', {
+        service: 'postgresql@15-main.service',
+        service_manager: 'system',
+      }),
+      entry(6379, 990, 'redis-server', 'redis-server', {
+        service: 'redis.service',
+        service_manager: 'user',
+      }),
+    ];
+
+    it("folds other users' and system services' listeners into one line until asked", async () => {
+      const bridge = new FakeBridge();
+      bridge.reply('scan_ports', { result: SYSTEM });
+      const view = await openPortManager(bridge);
+      const toggle = () => view.page.querySelector<HTMLInputElement>('#port-hide-system')!;
+
+      expect(toggle().checked).toBe(true);
+      // A service of the user's own manager is the user's: it stays.
+      expect(view.shownPorts()).toEqual([3000, 6379]);
+      expect(view.page.querySelector('#port-system-fold')?.textContent).toMatch(
+        /3 system listeners\s*Show/,
+      );
+      // The counts are of the whole scan.
+      expect(view.tabLabels()[0]).toBe('Active Ports (5)');
+
+      await view.click('#port-system-fold');
+      expect(view.shownPorts()).toEqual([22, 631, 3000, 5432, 6379]);
+      expect(toggle().checked).toBe(false);
+      expect(view.page.querySelector('#port-system-fold')).toBeNull();
+
+      toggle().click();
+      await view.settle();
+      expect(view.shownPorts()).toEqual([3000, 6379]);
+      // A search counts the matches it folds.
+      await view.search('postgres');
+      expect(view.shownPorts()).toEqual([]);
+      expect(view.page.querySelector('#port-system-fold')?.textContent).toMatch(
+        /1 system listener(?!s)/,
+      );
+    });
+  });
+
+  describe('a kill that leaves something running', () => {
+    it('offers Force Kill for a listener still listening, and records both attempts', async () => {
+      const bridge = new FakeBridge();
+      bridge.reply('scan_ports', { result: MACHINE });
+      bridge.reply('kill_port', {
+        result: {
+          ended: false,
+          signalled: 3,
+          still_running: [
+            { pid: 4101, process_name: 'node', listener: true, listening: true },
+            { pid: 4110, process_name: 'esbuild', listener: false, listening: false },
+          ],
+        },
+      });
+      bridge.reply('force_kill_port', { result: { ended: true, signalled: 2, still_running: [] } });
+      const view = await openPortManager(bridge);
+
+      await view.click('#port-kill-4101');
+      await view.answer('Kill');
+      expect(dialogContent()).toEqual({
+        header: 'Still Running',
+        message:
+          'node (PID 4101) is still listening on :3000 — Force Kill? A process it started is still running too: esbuild (PID 4110).',
+        buttons: ['Cancel', 'Force Kill'],
+      });
+      expect(view.toasts).toEqual([]);
+      await view.answer('Force Kill');
+
+      expect(bridge.argsOf('force_kill_port')).toEqual([{ pid: 4101, port: 3000 }]);
+      expect(view.toasts).toEqual([
+        {
+          severity: 'success',
+          summary: 'Process Killed',
+          detail: 'node (PID 4101) on port 3000 with 1 process it started',
+          life: 3000,
+        },
+      ]);
+      expect(storedHistory().map((h) => [h.action, h.success])).toEqual([
+        ['force_kill', true],
+        ['kill', false],
+      ]);
+    });
+
+    it('says what a force kill could not end, and names the tree a kill ended', async () => {
+      const bridge = new FakeBridge();
+      bridge.reply('scan_ports', { result: MACHINE });
+      bridge.reply('kill_port', { result: { ended: true, signalled: 3, still_running: [] } });
+      bridge.reply('force_kill_port', {
+        result: {
+          ended: false,
+          signalled: 1,
+          still_running: [{ pid: 4200, process_name: 'python3', listener: true, listening: true }],
+        },
+      });
+      const view = await openPortManager(bridge);
+
+      await view.click('#port-kill-4101');
+      await view.answer('Kill');
+      expect(view.toasts.at(-1)?.detail).toBe(
+        'node (PID 4101) on port 3000 with 2 processes it started',
+      );
+      await view.click('#port-force-kill-4200');
+      await view.answer('Force Kill');
+      expect(openDialog()).toBeNull();
+      expect(view.toasts.at(-1)).toEqual({
+        severity: 'warn',
+        summary: 'Still Running',
+        detail: 'python3 (PID 4200) is still running after the kill signal.',
+        life: 8000,
+      });
+    });
+  });
+
+  describe('watched ports', () => {
+    it('stars a port, lists it on the Dev Ports tab when free, and keeps its note', async () => {
+      const bridge = new FakeBridge();
+      bridge.reply('scan_ports', { result: [entry(3000, 4101, 'node'), entry(7000, 4800, 'api')] });
+      const view = await openPortManager(bridge);
+
+      await view.click('#port-watch-4800');
+      expect(JSON.parse(localStorage.getItem('pellora-port-watch')!)).toEqual([7000]);
+      await view.click('#port-watch-4101');
+      expect(view.page.querySelector('#port-watch-4101')?.getAttribute('aria-pressed')).toBe(
+        'true',
+      );
+
+      // A watched port that is no development port is on the Dev Ports tab too.
+      await view.click('#port-tab-dev');
+      expect(view.shownPorts()).toEqual([3000, 7000]);
+
+      // Its note, written in place: Enter keeps it.
+      await view.click('#port-note-4800');
+      const input = view.page.querySelector<HTMLInputElement>('#port-note-input')!;
+      expect(document.activeElement).toBe(input);
+      input.value = '  shop API  ';
+      input.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter' }));
+      await view.settle();
+      expect(JSON.parse(localStorage.getItem('pellora-port-notes')!)).toEqual({ 7000: 'shop API' });
+      expect(view.rows()[1]).toContain('shop API');
+
+      // Nothing listens there any more: the row says "free" and keeps its star and note.
+      bridge.reply('scan_ports', { result: [entry(3000, 4101, 'node')] });
+      await view.click('#port-btn-refresh');
+      expect(view.rows()).toEqual([
+        ':3000 React / Next.js / Express node · PID 4101 · ann',
+        ':7000 shop API free',
+      ]);
+      await view.click('#port-watch-free-7000');
+      expect(view.shownPorts()).toEqual([3000]);
+      expect(JSON.parse(localStorage.getItem('pellora-port-watch')!)).toEqual([3000]);
+
+      // Found by its note.
+      await view.click('#port-tab-active');
+      bridge.reply('scan_ports', { result: [entry(7000, 4800, 'api')] });
+      await view.click('#port-btn-refresh');
+      await view.search('shop');
+      expect(view.shownPorts()).toEqual([7000]);
     });
   });
 

@@ -10,7 +10,7 @@ import { Textarea } from 'primeng/textarea';
 import { Tooltip } from 'primeng/tooltip';
 import { FormsModule } from '@angular/forms';
 
-import { Bridge, errorText } from '../../../../../core/bridge';
+import { Bridge, CommandName, errorText } from '../../../../../core/bridge';
 import { copyText } from '../../../../../core/clipboard';
 import { Notifications } from '../../../../../core/notifications';
 import { TextValue } from '../../../../../shared/text-value/text-value';
@@ -183,7 +183,7 @@ export class BatchRename {
     await this.read(async () => {
       const paths = await this.bridge.pickFiles('Choose files to rename');
       if (paths.length === 0) return null;
-      return this.bridge.invoke('rename_list_files', { paths }) as Promise<DiskListing>;
+      return this.renameCall<DiskListing>('rename_list_files', { paths });
     }, false);
   }
 
@@ -191,7 +191,7 @@ export class BatchRename {
     await this.read(async () => {
       const folder = await this.bridge.pickFolder('Choose a folder to rename files in');
       if (!folder) return null;
-      return this.bridge.invoke('rename_list_folder', { folder }) as Promise<DiskListing>;
+      return this.renameCall<DiskListing>('rename_list_folder', { folder });
     }, true);
   }
 
@@ -217,10 +217,8 @@ export class BatchRename {
     try {
       this.disk.set(
         this.wholeFolder()
-          ? ((await this.bridge.invoke('rename_list_folder', {
-              folder: disk.folder,
-            })) as DiskListing)
-          : ((await this.bridge.invoke('rename_list_files', {
+          ? await this.renameCall<DiskListing>('rename_list_folder', { folder: disk.folder })
+          : await this.renameCall<DiskListing>('rename_list_files', {
               paths: names.map((n) => `${disk.folder}/${n}`),
             })) as DiskListing),
       );
@@ -235,15 +233,13 @@ export class BatchRename {
     const disk = this.disk();
     if (!disk || !this.canRename()) return;
     const changing = this.entries().filter((e) => e.changed);
-    const reply = await this.runWithProgress(
-      'renaming',
-      () =>
-        this.bridge.invoke('rename_files', {
-          folder: disk.folder,
-          from: changing.map((e) => e.oldName),
-          to: changing.map((e) => e.newName),
-          ids: changing.map((e) => disk.entries[e.index].id),
-        }) as Promise<RenameReply>,
+    const reply = await this.runWithProgress('renaming', () =>
+      this.renameCall<RenameReply>('rename_files', {
+        folder: disk.folder,
+        from: changing.map((e) => e.oldName),
+        to: changing.map((e) => e.newName),
+        ids: changing.map((e) => disk.entries[e.index].id),
+      }),
     );
     if (!reply) return;
     const renamed = new Set(reply.renamed);
@@ -285,9 +281,8 @@ export class BatchRename {
   }
 
   protected async undo(): Promise<void> {
-    const reply = await this.runWithProgress(
-      'undoing',
-      () => this.bridge.invoke('undo_rename') as Promise<UndoReply>,
+    const reply = await this.runWithProgress('undoing', () =>
+      this.renameCall<UndoReply>('undo_rename'),
     );
     if (reply) {
       if (reply.failed) {
@@ -310,9 +305,7 @@ export class BatchRename {
       if (disk && disk.folder === reply.folder) {
         try {
           this.disk.set(
-            (await this.bridge.invoke('rename_list_folder', {
-              folder: disk.folder,
-            })) as DiskListing,
+            await this.renameCall<DiskListing>('rename_list_folder', { folder: disk.folder }),
           );
         } catch {
           this.disk.set(null);
@@ -347,12 +340,29 @@ export class BatchRename {
     }
   }
 
+  /**
+   * Calls one of the rename commands, whose replies the command table gives as plain JSON; `T` is the
+   * shape each of them is documented to answer.
+   */
+  private renameCall<T>(
+    command: 'rename_list_folder' | 'rename_list_files' | 'rename_files' | 'rename_progress',
+    args: object,
+  ): Promise<T>;
+  private renameCall<T>(command: 'undo_rename' | 'last_rename' | 'rename_progress'): Promise<T>;
+  private renameCall<T>(command: CommandName, args?: object): Promise<T> {
+    const loose = this.bridge.invoke as (command: string, args?: object) => Promise<unknown>;
+    const reply =
+      args === undefined
+        ? loose.call(this.bridge, command)
+        : loose.call(this.bridge, command, args);
+    return reply as Promise<T>;
+  }
+
   private async pollProgress(): Promise<void> {
     try {
-      const status = (await this.bridge.invoke('rename_progress')) as {
-        done: number;
-        total: number;
-      } | null;
+      const status = await this.renameCall<{ done: number; total: number } | null>(
+        'rename_progress',
+      );
       if (status && this.busy()) this.progress.set(status);
     } catch {
       // A missed report is made up by the next one.
@@ -361,7 +371,7 @@ export class BatchRename {
 
   private async refreshLastRename(): Promise<void> {
     try {
-      this.lastRename.set((await this.bridge.invoke('last_rename')) as LastRename | null);
+      this.lastRename.set(await this.renameCall<LastRename | null>('last_rename'));
     } catch {
       this.lastRename.set(null);
     }
