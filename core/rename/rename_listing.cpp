@@ -55,7 +55,7 @@ Result<OpenedFolder> open_and_list(fs::path const& folder)
         return fail("Cannot read " + path_text(folder) + ": " + entries.error());
     if (entries->size() > kMaxRenameEntries)
         return fail("The folder holds more than " + std::to_string(kMaxRenameEntries) + " entries");
-    return OpenedFolder { std::move(*fd), std::move(*entries) };
+    return OpenedFolder { std::move(fd), std::move(*entries) };
 }
 
 } // namespace

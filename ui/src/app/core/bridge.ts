@@ -35,7 +35,9 @@ export type ShellEvent = 'clipboard' | 'links' | 'download-failed' | 'open-faile
  */
 export type InvokeArgs<C extends CommandName> = CommandArgs[C] extends undefined
   ? []
-  : [args: CommandArgs[C]];
+  : object extends CommandArgs[C]
+    ? [args?: CommandArgs[C]]
+    : [args: CommandArgs[C]];
 
 export const CORE_NOT_AVAILABLE = 'Pellora core is not available';
 
