@@ -21,7 +21,7 @@ import { ClipboardRecorder } from './views/pages/tools/clipboard/clipboard-histo
   template: `
     <!-- Bottom right: the views keep their buttons in the top right, and a toast must hide none. -->
     <p-toast position="bottom-right" />
-    <p-confirmdialog [key]="confirmKey" />
+    <p-confirmdialog [key]="confirmKey" [style]="{ width: 'min(32rem, calc(100vw - 2rem))' }" />
     <app-link-picker />
     <div class="flex h-full w-full overflow-hidden">
       <aside

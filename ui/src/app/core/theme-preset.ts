@@ -26,6 +26,9 @@ export const PelloraPreset = definePreset(Aura, {
     colorScheme: {
       light: {
         surface: zincSurface,
+        // Zinc 500 reads at 4.4:1 on the light greys of chips, rows under the pointer and toggles; this
+        // grey, between zinc 500 and 600, keeps 4.5:1 on surface 200 and lighter.
+        text: { mutedColor: '#63636b' },
         primary: {
           color: '{zinc.950}',
           contrastColor: '#ffffff',
@@ -54,6 +57,16 @@ export const PelloraPreset = definePreset(Aura, {
           focusColor: 'rgba(255,255,255,.87)',
         },
       },
+    },
+  },
+  components: {
+    // A sorted column is marked by its arrow and a bolder title (styles.css), not by a filled block.
+    datatable: {
+      headerCell: { selectedBackground: '{content.background}', selectedColor: '{text.color}' },
+    },
+    // The segments not chosen read in the muted grey above, which keeps 4.5:1 on the control's grey.
+    togglebutton: {
+      colorScheme: { light: { root: { color: '{text.muted.color}' } } },
     },
   },
 });
