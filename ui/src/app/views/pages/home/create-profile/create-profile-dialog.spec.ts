@@ -97,8 +97,7 @@ describe('New Profile dialog', () => {
     bridge.reply('list_installed_browsers', { result: [installed['chrome']] });
     const page = await openHome(bridge);
     const scan = bridge.hold('list_all_source_profiles');
-    await page.click('home-btn-more');
-    await page.chooseMenuEntry('Refresh', { settled: false });
+    await page.click('home-btn-refresh', { settled: false });
     await page.click('home-btn-create', { settled: false });
 
     expect(dialogText()).toContain('Detecting browsers...');

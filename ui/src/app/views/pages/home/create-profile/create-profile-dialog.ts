@@ -19,6 +19,7 @@ import { browserLogo } from '../../../../core/browser-icons';
 import { BrowserService } from '../../../../core/browsers';
 import { logDevError } from '../../../../core/dev-log';
 import { Notifications } from '../../../../core/notifications';
+import { ProfileSettingsService } from '../../../../core/profile-settings';
 import { ProfileService } from '../../../../core/profiles';
 import { BrowserLogoView } from '../../../../shared/browser-logo/browser-logo';
 import { NEUTRAL_SPINNER } from '../neutral-spinner';
@@ -47,6 +48,7 @@ const DEFAULT_LOCATION = '\u0000default';
 export class CreateProfileDialog {
   protected readonly browsers = inject(BrowserService);
   private readonly profiles = inject(ProfileService);
+  private readonly settings = inject(ProfileSettingsService);
   private readonly notifications = inject(Notifications);
   private readonly pendingTasks = inject(PendingTasks);
 
@@ -112,7 +114,9 @@ export class CreateProfileDialog {
     this.creating.set(true);
     this.pendingTasks.run(async () => {
       try {
-        await this.profiles.createProfile(browser, name, this.selectedSource());
+        const profile = await this.profiles.createProfile(browser, name, this.selectedSource());
+        // Its row shows the looks its record may hold (a folder made where one was kept) at once.
+        await this.settings.refresh([profile.path]);
         this.notifications.success('Profile Created', `"${name}" has been created`);
         this.shown.set(false);
         this.selectedBrowser.set(null);
