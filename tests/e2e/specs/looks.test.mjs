@@ -3,13 +3,23 @@
 // stands out from what is behind it, which is what a half-switched theme or a widget left in the
 // other theme's colours fails.
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
 import { makeHome, screenshot, startApp, writeFile } from '../support/app.mjs';
 import { startListener, stopListeners } from '../support/listeners.mjs';
-import { fillProfilesHome } from '../support/profiles-home.mjs';
-import { chooseMenuItem, clickId, lowContrastTexts, openView } from '../support/window.mjs';
+import { endProcesses } from '../support/processes.mjs';
+import { fillBusyProfilesHome, fillProfilesHome } from '../support/profiles-home.mjs';
+import {
+  chooseMenuItem,
+  clickId,
+  cutProfileNames,
+  lowContrastTexts,
+  openView,
+  setPageSize,
+  waitFor,
+} from '../support/window.mjs';
 
 // What a view shows once it is ready to look at; `open` brings up a dialog or tab on it first.
 const views = [
@@ -71,9 +81,9 @@ const allTools = [
   'color-picker', 'batch-rename', 'clipboard-history', 'port-manager', 'quick-notes',
 ];
 
-// Below this contrast ratio a text is hard to read for anyone (WCAG asks 3 of large text, 4.5 of body
-// text); a text in the wrong theme's colours sits far below it.
-const MINIMUM_CONTRAST = 3;
+// Below this contrast ratio body text is hard to read (WCAG's level AA for normal text); a text in the
+// wrong theme's colours sits far below it.
+const MINIMUM_CONTRAST = 4.5;
 
 describe('the look of every view', () => {
   let app, listener;
@@ -131,5 +141,61 @@ describe('the look of every view', () => {
       }
       assert.deepEqual(unreadable, {});
     });
+  }
+});
+
+// The window sizes people use: the default one and a full-HD screen.
+const sizes = [
+  { width: 1024, height: 720 },
+  { width: 1920, height: 1080 },
+];
+
+describe('the Profiles table with fifty profiles', () => {
+  let app, home, standIn;
+
+  before(async () => {
+    let folders;
+    home = makeHome('looks-busy', (home) => {
+      folders = fillBusyProfilesHome(home);
+    });
+    // A stand-in for a browser running on "Work Chromium": a process whose command line names the
+    // folder as a browser's does, so its row shows as running without a real browser.
+    standIn = spawn(process.execPath, ['-e', 'setInterval(() => {}, 1 << 30)', '--', `--user-data-dir=${folders.library['Work Chromium']}`], {
+      stdio: 'ignore',
+    });
+    app = await startApp({ home });
+  });
+  after(async () => {
+    await app?.stop();
+    if (standIn?.pid) await endProcesses([standIn.pid]);
+  });
+
+  for (const theme of ['light', 'dark']) {
+    for (const { width, height } of sizes) {
+      it(`reads every name at ${width}×${height} in the ${theme} theme`, async (t) => {
+        const { browser } = app;
+        if (!(await setPageSize(browser, width, height))) {
+          t.skip(`the display is smaller than ${width}×${height}`);
+          return;
+        }
+        await browser.execute((dark) => localStorage.setItem('pellora-dark-mode', String(dark)), theme === 'dark');
+        await openView(browser, 'pellora://app/', '#home-profile-row-0');
+        // Every list loaded, the looks read and the stand-in seen running.
+        await waitFor(
+          browser,
+          () =>
+            browser.execute(() => ({
+              rows: document.querySelectorAll('[id^="home-profile-row-"]').length,
+              loading: !!document.querySelector('.p-datatable-mask'),
+              running: document.querySelectorAll('.running-badge').length,
+            })),
+          ({ rows, loading, running }) => rows >= 50 && !loading && running === 1,
+          'the fifty profiles did not show with the one running',
+        );
+        await screenshot(browser, `profiles-${width}x${height}-${theme}`);
+        assert.deepEqual(await cutProfileNames(browser), [], 'names cut while their rows have room');
+        assert.deepEqual(await lowContrastTexts(browser, MINIMUM_CONTRAST), []);
+      });
+    }
   }
 });

@@ -14,7 +14,7 @@ import { chooseMenuItem, chooseOption, clickId, openView, typeInto, waitForGone,
 function rows(browser) {
   return browser.execute(() =>
     [...document.querySelectorAll('[id^="home-profile-row-"]')].map((row) => ({
-      name: row.querySelector('td:nth-child(2) span.truncate')?.textContent.trim(),
+      name: row.querySelector('.profile-name')?.textContent.trim(),
       emoji: row.querySelector('.profile-emoji')?.textContent.trim() ?? null,
       color: row.querySelector('.profile-color')?.style.backgroundColor ?? null,
       pinned: row.querySelector('.profile-pinned') !== null,
