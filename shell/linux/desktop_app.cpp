@@ -171,8 +171,15 @@ void activate(GtkApplication* gtk_app, gpointer data)
     app.services = std::make_unique<ShellServices>(GTK_WINDOW(app.window), app.options.automation, app.stats);
     app.services->add_links(std::exchange(app.early_links, {}));
     app.bridge = std::make_unique<Bridge>(*app.dispatcher, *app.services, app.options.development);
-    // The page hears of a failed save and shows it.
-    app.downloads = std::make_unique<Downloads>(GTK_WINDOW(app.window), app.options.automation,
+    // The page hears of each file saved (and may then have its folder shown) and of a failed save.
+    app.downloads = std::make_unique<Downloads>(
+        GTK_WINDOW(app.window), app.options.automation,
+        [&app](std::string const& path) {
+            app.services->add_saved(path);
+            OwnedString name(g_path_get_basename(path.c_str()));
+            app.bridge->emit(
+                "download-saved", nlohmann::ordered_json { { "path", path }, { "name", name.get() } });
+        },
         [&app](std::string const& text) { app.bridge->emit("download-failed", text); });
     app.view = create_view(app);
     // Each copy made while the window runs reaches the page's clipboard history at once.

@@ -64,6 +64,18 @@ export const PelloraPreset = definePreset(Aura, {
     datatable: {
       headerCell: { selectedBackground: '{content.background}', selectedColor: '{text.color}' },
     },
+    // Toast titles one shade darker than the kit's in the light theme, where its 600s read at about 3:1
+    // on their pale backgrounds.
+    toast: {
+      colorScheme: {
+        light: {
+          info: { color: '{blue.700}' },
+          success: { color: '{green.700}' },
+          warn: { color: '{yellow.800}' },
+          error: { color: '{red.700}' },
+        },
+      },
+    },
     // The segments not chosen read in the muted grey above, which keeps 4.5:1 on the control's grey.
     togglebutton: {
       colorScheme: { light: { root: { color: '{text.muted.color}' } } },
