@@ -60,6 +60,8 @@ export class CreateProfileDialog {
   /** What the select shows: nothing chosen yet, "Default AppData" or a folder. */
   protected readonly location = signal<string | null>(null);
   protected readonly creating = signal(false);
+  /** Why the core refused the profile, shown under the name until the name or the place changes. */
+  protected readonly error = signal<string | null>(null);
 
   protected readonly tiles = computed(() =>
     this.browsers.installedBrowsers().map((b) => ({ ...b, logo: browserLogo(b.id) })),
@@ -82,6 +84,7 @@ export class CreateProfileDialog {
     this.selectedBrowser.set(null);
     this.profileName.set('');
     this.location.set(null);
+    this.error.set(null);
     this.shown.set(true);
     // While a scan runs the shared busy flag is up; the dialog waits for it rather than asking too.
     if (this.browsers.installedBrowsers().length > 0 || this.browsers.loading()) return;
@@ -97,6 +100,16 @@ export class CreateProfileDialog {
   /** "Retry": asks again, and shows the empty state again if that fails too. */
   protected retryInstalledBrowsers(): void {
     this.pendingTasks.run(() => this.browsers.loadInstalledBrowsers().catch(() => undefined));
+  }
+
+  protected editName(name: string): void {
+    this.profileName.set(name);
+    this.error.set(null);
+  }
+
+  protected chooseLocation(location: string | null): void {
+    this.location.set(location);
+    this.error.set(null);
   }
 
   protected selectBrowser(id: string): void {
@@ -124,7 +137,9 @@ export class CreateProfileDialog {
         this.location.set(null);
       } catch (e) {
         logDevError('HomeService.createProfile', e);
-        this.notifications.error('Error', errorText(e), 4000);
+        // The dialog stays with what was chosen, and the reason under the name, so it can be mended.
+        this.error.set(errorText(e));
+        document.getElementById('create-profile-name')?.focus();
       } finally {
         this.creating.set(false);
       }
