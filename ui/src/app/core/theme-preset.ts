@@ -3,6 +3,38 @@
 import { definePreset } from '@primeuix/themes';
 import Aura from '@primeuix/themes/aura';
 
+// A coloured button in the light theme: a background white text reads on at 4.5:1 or more (the kit's
+// 500s read at 2.3 to 3.8), and outlined or text buttons in the shade that reads on white.
+const solid = (color: string, shade: number) => ({
+  background: `{${color}.${shade}}`,
+  hoverBackground: `{${color}.${shade + 100}}`,
+  activeBackground: `{${color}.${shade + 200}}`,
+  borderColor: `{${color}.${shade}}`,
+  hoverBorderColor: `{${color}.${shade + 100}}`,
+  activeBorderColor: `{${color}.${shade + 200}}`,
+  focusRing: { color: `{${color}.${shade}}`, shadow: 'none' },
+});
+const readableButtons = {
+  root: {
+    danger: solid('red', 600),
+    success: solid('green', 700),
+    warn: solid('orange', 700),
+    info: solid('sky', 700),
+  },
+  outlined: {
+    danger: { color: '{red.700}' },
+    success: { color: '{green.700}' },
+    warn: { color: '{orange.700}' },
+    info: { color: '{sky.700}' },
+  },
+  text: {
+    danger: { color: '{red.700}' },
+    success: { color: '{green.700}' },
+    warn: { color: '{orange.700}' },
+    info: { color: '{sky.700}' },
+  },
+};
+
 const zincShades = {
   50: '{zinc.50}',
   100: '{zinc.100}',
@@ -64,6 +96,7 @@ export const PelloraPreset = definePreset(Aura, {
     datatable: {
       headerCell: { selectedBackground: '{content.background}', selectedColor: '{text.color}' },
     },
+    button: { colorScheme: { light: readableButtons } },
     // Toast titles one shade darker than the kit's in the light theme, where its 600s read at about 3:1
     // on their pale backgrounds.
     toast: {
