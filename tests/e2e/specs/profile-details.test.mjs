@@ -100,8 +100,7 @@ describe('the profile details panel', () => {
     const created = await invoke(browser, 'create_profile', { browser: 'chromium', name: 'Shopping' });
     assert.ok(created.result, created.error);
     await openView(browser, 'pellora://app/', 'app-home');
-    await clickId(browser, 'home-btn-more');
-    await chooseMenuItem(browser, 'Refresh');
+    await clickId(browser, 'home-btn-refresh');
     await waitForRows(browser, (list) => list.some((row) => row.name === 'Shopping'), 'the new profile was not listed');
 
     await openDetails(browser, 'Shopping');
