@@ -111,8 +111,7 @@ describe('the image and PDF tools', () => {
     // The save is confirmed, and its folder shown on request.
     await waitForToast(browser, 'Saved processed.png');
     await screenshot(browser, 'image-tools-resized');
-    const show = browser.$('.p-toast-message*=Saved processed.png').$('button.toast-action');
-    await show.click();
+    await browser.$('button.toast-action=Show in folder').click();
     await browser.waitUntil(() => existsSync(opened) && readFileSync(opened, 'utf8').includes(`file://${saved}\n`), {
       timeoutMsg: 'the folder of the saved file was not shown',
     });
@@ -219,13 +218,16 @@ describe('the image and PDF tools', () => {
   it('shows why a file could not be saved', async () => {
     const { browser } = app;
     rmSync(path.join(saved, 'merged.pdf'), { force: true });
+    await closeToasts(browser);
     chmodSync(saved, 0o555);
     try {
       await click('pdf-mode-merge-pdf');
       await click('pdf-btn-merge');
       await browser.$('.p-toast*=Could Not Save File').waitForDisplayed({ timeout: 20000 });
-      const toast = await browser.execute(() => document.querySelector('.p-toast-message').textContent);
-      assert.match(toast, /Could not save .*merged\.pdf: /);
+      const toasts = await browser.execute(() => [...document.querySelectorAll('.p-toast-message')].map((m) => m.textContent));
+      assert.match(toasts.find((t) => t.includes('Could Not Save File')), /Could not save .*merged\.pdf: /);
+      // A save that failed is never said to be saved.
+      assert.equal(toasts.some((t) => t.includes('Saved merged.pdf')), false);
     } finally {
       chmodSync(saved, 0o755);
     }

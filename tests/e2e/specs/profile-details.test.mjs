@@ -114,7 +114,7 @@ describe('the profile details panel', () => {
     assert.equal(metadata.group, 'Errands');
     assert.equal(metadata.browser, 'chromium');
 
-    await browser.$('app-home header').$('label*=Show hidden').click();
+    await browser.$('app-home [role="toolbar"]').$('label*=Show hidden').click();
     await waitForRows(browser, (list) => list.some((row) => row.name === 'Shopping'), 'the hidden profile did not come back');
     await clickId(browser, 'home-group-filter');
     await chooseOption(browser, 'Errands');

@@ -197,7 +197,12 @@ describe('the Profiles view', () => {
       assert.match(reason, /never passed to the browser/);
       assert.doesNotMatch(reason, /secret/);
       await screenshot(browser, 'profiles-launch-settings-refused');
-      await typeInto(browser, 'launch-proxy', '');
+      await byId(browser, 'launch-proxy').click();
+      await browser.keys(['Control', 'a']);
+      await browser.keys(['Backspace']);
+      await browser.waitUntil(async () => (await byId(browser, 'launch-proxy').getValue()) === '', {
+        timeoutMsg: 'the proxy field was not emptied',
+      });
       // An address typed without its scheme is kept with it: a loopback one with http.
       await typeInto(browser, 'launch-url', url.replace('http://', ''));
       await screenshot(browser, 'profiles-launch-settings');
