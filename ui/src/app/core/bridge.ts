@@ -112,7 +112,7 @@ export class Bridge {
    * system's file manager.
    */
   async showInFolder(path: string): Promise<void> {
-    await this.invoke<null>('shell.show_in_folder', { path });
+    await this.invoke('shell.show_in_folder', { path });
   }
 
   /** Opens a web, mail or telephone address in the system's default handler. */

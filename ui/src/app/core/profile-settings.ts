@@ -28,8 +28,6 @@ export function usageFromMetadata(metadata: ProfileMetadata | null | undefined):
   };
 }
 
-type SettingsAnswer = { path: string; metadata: ProfileMetadata }[];
-
 @Injectable({ providedIn: 'root' })
 export class ProfileSettingsService {
   private readonly bridge = inject(Bridge);
@@ -63,7 +61,7 @@ export class ProfileSettingsService {
     this.loadedFor = key;
     this.running.update((n) => n + 1);
     try {
-      const answer = await this.bridge.invoke<SettingsAnswer>('list_profile_settings', { paths });
+      const answer = await this.bridge.invoke('list_profile_settings', { paths });
       const looks = new Map<string, ProfileLook>();
       const usage = new Map<string, ProfileUsage>();
       for (const entry of Array.isArray(answer) ? answer : []) {
@@ -88,7 +86,7 @@ export class ProfileSettingsService {
   async refresh(paths: string[]): Promise<void> {
     if (paths.length === 0) return;
     try {
-      const answer = await this.bridge.invoke<SettingsAnswer>('list_profile_settings', { paths });
+      const answer = await this.bridge.invoke('list_profile_settings', { paths });
       const looks = new Map(this.map());
       const usage = new Map(this.usageMap());
       for (const path of paths) {
