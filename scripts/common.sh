@@ -170,7 +170,8 @@ ensure_display() {
         xauth -q -f "$XAUTHORITY" add ":$n" . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
         access=(-auth "$XAUTHORITY")
     fi
-    Xvfb ":$n" -screen 0 1280x860x24 -nolisten tcp "${access[@]}" >/dev/null 2>&1 &
+    # Room for the window at the sizes the window tests check, up to 1920×1080.
+    Xvfb ":$n" -screen 0 1920x1200x24 -nolisten tcp "${access[@]}" >/dev/null 2>&1 &
     PELLORA_XVFB_PID=$!
     export DISPLAY=":$n"
     for _ in $(seq 50); do

@@ -28,6 +28,8 @@ std::span<ShellCommand const> shell_commands()
             &shape_of<std::nullptr_t> },
         { "shell.open_url", OpenUrl, { { "url", ArgType::Text, PathCheck::None, text } },
             &shape_of<std::nullptr_t> },
+        { "shell.show_in_folder", ShowInFolder, { { "path", ArgType::Text, PathCheck::None, text } },
+            &shape_of<std::nullptr_t> },
     };
     return commands;
 }

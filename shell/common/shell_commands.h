@@ -48,6 +48,7 @@ enum class ShellService {
     ClipboardText,
     Notify, // a desktop notification with the title `title` and the body `body`: null
     OpenUrl, // hands `url`, a web, mail or telephone address, to the system's default handler: null
+    ShowInFolder, // opens the folder of `path`, a file the shell saved in this run, in the file manager: null
 };
 
 // What "shell.clipboard_text" answers.

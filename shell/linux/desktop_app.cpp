@@ -19,6 +19,7 @@
 #include "shell/linux/bridge.h"
 #include "shell/linux/clipboard_watch.h"
 #include "shell/linux/dark_preference.h"
+#include "shell/linux/dev_server_wait.h"
 #include "shell/linux/downloads.h"
 #include "shell/linux/gobject_ptr.h"
 #include "shell/linux/page_painting.h"
@@ -46,6 +47,8 @@ struct Application {
     std::unique_ptr<Bridge> bridge;
     std::unique_ptr<Downloads> downloads;
     std::unique_ptr<ClipboardWatch> clipboard;
+    // Under --dev: the notice shown while the development server does not answer, and the retries.
+    std::unique_ptr<DevServerWait> dev_server;
     Owned<WebKitWebContext> context;
     WebKitWebView* view = nullptr; // owned by the window
     GtkWidget* window = nullptr;
@@ -171,8 +174,15 @@ void activate(GtkApplication* gtk_app, gpointer data)
     app.services = std::make_unique<ShellServices>(GTK_WINDOW(app.window), app.options.automation, app.stats);
     app.services->add_links(std::exchange(app.early_links, {}));
     app.bridge = std::make_unique<Bridge>(*app.dispatcher, *app.services, app.options.development);
-    // The page hears of a failed save and shows it.
-    app.downloads = std::make_unique<Downloads>(GTK_WINDOW(app.window), app.options.automation,
+    // The page hears of each file saved (and may then have its folder shown) and of a failed save.
+    app.downloads = std::make_unique<Downloads>(
+        GTK_WINDOW(app.window), app.options.automation,
+        [&app](std::string const& path) {
+            app.services->add_saved(path);
+            OwnedString name(g_path_get_basename(path.c_str()));
+            app.bridge->emit(
+                "download-saved", nlohmann::ordered_json { { "path", path }, { "name", name.get() } });
+        },
         [&app](std::string const& text) { app.bridge->emit("download-failed", text); });
     app.view = create_view(app);
     // Each copy made while the window runs reaches the page's clipboard history at once.
@@ -183,6 +193,8 @@ void activate(GtkApplication* gtk_app, gpointer data)
     // maps the window.
     std::string const start
         = app.options.development ? std::string(identity::kDevServerUrl) : std::string(kAppOrigin) + "/";
+    if (app.options.development)
+        app.dev_server = std::make_unique<DevServerWait>(app.view, start);
     webkit_web_view_load_uri(app.view, start.c_str());
     log::get("shell")->trace("[START] page requested");
     gtk_container_add(GTK_CONTAINER(app.window), GTK_WIDGET(app.view));

@@ -202,3 +202,72 @@ export function lowContrastTexts(browser, minimum) {
     return found;
   }, minimum);
 }
+
+// The profile names of the Profiles table that are cut to fewer than `minimum` characters while their
+// row has room elsewhere: each as { name, shown, room } with the characters shown and the pixels other
+// cells of the row leave empty. A name is measured by its element (`.profile-name`): cut when its text is
+// wider than its box, and then shown up to the last character whose end fits (leaving room for the
+// ellipsis). A cell's room is its inner width less what its contents take; the row has room when that
+// adds up to at least what the name lacks to show `minimum` characters.
+export function cutProfileNames(browser, minimum = 12) {
+  return browser.execute((minimum) => {
+    const found = [];
+    const widthOf = (node, end) => {
+      const range = document.createRange();
+      range.setStart(node, 0);
+      range.setEnd(node, end);
+      return range.getBoundingClientRect().width;
+    };
+    const contentWidth = (cell) => {
+      const range = document.createRange();
+      range.selectNodeContents(cell);
+      return range.getBoundingClientRect().width;
+    };
+    for (const row of document.querySelectorAll('[id^="home-profile-row-"]')) {
+      const name = row.querySelector('.profile-name');
+      const text = name?.firstChild;
+      if (!name || !text || text.nodeType !== Node.TEXT_NODE) continue;
+      const full = text.textContent;
+      if (name.scrollWidth <= name.clientWidth + 1) continue;
+      const style = getComputedStyle(name);
+      const box = name.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+      const ellipsis = (() => {
+        const probe = document.createElement('span');
+        probe.textContent = '\u2026';
+        probe.style.font = style.font;
+        document.body.appendChild(probe);
+        const w = probe.getBoundingClientRect().width;
+        probe.remove();
+        return w;
+      })();
+      let shown = 0;
+      while (shown < full.length && widthOf(text, shown + 1) <= box - ellipsis) shown++;
+      const wanted = Math.min(minimum, full.length);
+      if (shown >= wanted) continue;
+      const lacking = widthOf(text, wanted) - (box - ellipsis);
+      const nameCell = name.closest('td');
+      let room = 0;
+      for (const cell of row.children) {
+        if (cell === nameCell || getComputedStyle(cell).display === 'none') continue;
+        const cs = getComputedStyle(cell);
+        const inner = cell.clientWidth - parseFloat(cs.paddingLeft) - parseFloat(cs.paddingRight);
+        room += Math.max(0, inner - contentWidth(cell));
+      }
+      if (room >= lacking) found.push({ name: full, shown: full.slice(0, shown), room: Math.round(room) });
+    }
+    return found;
+  }, minimum);
+}
+
+// Sets the size of the window's page (the web view fills the window) and waits until the page has it.
+// Resolves to false when the display cannot hold a window that large.
+export async function setPageSize(browser, width, height) {
+  const screen = await browser.execute(() => ({ width: screen.width, height: screen.height }));
+  if (screen.width < width || screen.height < height) return false;
+  await browser.setWindowSize(width, height);
+  await browser.waitUntil(
+    () => browser.execute((w, h) => innerWidth === w && innerHeight === h, width, height),
+    { timeoutMsg: `the page did not become ${width}×${height}` },
+  );
+  return true;
+}

@@ -259,6 +259,7 @@ export interface CommandArgs {
   'shell.clipboard_text': { secrets?: boolean | null };
   'shell.notify': { title: string; body: string };
   'shell.open_url': { url: string };
+  'shell.show_in_folder': { path: string };
 }
 
 export interface CommandResults {
@@ -316,6 +317,7 @@ export interface CommandResults {
   'shell.clipboard_text': ClipboardReading;
   'shell.notify': null;
   'shell.open_url': null;
+  'shell.show_in_folder': null;
 }
 
 export type CommandName = keyof CommandArgs;

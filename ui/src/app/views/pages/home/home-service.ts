@@ -134,6 +134,8 @@ export class HomeService {
       try {
         const warning = await this.browserService.launchSourceProfile(row.path, row.browser);
         this.running.afterStart(row.path);
+        // The start was counted in the profile's record: its Last opened and Launches follow.
+        void this.settings.refresh([row.path]);
         if (warning) this.notifications.warn('Launched', `${row.name} launched. ${warning}`, 6000);
         else this.notifications.success('Launched', `${row.name} launched successfully`, 2000);
       } catch (e) {
