@@ -61,6 +61,12 @@ private:
 [[nodiscard]] Result<void> write_file_atomically(std::filesystem::path const& file,
     std::function<Result<void>(FileSink&)> const& content, FileAccess access = FileAccess::KeepOrDefault);
 
+// The same, asking `still_wanted` once the new file is complete and on disk, just before it is renamed over
+// `file` (a last look whether someone else changed the file meanwhile): when it answers false, the new file
+// is removed, `file` is left as it is and the answer is false; otherwise it is true.
+[[nodiscard]] Result<bool> write_file_atomically_if(std::filesystem::path const& file, std::string_view bytes,
+    std::function<bool()> const& still_wanted, FileAccess access = FileAccess::KeepOrDefault);
+
 // Removes the temporaries that write_file_atomically left beside the named files of the folder when its
 // process ended half way (kill -9, power loss). Only names of exactly that form are touched, only regular
 // files, and only those no running writer holds.

@@ -7,18 +7,16 @@ namespace pellora {
 
 Result<json> get_link_handler_command(Context& context, Args const&)
 {
-    auto enabled = link_handler_enabled(context.link_desktop);
-    if (!enabled)
-        return fail(enabled.error());
-    return json { { "enabled", *enabled } };
+    auto state = link_handler_state(context.link_desktop, context.folders.data);
+    if (!state)
+        return fail(state.error());
+    return json { { "enabled", state->enabled }, { "handler", state->handler },
+        { "previous", state->previous } };
 }
 
 Result<json> enable_link_handler_command(Context& context, Args const&)
 {
-    auto executable = platform::own_executable();
-    if (!executable)
-        return fail(executable.error());
-    if (auto enabled = enable_link_handler(context.link_desktop, context.folders.data, *executable); !enabled)
+    if (auto enabled = enable_link_handler(context.link_desktop, context.folders.data); !enabled)
         return fail(enabled.error());
     return json(nullptr);
 }
