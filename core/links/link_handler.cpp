@@ -16,6 +16,7 @@
 #include "core/text.h"
 #include "core/user_file.h"
 #include "core/whole_file.h"
+#include "platform/desktop_entry.h"
 
 namespace pellora {
 
@@ -310,9 +311,17 @@ Result<void> enable_locked(platform::LinkDesktop const& desktop, fs::path const&
         auto now = current_handler(desktop, scheme);
         if (!now)
             return fail(now.error());
-        if (*now != platform::own_link_handler_id())
-            return fail("Failed to make Pellora open links: the desktop still opens " + std::string(scheme)
-                + " links with " + (now->empty() ? std::string("no application") : shown_text(*now)));
+        if (*now == platform::own_link_handler_id())
+            continue;
+        auto text = "Failed to make Pellora open links: the desktop still opens " + std::string(scheme)
+            + " links with " + (now->empty() ? std::string("no application") : shown_text(*now));
+        // The entry then names the program quoted, which the desktop's generic rules cannot start.
+        if (!platform::is_plain_exec_word(desktop.program.string())
+            && !platform::is_plain_exec_word(desktop.launcher.string()))
+            text += " (Pellora's program and its data folder both lie in folders whose names the desktop "
+                    "cannot start a program from: "
+                + path_text(desktop.program) + ")";
+        return fail(text);
     }
     undo = false;
     return {};

@@ -206,6 +206,20 @@ TEST_F(LinkHandler, AProgramPathThatCannotBeWrittenIntoAnEntryChangesNothing)
     EXPECT_FALSE(fs::exists(entry));
     EXPECT_FALSE(fs::exists(list));
     EXPECT_FALSE(link_handler_state(desktop, data)->enabled);
+
+    // Quoted by the rules, the path reaches GLib and KDE but not the generic rules, which the desktop's
+    // own tool follows: turning it on fails, says why, and leaves nothing behind.
+    desktop.program = recording_program(home / "programs/My Apps/pellora");
+    desktop.launcher = home / "data folder/bin/pellora";
+    enabled = enable_link_handler(desktop, data);
+    ASSERT_FALSE(enabled);
+    EXPECT_NE(enabled.error().find("the desktop still opens http links with"), std::string::npos)
+        << enabled.error();
+    EXPECT_NE(
+        enabled.error().find("cannot start a program from: " + desktop.program.string()), std::string::npos);
+    EXPECT_FALSE(fs::exists(entry));
+    EXPECT_EQ(test::read_file(list), "");
+    EXPECT_FALSE(fs::exists(data / "link-handler.json"));
 }
 
 } // namespace
