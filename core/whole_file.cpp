@@ -197,12 +197,14 @@ Result<bool> write_file_atomically_checked(fs::path const& file,
     FileSink sink(fd.get());
     if (auto written = content(sink); !written)
         return give_up_with(written.error());
-    if (access == FileAccess::OwnerOnly) {
+    struct stat old { };
+    bool const exists = access != FileAccess::OwnerOnly && ::stat(file.c_str(), &old) == 0;
+    if (exists) {
+        if (::fchmod(fd.get(), old.st_mode & 07777) != 0)
+            return give_up(errno);
+    } else if (access != FileAccess::KeepOrDefault) {
         if (::fchmod(fd.get(), 0600) != 0)
             return give_up(errno);
-    } else if (struct stat old {};
-               ::stat(file.c_str(), &old) == 0 && ::fchmod(fd.get(), old.st_mode & 07777) != 0) {
-        return give_up(errno);
     }
     if (::fsync(fd.get()) != 0)
         return give_up(errno);

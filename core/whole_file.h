@@ -37,8 +37,9 @@ enum class Links { Follow, Refuse };
 // reader sees either the old content or the new one, also after a crash or a full disk. A failure
 // removes the new file, leaves the old one as it was and answers the system's error text.
 // With KeepOrDefault an existing file's permission bits are kept and a new file gets 0666 less the
-// file-creation mask; with OwnerOnly the file is readable and writable by its owner alone (0600).
-enum class FileAccess { KeepOrDefault, OwnerOnly };
+// file-creation mask; with OwnerOnly the file is readable and writable by its owner alone (0600); with
+// KeepOrOwnerOnly an existing file's bits are kept and a new file gets 0600.
+enum class FileAccess { KeepOrDefault, OwnerOnly, KeepOrOwnerOnly };
 [[nodiscard]] Result<void> write_file_atomically(
     std::filesystem::path const& file, std::string_view bytes, FileAccess access = FileAccess::KeepOrDefault);
 
