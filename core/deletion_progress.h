@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "core/record.h"
+
 namespace pellora {
 
 struct DeletionStatus {
@@ -19,6 +21,14 @@ struct DeletionStatus {
     std::uint64_t total_entries = 0;
 
     bool operator==(DeletionStatus const&) const = default;
+};
+
+template <> struct RecordOf<DeletionStatus> {
+    static constexpr std::string_view name = "DeletionStatus";
+    static constexpr auto members
+        = std::tuple { member("folder", &DeletionStatus::folder), member("folders", &DeletionStatus::folders),
+              member("removed_entries", &DeletionStatus::removed_entries),
+              member("total_entries", &DeletionStatus::total_entries) };
 };
 
 // Shared by the worker that deletes and the window that asks, by the request id the window gave the

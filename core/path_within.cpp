@@ -71,6 +71,13 @@ bool within_hidden_folder_of(std::filesystem::path const& canonical, std::filesy
     };
     if (hidden_below(base))
         return true;
+    // A canonical path has no "." or ".." in it: without a hidden name anywhere it lies in no hidden
+    // folder, wherever the base resolves to, and the base need not be resolved.
+    bool any_hidden = false;
+    for (auto const& part : canonical)
+        any_hidden = any_hidden || part.native().starts_with('.');
+    if (!any_hidden)
+        return false;
     std::error_code ec;
     auto resolved = std::filesystem::canonical(base, ec);
     return !ec && hidden_below(resolved);

@@ -1,7 +1,5 @@
 #include "core/bridge/args.h"
 
-#include <stdexcept>
-
 #include "core/json_reader.h"
 
 namespace pellora {
@@ -31,19 +29,19 @@ std::string_view expected_text(ArgType type)
     return "a value";
 }
 
-std::optional<Args::Value> decode_value(ArgType type, json const* value)
+std::optional<ArgValue> decode_value(ArgType type, json const* value)
 {
     bool const present = value && !value->is_null();
     switch (type) {
     case ArgType::Text:
         if (present && value->is_string())
-            return Args::Value { value->get<std::string>() };
+            return ArgValue { value->get<std::string>() };
         return std::nullopt;
     case ArgType::OptionalText:
         if (!present)
-            return Args::Value { std::optional<std::string> {} };
+            return ArgValue { std::optional<std::string> {} };
         if (value->is_string())
-            return Args::Value { std::optional<std::string> { value->get<std::string>() } };
+            return ArgValue { std::optional<std::string> { value->get<std::string>() } };
         return std::nullopt;
     case ArgType::TextList: {
         if (!present || !value->is_array())
@@ -54,26 +52,26 @@ std::optional<Args::Value> decode_value(ArgType type, json const* value)
                 return std::nullopt;
             list.push_back(element.get<std::string>());
         }
-        return Args::Value { std::move(list) };
+        return ArgValue { std::move(list) };
     }
     case ArgType::U32:
         if (auto v = present ? json_integer<std::uint32_t>(*value) : std::nullopt)
-            return Args::Value { *v };
+            return ArgValue { *v };
         return std::nullopt;
     case ArgType::Port:
         // Port 0 asks the system for any free port: it names no port of its own.
         if (auto v = present ? json_integer<std::uint16_t>(*value) : std::nullopt; v && *v != 0)
-            return Args::Value { *v };
+            return ArgValue { *v };
         return std::nullopt;
     case ArgType::OptionalPort:
         if (!present)
-            return Args::Value { std::optional<std::uint16_t> {} };
+            return ArgValue { std::optional<std::uint16_t> {} };
         if (auto v = json_integer<std::uint16_t>(*value); v && *v != 0)
-            return Args::Value { std::optional<std::uint16_t> { *v } };
+            return ArgValue { std::optional<std::uint16_t> { *v } };
         return std::nullopt;
     case ArgType::Object:
         if (present && value->is_object())
-            return Args::Value { *value };
+            return ArgValue { *value };
         return std::nullopt;
     case ArgType::Metadata:
         // Read by decode itself, which reports the record reader's own text.
@@ -134,7 +132,7 @@ Result<Args> Args::decode(std::string_view command, std::vector<ArgSpec> const& 
             }
             if (holds_nul(*value))
                 return fail(prefix + "key " + std::string(spec.key) + kNoNul);
-            args.m_values.emplace(spec.key, std::move(*metadata));
+            args.m_values.emplace_back(std::move(*metadata));
             continue;
         }
         auto decoded = decode_value(spec.type, value);
@@ -144,50 +142,9 @@ Result<Args> Args::decode(std::string_view command, std::vector<ArgSpec> const& 
         }
         if (value && holds_nul(*value))
             return fail(prefix + "key " + std::string(spec.key) + kNoNul);
-        args.m_values.emplace(spec.key, std::move(*decoded));
+        args.m_values.push_back(std::move(*decoded));
     }
     return args;
-}
-
-Args::Value const& Args::at(std::string_view key) const
-{
-    auto it = m_values.find(key);
-    if (it == m_values.end())
-        throw std::logic_error("argument not declared: " + std::string(key));
-    return it->second;
-}
-
-std::string const& Args::text(std::string_view key) const { return std::get<std::string>(at(key)); }
-
-std::optional<std::string> const& Args::optional_text(std::string_view key) const
-{
-    return std::get<std::optional<std::string>>(at(key));
-}
-
-std::vector<std::string> const& Args::text_list(std::string_view key) const
-{
-    return std::get<std::vector<std::string>>(at(key));
-}
-
-std::uint32_t Args::u32(std::string_view key) const { return std::get<std::uint32_t>(at(key)); }
-
-std::uint16_t Args::port(std::string_view key) const { return std::get<std::uint16_t>(at(key)); }
-
-std::optional<std::uint16_t> Args::optional_port(std::string_view key) const
-{
-    return std::get<std::optional<std::uint16_t>>(at(key));
-}
-
-json const& Args::object(std::string_view key) const { return std::get<json>(at(key)); }
-
-ProfileMetadata const& Args::metadata(std::string_view key) const
-{
-    return std::get<ProfileMetadata>(at(key));
-}
-
-void Args::set_text(std::string_view key, std::string value)
-{
-    m_values.insert_or_assign(std::string(key), std::move(value));
 }
 
 } // namespace pellora

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,15 +25,15 @@ enum class ArgType {
     U32, // an integer from 0 to 4294967295
     Port, // an integer from 1 to 65535
     OptionalPort, // an integer from 1 to 65535, null or absent
-    Object, // a JSON object, read further by the command's owner
+    Object, // a JSON object, read further by the command's body
     Metadata, // a profile metadata object, read by the record's rules
 };
 
 // What the bridge does with a path argument before the command body sees it.
 enum class PathCheck {
     None,
-    Resolved, // validate_path must pass; the body gets the canonical path as text
-    AsGiven, // validate_path must pass; the body gets the text as sent
+    Resolved, // validate_path must pass; the body gets the canonical path
+    AsGiven, // validate_path must pass; the body gets the path as sent
 };
 
 struct ArgSpec {
@@ -42,11 +42,12 @@ struct ArgSpec {
     PathCheck check = PathCheck::None;
 };
 
+// One decoded argument. A path argument holds its text until the bridge has checked it, then the path.
+using ArgValue = std::variant<std::string, std::optional<std::string>, std::vector<std::string>,
+    std::uint32_t, std::uint16_t, std::optional<std::uint16_t>, json, ProfileMetadata, std::filesystem::path>;
+
 class Args {
 public:
-    using Value = std::variant<std::string, std::optional<std::string>, std::vector<std::string>,
-        std::uint32_t, std::uint16_t, std::optional<std::uint16_t>, json, ProfileMetadata>;
-
     // Decodes every argument of the specs, in their order. Fails with a text naming the command and the
     // first key that is missing, holds a value of the wrong type or holds a text with a NUL character
     // anywhere inside it (no path, name or other text ever holds one, and the system would cut a path
@@ -54,21 +55,12 @@ public:
     [[nodiscard]] static Result<Args> decode(
         std::string_view command, std::vector<ArgSpec> const& specs, json const& arguments);
 
-    // Typed access to a decoded argument; the key must be one of the command's specs.
-    [[nodiscard]] std::string const& text(std::string_view key) const;
-    [[nodiscard]] std::optional<std::string> const& optional_text(std::string_view key) const;
-    [[nodiscard]] std::vector<std::string> const& text_list(std::string_view key) const;
-    [[nodiscard]] std::uint32_t u32(std::string_view key) const;
-    [[nodiscard]] std::uint16_t port(std::string_view key) const;
-    [[nodiscard]] std::optional<std::uint16_t> optional_port(std::string_view key) const;
-    [[nodiscard]] json const& object(std::string_view key) const;
-    [[nodiscard]] ProfileMetadata const& metadata(std::string_view key) const;
-
-    void set_text(std::string_view key, std::string value);
+    // The values in the order of the specs.
+    [[nodiscard]] std::vector<ArgValue>& values() { return m_values; }
+    [[nodiscard]] std::vector<ArgValue> const& values() const { return m_values; }
 
 private:
-    [[nodiscard]] Value const& at(std::string_view key) const;
-    std::map<std::string, Value, std::less<>> m_values;
+    std::vector<ArgValue> m_values;
 };
 
 } // namespace pellora

@@ -1,88 +1,170 @@
 #include "core/bridge/command_table.h"
 
-#include "core/bridge/commands/clone_commands.h"
 #include "core/bridge/commands/discovery.h"
-#include "core/bridge/commands/launch.h"
-#include "core/bridge/commands/link_handler_commands.h"
+#include "core/bridge/commands/links.h"
 #include "core/bridge/commands/managed.h"
-#include "core/bridge/commands/open_url_commands.h"
-#include "core/bridge/commands/ports.h"
 #include "core/bridge/commands/profile.h"
-#include "core/bridge/commands/profile_settings.h"
-#include "core/bridge/commands/profile_size.h"
+#include "core/discovery/delete_source_profiles.h"
+#include "core/discovery/source_profiles.h"
+#include "core/links/link_handler.h"
+#include "core/managed/clone_profile.h"
+#include "core/managed/installed_browsers.h"
+#include "core/managed/launch_profile.h"
+#include "core/managed/launch_settings.h"
+#include "core/managed/profile_library.h"
+#include "core/ports/check_port_available.h"
+#include "core/ports/kill_port.h"
+#include "core/ports/scan_listening_ports.h"
+#include "core/profile/metadata_file.h"
+#include "core/profile/scanner.h"
 
 namespace pellora {
 
-Result<json> not_built(std::string_view command)
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace arg;
+using enum RunsOn;
+using Path = fs::path;
+using MaybePort = std::optional<std::uint16_t>;
+
+std::vector<CommandSpec> make_table()
 {
-    return fail("The command " + std::string(command) + " is not available in this build yet");
+    return {
+        // The profile library and the installed browsers (core/managed; bodies of their own in
+        // core/bridge/commands/managed.cpp).
+        command("list_profiles", Main, [](Context& c) { return list_profiles(c.folders); }),
+        command(
+            "create_profile", Main,
+            [](Context& c, std::string const& browser, std::string const& name,
+                std::optional<std::string> const& base_dir) {
+                return create_profile(browser, name, base_dir, c.folders, c.volume_roots);
+            },
+            named<Text>("browser"), named<Text>("name"), named<OptionalText>("baseDir")),
+        command(
+            "import_profile", Main,
+            [](Context& c, std::string const& source, std::string const& browser, std::string const& name) {
+                return import_profile(source, browser, name, c.folders);
+            },
+            named<Text>("sourcePath"), named<Text>("browser"), named<Text>("name")),
+        // Deleting a large profile takes seconds: the window stays responsive and shows how far it is.
+        command(
+            "delete_profile", Worker,
+            [](Context& c, std::string const& id) { return delete_profile(id, c.folders, c.volume_roots); },
+            named<Text>("id")),
+        command(
+            "clone_profile", Worker,
+            [](Context& c, std::string const& id) { return clone_profile(id, c.folders, c.state.clones); },
+            named<Text>("id")),
+        command(
+            "clone_progress", Main,
+            [](Context& c, std::string const& id) { return c.state.clones.status(id); }, named<Text>("id")),
+        command("list_installed_browsers", Main,
+            [](Context& c) { return list_installed_browsers_impl(c.browsers); }),
+
+        // Starting browsers on profiles (core/managed).
+        command(
+            "launch_profile", Main,
+            [](Context& c, std::string const& id) {
+                return launch_profile(c.browsers, c.state.cooldowns, c.folders, id,
+                    commands::running_check(c), c.browser_streams);
+            },
+            named<Text>("profileId")),
+        command(
+            "launch_source_profile", Main,
+            [](Context& c, Path const& folder, std::string const& browser) {
+                return launch_with_record(c.browsers, c.state.cooldowns, folder, browser,
+                    commands::running_check(c), { .streams = c.browser_streams });
+            },
+            named<ResolvedFolder>("path"), named<Text>("browser")),
+        command("launch_profile_url", Main, commands::launch_profile_url, named<ResolvedFolder>("path"),
+            named<Text>("browser"), named<Text>("url")),
+        command("open_url", Worker, commands::open_url, named<Text>("profile"), named<Text>("url")),
+        command("check_running_profiles", Worker, commands::check_running_profiles, named<TextList>("paths")),
+        command(
+            "save_launch_settings", Main,
+            [](Path const& folder, std::optional<std::string> const& url,
+                std::optional<std::string> const& proxy, std::vector<std::string> const& bypass_rules) {
+                return save_launch_settings(folder, { url, proxy, bypass_rules });
+            },
+            named<ResolvedFolder>("profilePath"), named<OptionalText>("launchUrl"),
+            named<OptionalText>("proxy"), named<TextList>("proxyBypassRules")),
+
+        // Profile sources and the profiles found in them (core/discovery; bodies of their own in
+        // core/bridge/commands/discovery.cpp).
+        command("list_sources", Main, commands::list_sources),
+        command("add_source", Main, commands::add_source, named<FolderAsGiven>("path")),
+        command("take_sources_notice", Main, commands::take_sources_notice),
+        command("remove_source", Main, commands::remove_source, named<Text>("path")),
+        command("list_all_source_profiles", Worker, commands::list_all_source_profiles),
+        command(
+            "scan_custom_path", Main,
+            [](Context& c, Path const& path) {
+                return scan_custom_path_impl(path, c.folders, c.volume_roots, c.browsers);
+            },
+            named<FolderAsGiven>("path")),
+        command("delete_source_profiles", Worker, commands::delete_source_profiles, named<TextList>("paths"),
+            named<OptionalText>("requestId")),
+        command(
+            "delete_progress", Main,
+            [](Context& c, std::string const& id) { return c.state.deletions.status(id); },
+            named<Text>("requestId")),
+        command(
+            "deletion_refusals", Worker,
+            [](Context& c, std::vector<std::string> const& paths) {
+                return deletion_refusals_impl(paths, c.folders, c.volume_roots);
+            },
+            named<TextList>("paths")),
+
+        // Profile folders: scans, records, looks and sizes (core/profile; bodies of their own in
+        // core/bridge/commands/profile.cpp).
+        command("scan_profiles_shared", Main, scan_profiles, named<ResolvedFolder>("path")),
+        command("scan_profiles_with_metadata_shared", Main, scan_profiles_with_metadata,
+            named<ResolvedFolder>("path")),
+        command("get_profile_metadata_shared", Main, read_profile_metadata_in,
+            named<ResolvedFolder>("profilePath")),
+        command("save_profile_metadata_shared", Main, write_profile_metadata_in,
+            named<ResolvedFolder>("profilePath"), named<Metadata>("metadata")),
+        command("list_profile_settings", Worker, commands::list_profile_settings, named<TextList>("paths")),
+        command("get_source_profile_settings", Main, commands::get_source_profile_settings,
+            named<ResolvedFolder>("profilePath")),
+        command("save_source_profile_settings", Main, commands::save_source_profile_settings,
+            named<ResolvedFolder>("profilePath"), named<Metadata>("metadata")),
+        command("save_profile_look", Main, commands::save_profile_look, named<ResolvedFolder>("profilePath"),
+            named<Object>("look")),
+        command("measure_profile_size", Worker, commands::measure_profile_size, named<ResolvedFolder>("path"),
+            named<Text>("requestId")),
+        command("cancel_profile_size", Main, commands::cancel_profile_size, named<Text>("requestId")),
+
+        // The port manager (core/ports).
+        command("scan_ports", Worker, [](Context& c) { return scan_listening_ports(c.port_tools); }),
+        command(
+            "kill_port", Main,
+            [](Context& c, std::uint32_t pid, MaybePort port) { return kill_port(pid, port, c.port_tools); },
+            named<U32>("pid"), named<OptionalPort>("port")),
+        command(
+            "force_kill_port", Main,
+            [](Context& c, std::uint32_t pid, MaybePort port) {
+                return force_kill_port(pid, port, c.port_tools);
+            },
+            named<U32>("pid"), named<OptionalPort>("port")),
+        command("check_port_available", Main, check_port_available, named<Port>("port")),
+
+        // Pellora as the desktop's handler of web links (core/links; bodies of their own in
+        // core/bridge/commands/links.cpp).
+        command("get_link_handler", Main, commands::get_link_handler),
+        command("enable_link_handler", Main, commands::enable_link_handler),
+        command("disable_link_handler", Main,
+            [](Context& c) { return disable_link_handler(c.link_desktop, c.folders.data); }),
+    };
 }
+
+} // namespace
 
 std::span<CommandSpec const> command_table()
 {
-    using enum ArgType;
-    using enum RunsOn;
-    static std::vector<CommandSpec> const table = {
-        { "list_profiles", {}, Main, list_profiles_command },
-        { "create_profile", { { "browser", Text }, { "name", Text }, { "baseDir", OptionalText } }, Main,
-            create_profile_command },
-        { "import_profile", { { "sourcePath", Text }, { "browser", Text }, { "name", Text } }, Main,
-            import_profile_command },
-        // Deleting a large profile takes seconds: the window stays responsive and shows how far it is.
-        { "delete_profile", { { "id", Text } }, Worker, delete_profile_command },
-        { "launch_profile", { { "profileId", Text } }, Main, launch_profile_command },
-        { "launch_source_profile", { { "path", Text, PathCheck::Resolved }, { "browser", Text } }, Main,
-            launch_source_profile_command },
-        { "check_running_profiles", { { "paths", TextList } }, Worker, check_running_profiles_command },
-        { "list_installed_browsers", {}, Main, list_installed_browsers_command },
-        { "list_sources", {}, Main, list_sources_command },
-        { "add_source", { { "path", Text, PathCheck::AsGiven } }, Main, add_source_command },
-        { "take_sources_notice", {}, Main, take_sources_notice_command },
-        { "remove_source", { { "path", Text } }, Main, remove_source_command },
-        { "list_all_source_profiles", {}, Worker, list_all_source_profiles_command },
-        { "delete_source_profiles", { { "paths", TextList }, { "requestId", OptionalText } }, Worker,
-            delete_source_profiles_command },
-        { "delete_progress", { { "requestId", Text } }, Main, delete_progress_command },
-        { "deletion_refusals", { { "paths", TextList } }, Worker, deletion_refusals_command },
-        { "scan_custom_path", { { "path", Text, PathCheck::AsGiven } }, Main, scan_custom_path_command },
-        { "scan_profiles_shared", { { "path", Text, PathCheck::Resolved } }, Main,
-            scan_profiles_shared_command },
-        { "scan_profiles_with_metadata_shared", { { "path", Text, PathCheck::Resolved } }, Main,
-            scan_profiles_with_metadata_shared_command },
-        { "get_profile_metadata_shared", { { "profilePath", Text, PathCheck::Resolved } }, Main,
-            get_profile_metadata_shared_command },
-        { "save_profile_metadata_shared",
-            { { "profilePath", Text, PathCheck::Resolved }, { "metadata", Metadata } }, Main,
-            save_profile_metadata_shared_command },
-        { "list_profile_settings", { { "paths", TextList } }, Worker, list_profile_settings_command },
-        { "get_source_profile_settings", { { "profilePath", Text, PathCheck::Resolved } }, Main,
-            get_source_profile_settings_command },
-        { "save_source_profile_settings",
-            { { "profilePath", Text, PathCheck::Resolved }, { "metadata", Metadata } }, Main,
-            save_source_profile_settings_command },
-        { "save_profile_look", { { "profilePath", Text, PathCheck::Resolved }, { "look", Object } }, Main,
-            save_profile_look_command },
-        { "scan_ports", {}, Worker, scan_ports_command },
-        { "kill_port", { { "pid", U32 }, { "port", OptionalPort } }, Main, kill_port_command },
-        { "force_kill_port", { { "pid", U32 }, { "port", OptionalPort } }, Main, force_kill_port_command },
-        { "check_port_available", { { "port", Port } }, Main, check_port_available_command },
-        { "save_launch_settings",
-            { { "profilePath", Text, PathCheck::Resolved }, { "launchUrl", OptionalText },
-                { "proxy", OptionalText }, { "proxyBypassRules", TextList } },
-            Main, save_launch_settings_command },
-        { "measure_profile_size", { { "path", Text, PathCheck::Resolved }, { "requestId", Text } }, Worker,
-            measure_profile_size_command },
-        { "cancel_profile_size", { { "requestId", Text } }, Main, cancel_profile_size_command },
-        { "launch_profile_url",
-            { { "path", Text, PathCheck::Resolved }, { "browser", Text }, { "url", Text } }, Main,
-            launch_profile_url_command },
-        { "open_url", { { "profile", Text }, { "url", Text } }, Worker, open_url_command },
-        { "clone_profile", { { "id", Text } }, Worker, clone_profile_command },
-        { "clone_progress", { { "id", Text } }, Main, clone_progress_command },
-        { "get_link_handler", {}, Main, get_link_handler_command },
-        { "enable_link_handler", {}, Main, enable_link_handler_command },
-        { "disable_link_handler", {}, Main, disable_link_handler_command },
-    };
+    static std::vector<CommandSpec> const table = make_table();
     return table;
 }
 

@@ -22,16 +22,19 @@ Result<PreparedCall> Dispatcher::prepare(std::string_view command, json const& a
         if (!args)
             return fail(shown_text(args.error()));
         auto run = [this, &spec, args = std::move(*args)]() mutable -> Result<json> {
-            for (auto const& arg : spec.args) {
-                if (arg.check == PathCheck::None)
+            auto& values = args.values();
+            for (std::size_t i = 0; i < spec.args.size(); ++i) {
+                auto const check = spec.args[i].check;
+                if (check == PathCheck::None)
                     continue;
-                auto checked = validate_path(args.text(arg.key), m_context.folders, m_context.volume_roots);
+                auto& text = std::get<std::string>(values[i]);
+                auto checked = validate_path(text, m_context.folders, m_context.volume_roots);
                 if (!checked)
                     return fail(checked.error());
-                if (arg.check == PathCheck::Resolved)
-                    args.set_text(arg.key, path_text(*checked));
+                values[i] = check == PathCheck::Resolved ? std::move(*checked)
+                                                         : std::filesystem::path(std::move(text));
             }
-            return spec.body(m_context, args);
+            return spec.body(m_context, values);
         };
         return PreparedCall { spec.runs_on, std::move(run) };
     }

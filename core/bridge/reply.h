@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/bridge/args.h"
+#include "core/record.h"
 #include "core/result.h"
 
 namespace pellora {
@@ -17,7 +18,10 @@ template <class T> [[nodiscard]] Result<json> reply(Result<T> const& result)
     if constexpr (std::is_void_v<T>)
         return json(nullptr);
     else
-        return json(*result);
+        return as_json(*result);
 }
+
+// The value of a body that cannot fail, as JSON.
+template <class T> [[nodiscard]] Result<json> reply(T const& value) { return as_json(value); }
 
 } // namespace pellora

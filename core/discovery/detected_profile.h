@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/discovery/native_browser.h"
+#include "core/record.h"
 
 namespace pellora {
 
@@ -23,6 +24,12 @@ struct DetectedProfile {
 
 // Written with the members browser, name, path, description, source, is_running and browser_installed, in
 // that order.
-void to_json(nlohmann::ordered_json& out, DetectedProfile const& profile);
+template <> struct RecordOf<DetectedProfile> {
+    using P = DetectedProfile;
+    static constexpr std::string_view name = "DetectedProfile";
+    static constexpr auto members = std::tuple { member("browser", &P::browser), member("name", &P::name),
+        member("path", &P::path), member("description", &P::description), member("source", &P::source),
+        member("is_running", &P::is_running), member("browser_installed", &P::browser_installed) };
+};
 
 } // namespace pellora

@@ -61,4 +61,12 @@ bool is_chrome_style(NativeBrowser browser)
 
 void to_json(nlohmann::ordered_json& out, NativeBrowser browser) { out = std::string(json_value(browser)); }
 
+Shape ShapeOf<NativeBrowser>::get()
+{
+    Shape shape { .kind = Shape::Kind::Choice };
+    for (auto const& names : kNames)
+        shape.choices.emplace_back(names.json);
+    return shape;
+}
+
 } // namespace pellora

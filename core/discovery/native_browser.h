@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/shape.h"
+
 namespace pellora {
 
 // In this order; the order is also the numeric order of the values.
@@ -40,5 +42,10 @@ enum class NativeBrowser {
 
 // Families are written to JSON as their JSON value and never read back.
 void to_json(nlohmann::ordered_json& out, NativeBrowser browser);
+
+// One of the families' JSON values.
+template <> struct ShapeOf<NativeBrowser> {
+    static Shape get();
+};
 
 } // namespace pellora

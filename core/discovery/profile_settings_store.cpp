@@ -71,16 +71,7 @@ ProfileSettingsText parse_profile_settings(std::string_view text)
     return result;
 }
 
-json set_members_of(ProfileMetadata const& metadata)
-{
-    json const all_members = metadata;
-    json set_members = json::object();
-    for (auto const& [member, value] : all_members.items()) {
-        if (!value.is_null())
-            set_members[member] = value;
-    }
-    return set_members;
-}
+json set_members_of(ProfileMetadata const& metadata) { return json(SetMembers { metadata }); }
 
 Result<std::string> profile_settings_text(ProfileSettings const& entries)
 {

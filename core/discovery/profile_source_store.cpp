@@ -176,14 +176,14 @@ template <class Change> Result<> change_under_lock(ProfileSourceStore& store, Ch
 
 } // namespace
 
-Result<> ProfileSourceStore::add(std::string const& path)
+Result<> ProfileSourceStore::add(fs::path const& path)
 {
     std::error_code ec;
     auto const canonical = fs::canonical(path, ec);
     if (ec)
-        return fail("Invalid path '" + path + "': " + error_text(ec));
+        return fail("Invalid path '" + path_text(path) + "': " + error_text(ec));
     if (!fs::is_directory(canonical, ec))
-        return fail("Not a directory: " + path);
+        return fail("Not a directory: " + path_text(path));
     auto text = path_text(canonical);
     return change_under_lock(*this, [&](std::vector<std::string>& list) -> Result<> {
         if (std::find(list.begin(), list.end(), text) != list.end())

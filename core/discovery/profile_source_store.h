@@ -53,7 +53,7 @@ struct ProfileSourceStore {
     // Appends the folder's canonical path unless it is already listed, then saves. Fails with
     // "Invalid path '<path>': <system text>", "Not a directory: <path>" or the errors of a change; when only
     // the save failed the new entry stays in the list.
-    [[nodiscard]] Result<> add(std::string const& path);
+    [[nodiscard]] Result<> add(std::filesystem::path const& path);
 
     // Drops every entry that equals the text exactly (no resolving), then saves whether or not one was
     // dropped. Fails with the errors of a change.

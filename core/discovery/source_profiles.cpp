@@ -54,15 +54,15 @@ std::vector<DetectedProfile> list_all_source_profiles_impl(std::vector<std::stri
     return result;
 }
 
-Result<std::vector<DetectedProfile>> scan_custom_path_impl(std::string const& path, AppFolders const& folders,
+Result<std::vector<DetectedProfile>> scan_custom_path_impl(fs::path const& path, AppFolders const& folders,
     std::vector<fs::path> const& volume_roots, platform::BrowserTable const& browsers)
 {
     std::error_code ec;
     auto canonical = fs::canonical(path, ec);
     if (ec)
-        return fail("Invalid path '" + path + "': " + error_text(ec));
+        return fail("Invalid path '" + path_text(path) + "': " + error_text(ec));
     if (!fs::is_directory(canonical, ec))
-        return fail("Not a directory: " + path);
+        return fail("Not a directory: " + path_text(path));
     if (folders.home && !within_home_or_volumes(canonical, folders.home, volume_roots))
         return fail("Cannot scan outside home directory or mounted volumes");
     auto const text = path_text(canonical);

@@ -30,7 +30,7 @@ void mark_installed(std::vector<DetectedProfile>& profiles, platform::BrowserTab
 // The profiles in one folder, scanned through its canonical path. Fails with "Invalid path '<path>':
 // <system text>", "Not a directory: <path>" or, when the home folder is known and the folder lies neither
 // inside it nor inside a volume root, "Cannot scan outside home directory or mounted volumes".
-[[nodiscard]] Result<std::vector<DetectedProfile>> scan_custom_path_impl(std::string const& path,
+[[nodiscard]] Result<std::vector<DetectedProfile>> scan_custom_path_impl(std::filesystem::path const& path,
     AppFolders const& folders, std::vector<std::filesystem::path> const& volume_roots,
     platform::BrowserTable const& browsers);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/record.h"
 #include "core/result.h"
 #include "platform/link_handler.h"
 
@@ -20,6 +21,12 @@ struct LinkHandlerState {
     std::string previous;
 
     bool operator==(LinkHandlerState const&) const = default;
+};
+
+template <> struct RecordOf<LinkHandlerState> {
+    static constexpr std::string_view name = "LinkHandlerState";
+    static constexpr auto members = std::tuple { member("enabled", &LinkHandlerState::enabled),
+        member("handler", &LinkHandlerState::handler), member("previous", &LinkHandlerState::previous) };
 };
 
 // What the desktop does with web links now (the desktop's tool asked for each scheme) and the recorded

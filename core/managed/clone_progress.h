@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "core/record.h"
+
 namespace pellora {
 
 struct CloneStatus {
@@ -14,6 +16,12 @@ struct CloneStatus {
     std::uint64_t total_bytes = 0;
 
     bool operator==(CloneStatus const&) const = default;
+};
+
+template <> struct RecordOf<CloneStatus> {
+    static constexpr std::string_view name = "CloneStatus";
+    static constexpr auto members = std::tuple { member("copied_bytes", &CloneStatus::copied_bytes),
+        member("total_bytes", &CloneStatus::total_bytes) };
 };
 
 // Shared by the worker that copies and the window that asks; every member takes the board's own lock.

@@ -32,10 +32,4 @@ std::vector<InstalledBrowser> list_installed_browsers_impl(platform::BrowserTabl
     return found;
 }
 
-void to_json(nlohmann::ordered_json& out, InstalledBrowser const& browser)
-{
-    out = { { "id", browser.id }, { "name", browser.name }, { "icon", browser.icon },
-        { "binary_path", browser.binary_path } };
-}
-
 } // namespace pellora

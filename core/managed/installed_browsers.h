@@ -6,8 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "core/record.h"
 #include "platform/browser_table.h"
 
 namespace pellora {
@@ -29,6 +28,11 @@ struct InstalledBrowser {
 // The installed browsers in table order.
 [[nodiscard]] std::vector<InstalledBrowser> list_installed_browsers_impl(platform::BrowserTable const& table);
 
-void to_json(nlohmann::ordered_json& out, InstalledBrowser const& browser);
+template <> struct RecordOf<InstalledBrowser> {
+    static constexpr std::string_view name = "InstalledBrowser";
+    static constexpr auto members = std::tuple { member("id", &InstalledBrowser::id),
+        member("name", &InstalledBrowser::name), member("icon", &InstalledBrowser::icon),
+        member("binary_path", &InstalledBrowser::binary_path) };
+};
 
 } // namespace pellora

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/shape.h"
+
 namespace pellora {
 
 // The browser was started; `warning` says what went wrong after that (its record could not be
@@ -20,5 +22,14 @@ struct LaunchOutcome {
 // null for a start without a warning (what callers of the launch commands have always read as
 // success), else {"warning": "<text>"}.
 void to_json(nlohmann::ordered_json& out, LaunchOutcome const& outcome);
+
+template <> struct ShapeOf<LaunchOutcome> {
+    static Shape get()
+    {
+        Shape warning { .kind = Shape::Kind::Record, .name = "LaunchWarning" };
+        warning.members.push_back({ "warning", simple_shape(Shape::Kind::Text) });
+        return wrapping_shape(Shape::Kind::OrNull, { std::move(warning) });
+    }
+};
 
 } // namespace pellora

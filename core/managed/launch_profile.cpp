@@ -20,11 +20,11 @@ Result<LaunchOutcome> launch_profile(platform::BrowserTable const& browsers, Lau
         return fail("Profile not found: " + id);
 
     // The folder as joined, not resolved: it is also the cooldown's key.
-    auto const path = path_text((*found)->joined);
-    auto metadata = get_profile_metadata(path);
+    auto const& folder = (*found)->joined;
+    auto metadata = get_profile_metadata(folder);
     if (!metadata)
         return fail(metadata.error());
-    return launch_with_record(browsers, cooldowns, path, metadata->browser.value_or("chrome"), is_running,
+    return launch_with_record(browsers, cooldowns, folder, metadata->browser.value_or("chrome"), is_running,
         { .streams = streams, .create_record = true });
 }
 

@@ -6,7 +6,7 @@
 
 namespace pellora {
 
-Result<void> save_launch_settings(std::string const& path, LaunchSettings const& settings)
+Result<void> save_launch_settings(std::filesystem::path const& folder, LaunchSettings const& settings)
 {
     auto const blank = [](std::optional<std::string> const& text) { return !text || trim(*text).empty(); };
     std::optional<std::string> url;
@@ -32,7 +32,7 @@ Result<void> save_launch_settings(std::string const& path, LaunchSettings const&
             rules->emplace_back(trim(rule));
         }
     }
-    return update_profile_metadata(path, [&](ProfileMetadata& record) {
+    return update_profile_metadata_in(folder, [&](ProfileMetadata& record) {
         record.launch_url = std::move(url);
         record.proxy = std::move(proxy);
         record.proxy_bypass_rules = std::move(rules);

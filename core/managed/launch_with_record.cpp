@@ -17,19 +17,21 @@ namespace {
 
 auto logger() { return log::get("pellora_lib::launch"); }
 
-bool has_metadata_file(std::string const& path)
+bool has_metadata_file(fs::path const& folder)
 {
     struct stat info { };
-    return ::lstat((fs::path(path) / kMetadataFileName).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return ::lstat((folder / kMetadataFileName).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 } // namespace
 
 Result<LaunchOutcome> launch_with_record(platform::BrowserTable const& browsers, LaunchCooldowns& cooldowns,
-    std::string const& path, std::string const& key, RunningCheck const& is_running,
+    fs::path const& folder, std::string const& key, RunningCheck const& is_running,
     LaunchOptions const& options)
 {
-    auto record = get_profile_metadata(path);
+    // The browser's command line, the cooldown and the running check take the folder as text.
+    auto const path = path_text(folder);
+    auto record = read_profile_metadata_in(folder);
     if (!record)
         return fail(record.error());
 
@@ -53,13 +55,13 @@ Result<LaunchOutcome> launch_with_record(platform::BrowserTable const& browsers,
         if (auto applied = apply_firefox_proxy(path, request.proxy); !applied)
             return fail(applied.error());
     }
-    bool const note = options.create_record || has_metadata_file(path);
+    bool const note = options.create_record || has_metadata_file(folder);
     if (auto started = spawn_browser(browsers, cooldowns, path, key, options.streams, request); !started)
         return fail(started.error());
     if (!note)
         return LaunchOutcome {};
     // Counted on the record as it is now, under its lock: a look saved since it was read above stays.
-    auto saved = update_profile_metadata(path, [](ProfileMetadata& now) {
+    auto saved = update_profile_metadata_in(folder, [](ProfileMetadata& now) {
         auto const count = now.launch_count.value_or(0);
         now.launch_count = count == std::numeric_limits<std::uint32_t>::max() ? count : count + 1;
         now.last_opened = rfc3339_now();

@@ -2,6 +2,7 @@
 // (its start page and proxy), and noting the start in the record.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -37,8 +38,10 @@ struct LaunchOptions {
 // Once the browser runs the start has succeeded: a record that cannot be saved then (a full disk, a
 // folder the user may not write) is logged and comes back as the outcome's warning "The start was not
 // recorded: <error>", so that no caller starts a second browser thinking the first one failed.
+// `folder` is one the caller has checked (validate_path, or the library's own lookup): it is not resolved
+// again.
 [[nodiscard]] Result<LaunchOutcome> launch_with_record(platform::BrowserTable const& browsers,
-    LaunchCooldowns& cooldowns, std::string const& path, std::string const& key,
+    LaunchCooldowns& cooldowns, std::filesystem::path const& folder, std::string const& key,
     RunningCheck const& is_running, LaunchOptions const& options = {});
 
 } // namespace pellora

@@ -35,12 +35,4 @@ Profile from_info(ProfileInfo const& info)
     };
 }
 
-void to_json(nlohmann::ordered_json& out, Profile const& profile)
-{
-    out = { { "id", profile.id }, { "name", profile.name }, { "browser", profile.browser },
-        { "path", path_text(profile.path) }, { "created_at", profile.created_at },
-        { "last_launched", profile.last_launched ? nlohmann::ordered_json(*profile.last_launched) : nullptr },
-        { "is_running", profile.is_running } };
-}
-
 } // namespace pellora

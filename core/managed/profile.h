@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/profile/profile_info.h"
+#include "core/record.h"
 
 namespace pellora {
 
@@ -27,8 +28,14 @@ struct Profile {
 // the metadata, whether it runs from the scan.
 [[nodiscard]] Profile from_info(ProfileInfo const& info);
 
-// {"id", "name", "browser", "path", "created_at", "last_launched", "is_running"}, last_launched null
-// when unset.
-void to_json(nlohmann::ordered_json& out, Profile const& profile);
+// Written as {"id", "name", "browser", "path", "created_at", "last_launched", "is_running"}, last_launched
+// null when unset.
+template <> struct RecordOf<Profile> {
+    static constexpr std::string_view name = "Profile";
+    static constexpr auto members = std::tuple { member("id", &Profile::id), member("name", &Profile::name),
+        member("browser", &Profile::browser), member("path", &Profile::path),
+        member("created_at", &Profile::created_at), member("last_launched", &Profile::last_launched),
+        member("is_running", &Profile::is_running) };
+};
 
 } // namespace pellora

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "core/record.h"
 
 namespace pellora {
 
@@ -24,8 +24,14 @@ struct PortEntry {
     bool operator==(PortEntry const&) const = default;
 };
 
-// {"port", "protocol", "pid", "process_name", "command", "user", "other_user", "is_pellora"}, in that
-// order.
-void to_json(nlohmann::ordered_json& out, PortEntry const& entry);
+// Written as {"port", "protocol", "pid", "process_name", "command", "user", "other_user", "is_pellora"}.
+template <> struct RecordOf<PortEntry> {
+    static constexpr std::string_view name = "PortEntry";
+    static constexpr auto members
+        = std::tuple { member("port", &PortEntry::port), member("protocol", &PortEntry::protocol),
+              member("pid", &PortEntry::pid), member("process_name", &PortEntry::process_name),
+              member("command", &PortEntry::command), member("user", &PortEntry::user),
+              member("other_user", &PortEntry::other_user), member("is_pellora", &PortEntry::is_pellora) };
+};
 
 } // namespace pellora

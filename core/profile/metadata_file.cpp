@@ -55,11 +55,16 @@ Result<void> save_profile_metadata(fs::path const& path, ProfileMetadata const& 
     auto dir = validate_profile_path(path);
     if (!dir)
         return fail(dir.error());
+    return write_profile_metadata_in(*dir, metadata);
+}
+
+Result<void> write_profile_metadata_in(fs::path const& folder, ProfileMetadata const& metadata)
+{
     auto text = metadata_pretty_text(metadata);
     if (!text)
         return fail("Failed to serialize metadata: " + text.error());
     // The record may carry a proxy password: only the owner may read the file.
-    auto written = write_file_atomically(*dir / kMetadataFileName, *text, FileAccess::OwnerOnly);
+    auto written = write_file_atomically(folder / kMetadataFileName, *text, FileAccess::OwnerOnly);
     if (!written)
         return fail("Failed to write metadata: " + written.error());
     return {};
@@ -71,15 +76,21 @@ Result<void> update_profile_metadata(
     auto dir = validate_profile_path(path);
     if (!dir)
         return fail(dir.error());
+    return update_profile_metadata_in(*dir, change);
+}
+
+Result<void> update_profile_metadata_in(
+    fs::path const& folder, std::function<void(ProfileMetadata&)> const& change)
+{
     // The folder is locked, not the file: the file is replaced by a rename at every save.
-    auto lock = FileLock::wait_for(*dir);
+    auto lock = FileLock::wait_for(folder);
     if (!lock)
         return fail("Failed to lock the profile's record: " + lock.error());
-    auto record = read_profile_metadata_in(*dir);
+    auto record = read_profile_metadata_in(folder);
     if (!record)
         return fail(record.error());
     change(*record);
-    return save_profile_metadata(*dir, *record);
+    return write_profile_metadata_in(folder, *record);
 }
 
 } // namespace pellora

@@ -29,6 +29,11 @@ inline constexpr char kMetadataFileName[] = ".profile-meta.json";
 [[nodiscard]] Result<void> save_profile_metadata(
     std::filesystem::path const& path, ProfileMetadata const& metadata);
 
+// The same for a folder the caller has checked and resolved already (validate_path): it is not resolved
+// again. Fails with "Failed to serialize metadata: <error>" or "Failed to write metadata: <error>".
+[[nodiscard]] Result<void> write_profile_metadata_in(
+    std::filesystem::path const& folder, ProfileMetadata const& metadata);
+
 // Changes the folder's record under the record's lock: the folder is locked against every other writer
 // that goes through here (a start counting itself, a look or launch settings being saved, in this or
 // another Pellora process), the record is read afresh under the lock (the default record without a
@@ -37,5 +42,9 @@ inline constexpr char kMetadataFileName[] = ".profile-meta.json";
 // profile's record: <system text>"; the file is then unchanged.
 [[nodiscard]] Result<void> update_profile_metadata(
     std::filesystem::path const& path, std::function<void(ProfileMetadata&)> const& change);
+
+// The same for a folder the caller has checked and resolved already: it is not resolved again.
+[[nodiscard]] Result<void> update_profile_metadata_in(
+    std::filesystem::path const& folder, std::function<void(ProfileMetadata&)> const& change);
 
 } // namespace pellora

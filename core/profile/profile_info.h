@@ -4,9 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "core/profile/profile_metadata.h"
+#include "core/record.h"
 
 namespace pellora {
 
@@ -19,7 +18,12 @@ struct ProfileInfo {
     bool operator==(ProfileInfo const&) const = default;
 };
 
-// {"name", "path", "metadata", "isRunning"} in that order; the path as text (path_text).
-void to_json(nlohmann::ordered_json& out, ProfileInfo const& info);
+// Written as {"name", "path", "metadata", "isRunning"}; the path as text (path_text).
+template <> struct RecordOf<ProfileInfo> {
+    static constexpr std::string_view name = "ProfileInfo";
+    static constexpr auto members
+        = std::tuple { member("name", &ProfileInfo::name), member("path", &ProfileInfo::path),
+              member("metadata", &ProfileInfo::metadata), member("isRunning", &ProfileInfo::is_running) };
+};
 
 } // namespace pellora

@@ -155,4 +155,25 @@ void to_json(json& out, ProfileMetadata const& metadata)
 #undef PELLORA_WRITE_MEMBER
 }
 
+void to_json(json& out, SetMembers const& metadata)
+{
+    json const all_members = metadata.record;
+    out = json::object();
+    for (auto const& [member, value] : all_members.items()) {
+        if (!value.is_null())
+            out[member] = value;
+    }
+}
+
+Shape ShapeOf<ProfileMetadata>::get()
+{
+    Shape shape { .kind = Shape::Kind::Record, .name = "ProfileMetadata" };
+#define PELLORA_DESCRIBE_MEMBER(field, key, kind)                                                            \
+    shape.members.push_back(                                                                                 \
+        { key, wrapping_shape(Shape::Kind::OrNull, { shape_of<metadata_kind::kind>() }), true });
+    PELLORA_PROFILE_METADATA_MEMBERS(PELLORA_DESCRIBE_MEMBER)
+#undef PELLORA_DESCRIBE_MEMBER
+    return shape;
+}
+
 } // namespace pellora

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/result.h"
+#include "core/shape.h"
 
 namespace pellora {
 
@@ -94,5 +95,21 @@ struct ProfileMetadata {
 
 // All members in order, unset ones as null, a non-finite number as null.
 void to_json(nlohmann::ordered_json& out, ProfileMetadata const& metadata);
+
+// The record with only its set members, as a reply that names few of them writes it.
+struct SetMembers {
+    ProfileMetadata record;
+
+    bool operator==(SetMembers const&) const = default;
+};
+
+// Every member in order, each may be absent (as the window sends a record) or null (unset).
+template <> struct ShapeOf<ProfileMetadata> {
+    static Shape get();
+};
+template <> struct ShapeOf<SetMembers> : ShapeOf<ProfileMetadata> {
+};
+
+void to_json(nlohmann::ordered_json& out, SetMembers const& metadata);
 
 } // namespace pellora

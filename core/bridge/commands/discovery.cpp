@@ -1,12 +1,11 @@
 #include "core/bridge/commands/discovery.h"
 
-#include "core/bridge/reply.h"
 #include "core/discovery/delete_source_profiles.h"
 #include "core/discovery/source_profiles.h"
 #include "core/log.h"
 #include "core/text.h"
 
-namespace pellora {
+namespace pellora::commands {
 
 namespace {
 
@@ -23,13 +22,14 @@ std::string debug_list(std::vector<std::string> const& items)
 }
 
 // Runs a change of the store under the lock (its file write included) and answers the list after it.
-template <class Change> Result<json> change_sources(Context& context, Change&& change)
+template <class Change> Result<std::vector<std::string>> change_sources(Context& context, Change&& change)
 {
-    auto answer = context.state.sources.with([&](ProfileSourceStore& store) -> Result<json> {
-        if (auto changed = change(store); !changed)
-            return fail(changed.error());
-        return json(store.sources);
-    });
+    auto answer
+        = context.state.sources.with([&](ProfileSourceStore& store) -> Result<std::vector<std::string>> {
+              if (auto changed = change(store); !changed)
+                  return fail(changed.error());
+              return store.sources;
+          });
     if (!answer)
         return fail(answer.error());
     return *answer;
@@ -37,35 +37,32 @@ template <class Change> Result<json> change_sources(Context& context, Change&& c
 
 } // namespace
 
-Result<json> list_sources_command(Context& context, Args const&)
+Result<std::vector<std::string>> list_sources(Context& context)
 {
-    return context.state.sources.with([](ProfileSourceStore& store) { return json(store.sources); });
+    return context.state.sources.with([](ProfileSourceStore& store) { return store.sources; });
 }
 
-Result<json> take_sources_notice_command(Context& context, Args const&)
+Result<std::optional<SourcesFileNotice>> take_sources_notice(Context& context)
 {
-    return context.state.sources.with([](ProfileSourceStore& store) -> json {
+    return context.state.sources.with([](ProfileSourceStore& store) -> std::optional<SourcesFileNotice> {
         auto notice = store.take_notice();
         if (!notice)
-            return nullptr;
-        return { { "file", path_text(store.file) }, { "problem", notice->problem },
-            { "copy", notice->copy ? json(path_text(*notice->copy)) : json(nullptr) },
-            { "message", notice->message } };
+            return std::nullopt;
+        return SourcesFileNotice { store.file, notice->problem, notice->copy, notice->message };
     });
 }
 
-Result<json> add_source_command(Context& context, Args const& args)
+Result<std::vector<std::string>> add_source(Context& context, std::filesystem::path const& path)
 {
-    return change_sources(context, [&](ProfileSourceStore& store) { return store.add(args.text("path")); });
+    return change_sources(context, [&](ProfileSourceStore& store) { return store.add(path); });
 }
 
-Result<json> remove_source_command(Context& context, Args const& args)
+Result<std::vector<std::string>> remove_source(Context& context, std::string const& path)
 {
-    return change_sources(
-        context, [&](ProfileSourceStore& store) { return store.remove(args.text("path")); });
+    return change_sources(context, [&](ProfileSourceStore& store) { return store.remove(path); });
 }
 
-Result<json> list_all_source_profiles_command(Context& context, Args const&)
+Result<std::vector<DetectedProfile>> list_all_source_profiles(Context& context)
 {
     // Discovery reads many folders; it runs on a copy so add_source and remove_source never wait for it.
     auto sources = context.state.sources.with([](ProfileSourceStore& store) { return store.sources; });
@@ -75,48 +72,28 @@ Result<json> list_all_source_profiles_command(Context& context, Args const&)
     logger->debug("[LIST_SOURCE_PROFILES] sources={}", debug_list(*sources));
     auto profiles = list_all_source_profiles_impl(*sources, context.folders, context.browsers);
     logger->debug("[LIST_SOURCE_PROFILES] found {} profiles", profiles.size());
-    return json(profiles);
+    return profiles;
 }
 
-Result<json> delete_source_profiles_command(Context& context, Args const& args)
+Result<std::vector<std::string>> delete_source_profiles(
+    Context& context, std::vector<std::string> const& paths, std::optional<std::string> const& request_id)
 {
-    auto const& paths = args.text_list("paths");
-    auto const& id = args.optional_text("requestId");
-    if (!id)
-        return json(delete_source_profiles_impl(paths, context.folders, context.volume_roots));
+    if (!request_id)
+        return delete_source_profiles_impl(paths, context.folders, context.volume_roots);
+    auto const& id = *request_id;
     auto& board = context.state.deletions;
-    if (!board.begin(*id, paths.size()))
-        return fail("A deletion with the request id " + *id + " is already running");
+    if (!board.begin(id, paths.size()))
+        return fail("A deletion with the request id " + id + " is already running");
     struct EndDeletion {
         DeletionProgress& board;
         std::string const& id;
         ~EndDeletion() { board.end(id); }
-    } const ending { board, *id };
+    } const ending { board, id };
     DeletionReport report;
-    report.folder = [&](std::size_t index) { board.set_folder(*id, index); };
-    report.entries.counted = [&](std::uint64_t entries) { board.set_total(*id, entries); };
-    report.entries.removed = [&](std::uint64_t entries) { board.set_removed(*id, entries); };
-    return json(delete_source_profiles_impl(paths, context.folders, context.volume_roots, report));
+    report.folder = [&](std::size_t index) { board.set_folder(id, index); };
+    report.entries.counted = [&](std::uint64_t entries) { board.set_total(id, entries); };
+    report.entries.removed = [&](std::uint64_t entries) { board.set_removed(id, entries); };
+    return delete_source_profiles_impl(paths, context.folders, context.volume_roots, report);
 }
 
-Result<json> delete_progress_command(Context& context, Args const& args)
-{
-    auto status = context.state.deletions.status(args.text("requestId"));
-    if (!status)
-        return json(nullptr);
-    return json { { "folder", status->folder }, { "folders", status->folders },
-        { "removed_entries", status->removed_entries }, { "total_entries", status->total_entries } };
-}
-
-Result<json> deletion_refusals_command(Context& context, Args const& args)
-{
-    return json(deletion_refusals_impl(args.text_list("paths"), context.folders, context.volume_roots));
-}
-
-Result<json> scan_custom_path_command(Context& context, Args const& args)
-{
-    return reply(
-        scan_custom_path_impl(args.text("path"), context.folders, context.volume_roots, context.browsers));
-}
-
-} // namespace pellora
+} // namespace pellora::commands

@@ -13,6 +13,12 @@ std::vector<ArgSpec> const kSpecs = {
     { "paths", ArgType::TextList },
 };
 
+// The decoded value of the spec at `index`, as the type its kind decodes to.
+template <class T> T const& value(Args const& args, std::size_t index)
+{
+    return std::get<T>(args.values().at(index));
+}
+
 json valid()
 {
     return json::parse(
@@ -23,11 +29,11 @@ TEST(Args, DecodesEveryTypeOfAValidCall)
 {
     auto args = Args::decode("demo", kSpecs, valid());
     ASSERT_TRUE(args) << args.error();
-    EXPECT_EQ(args->u32("pid"), 4242u);
-    EXPECT_EQ(args->port("port"), 8080u);
-    EXPECT_EQ(args->text("name"), "Work");
-    EXPECT_EQ(args->optional_text("baseDir"), "/home/x");
-    EXPECT_EQ(args->text_list("paths"), (std::vector<std::string> { "a", "b" }));
+    EXPECT_EQ(value<std::uint32_t>(*args, 0), 4242u);
+    EXPECT_EQ(value<std::uint16_t>(*args, 1), 8080u);
+    EXPECT_EQ(value<std::string>(*args, 2), "Work");
+    EXPECT_EQ(value<std::optional<std::string>>(*args, 3), "/home/x");
+    EXPECT_EQ(value<std::vector<std::string>>(*args, 4), (std::vector<std::string> { "a", "b" }));
 }
 
 TEST(Args, AbsentOrNullBaseDirMeansNotGiven)
@@ -39,7 +45,7 @@ TEST(Args, AbsentOrNullBaseDirMeansNotGiven)
     for (auto const& call : { absent, null }) {
         auto args = Args::decode("demo", kSpecs, call);
         ASSERT_TRUE(args) << args.error();
-        EXPECT_FALSE(args->optional_text("baseDir").has_value());
+        EXPECT_FALSE(value<std::optional<std::string>>(*args, 3).has_value());
     }
 }
 
@@ -96,8 +102,8 @@ TEST(Args, EdgeValuesOfTheIntegerRangesPass)
         arguments["port"] = port;
         auto args = Args::decode("demo", kSpecs, arguments);
         ASSERT_TRUE(args) << args.error();
-        EXPECT_EQ(args->u32("pid"), 4294967295u);
-        EXPECT_EQ(args->port("port"), port);
+        EXPECT_EQ(value<std::uint32_t>(*args, 0), 4294967295u);
+        EXPECT_EQ(value<std::uint16_t>(*args, 1), port);
     }
 }
 

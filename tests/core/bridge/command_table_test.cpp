@@ -496,9 +496,12 @@ std::map<std::string_view, Case> const& cases()
                 w.file(".config/mimeapps.list",
                     "[Default Applications]\nx-scheme-handler/http=chromium.desktop\n"
                     "x-scheme-handler/https=chromium.desktop\n");
-                EXPECT_EQ(answer(w.run()), (json { { "enabled", false } }));
+                EXPECT_EQ(answer(w.run()),
+                    (json { { "enabled", false }, { "handler", "chromium.desktop" }, { "previous", "" } }));
                 ASSERT_TRUE(w.call("enable_link_handler"));
-                EXPECT_EQ(answer(w.run()), (json { { "enabled", true } }));
+                EXPECT_EQ(answer(w.run()),
+                    (json { { "enabled", true }, { "handler", "pellora-links.desktop" },
+                        { "previous", "chromium.desktop" } }));
             } },
         { "enable_link_handler",
             [](World& w) {
@@ -514,8 +517,9 @@ std::map<std::string_view, Case> const& cases()
                 auto const defaults = test::read_file(list);
                 EXPECT_NE(defaults.find("x-scheme-handler/http=pellora-links.desktop"), std::string::npos)
                     << defaults;
-                EXPECT_EQ(json::parse(test::read_file(w.app.folders().data / "link-handler.json")),
-                    (json { { "http", "chromium.desktop" }, { "https", "firefox-esr.desktop" } }));
+                auto const record = json::parse(test::read_file(w.app.folders().data / "link-handler.json"));
+                EXPECT_EQ(record["http"], "chromium.desktop");
+                EXPECT_EQ(record["https"], "firefox-esr.desktop");
             } },
         { "disable_link_handler",
             [](World& w) {
@@ -525,12 +529,12 @@ std::map<std::string_view, Case> const& cases()
                 ASSERT_TRUE(w.call("enable_link_handler"));
                 EXPECT_EQ(answer(w.run()), json(nullptr));
                 EXPECT_FALSE(fs::exists(w.home / ".local/share/applications/pellora-links.desktop"));
-                EXPECT_EQ(answer(w.call("get_link_handler")), (json { { "enabled", false } }));
-                auto const defaults = test::read_file(list);
-                EXPECT_NE(defaults.find("x-scheme-handler/http=chromium.desktop"), std::string::npos)
-                    << defaults;
-                EXPECT_NE(defaults.find("x-scheme-handler/https=firefox-esr.desktop"), std::string::npos)
-                    << defaults;
+                EXPECT_EQ(answer(w.call("get_link_handler")),
+                    (json {
+                        { "enabled", false }, { "handler", "firefox-esr.desktop" }, { "previous", "" } }));
+                EXPECT_EQ(test::read_file(list),
+                    "[Default Applications]\nx-scheme-handler/http=chromium.desktop\n"
+                    "x-scheme-handler/https=firefox-esr.desktop\n");
             } },
     };
     return cases;

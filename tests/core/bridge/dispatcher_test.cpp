@@ -17,20 +17,22 @@ namespace fs = std::filesystem;
 // A table of test commands beside the real ones, to reach the dispatcher's own behaviour.
 std::vector<CommandSpec> const& test_table()
 {
+    using arg::named;
     static std::vector<CommandSpec> const table = {
-        { "echo_path", { { "path", ArgType::Text, PathCheck::Resolved } }, RunsOn::Main,
-            [](Context&, Args const& args) -> Result<json> { return args.text("path"); } },
-        { "echo_as_given", { { "path", ArgType::Text, PathCheck::AsGiven } }, RunsOn::Main,
-            [](Context&, Args const& args) -> Result<json> { return args.text("path"); } },
-        { "fail_inside_lock", {}, RunsOn::Worker,
-            [](Context& context, Args const&) -> Result<json> {
-                auto done = context.state.sources.with([](ProfileSourceStore& store) -> json {
+        command(
+            "echo_path", RunsOn::Main, [](fs::path const& path) { return path; },
+            named<arg::ResolvedFolder>("path")),
+        command(
+            "echo_as_given", RunsOn::Main, [](fs::path const& path) { return path; },
+            named<arg::FolderAsGiven>("path")),
+        command("fail_inside_lock", RunsOn::Worker,
+            [](Context& context) {
+                return context.state.sources.with([](ProfileSourceStore& store) -> json {
                     store.sources.push_back("half written");
                     throw std::runtime_error("disk on fire");
                 });
-                return done;
-            } },
-        { "list_sources", {}, RunsOn::Main, list_sources_command },
+            }),
+        command("list_sources", RunsOn::Main, commands::list_sources),
     };
     return table;
 }

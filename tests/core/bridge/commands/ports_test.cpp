@@ -1,4 +1,4 @@
-#include "core/bridge/commands/ports.h"
+#include "core/bridge/dispatcher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/bridge/commands/profile_settings.h"
+#include "core/bridge/commands/profile.h"
 
 #include <gtest/gtest.h>
 
