@@ -25,6 +25,8 @@ std::string_view expected_text(ArgType type)
         return "an object";
     case ArgType::Metadata:
         return "a profile metadata object";
+    case ArgType::OptionalFlag:
+        return "true, false or null";
     }
     return "a value";
 }
@@ -76,6 +78,12 @@ std::optional<ArgValue> decode_value(ArgType type, json const* value)
     case ArgType::Metadata:
         // Read by decode itself, which reports the record reader's own text.
         return std::nullopt;
+    case ArgType::OptionalFlag:
+        if (!present)
+            return ArgValue { std::in_place_type<bool>, false };
+        if (value->is_boolean())
+            return ArgValue { std::in_place_type<bool>, value->get<bool>() };
+        return std::nullopt;
     }
     return std::nullopt;
 }
@@ -121,7 +129,8 @@ Result<Args> Args::decode(std::string_view command, std::vector<ArgSpec> const& 
             if (auto it = arguments.find(spec.key); it != arguments.end())
                 value = &*it;
         }
-        bool const optional = spec.type == ArgType::OptionalText || spec.type == ArgType::OptionalPort;
+        bool const optional = spec.type == ArgType::OptionalText || spec.type == ArgType::OptionalPort
+            || spec.type == ArgType::OptionalFlag;
         if (!value && !optional)
             return fail(prefix + "missing required key " + std::string(spec.key));
         if (spec.type == ArgType::Metadata) {

@@ -27,6 +27,7 @@ enum class ArgType {
     OptionalPort, // an integer from 1 to 65535, null or absent
     Object, // a JSON object, read further by the command's body
     Metadata, // a profile metadata object, read by the record's rules
+    OptionalFlag, // true or false; null or absent is false
 };
 
 // What the bridge does with a path argument before the command body sees it.
@@ -43,8 +44,9 @@ struct ArgSpec {
 };
 
 // One decoded argument. A path argument holds its text until the bridge has checked it, then the path.
-using ArgValue = std::variant<std::string, std::optional<std::string>, std::vector<std::string>,
-    std::uint32_t, std::uint16_t, std::optional<std::uint16_t>, json, ProfileMetadata, std::filesystem::path>;
+using ArgValue
+    = std::variant<std::string, std::optional<std::string>, std::vector<std::string>, std::uint32_t,
+        std::uint16_t, std::optional<std::uint16_t>, json, ProfileMetadata, std::filesystem::path, bool>;
 
 class Args {
 public:

@@ -57,6 +57,7 @@ using Port = Kind<ArgType::Port, std::uint16_t>;
 using OptionalPort = Kind<ArgType::OptionalPort, std::optional<std::uint16_t>>;
 using Object = Kind<ArgType::Object, json>;
 using Metadata = Kind<ArgType::Metadata, ProfileMetadata>;
+using OptionalFlag = Kind<ArgType::OptionalFlag, bool>;
 // A folder that passes validate_path; the body gets its canonical path.
 using ResolvedFolder = Kind<ArgType::Text, std::filesystem::path, PathCheck::Resolved>;
 // A folder that passes validate_path; the body gets the path as sent.

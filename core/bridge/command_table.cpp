@@ -79,7 +79,7 @@ std::vector<CommandSpec> make_table()
             },
             named<ResolvedFolder>("path"), named<Text>("browser")),
         command("launch_profile_url", Main, commands::launch_profile_url, named<ResolvedFolder>("path"),
-            named<Text>("browser"), named<Text>("url")),
+            named<Text>("browser"), named<Text>("url"), named<OptionalFlag>("private")),
         command("open_url", Worker, commands::open_url, named<Text>("profile"), named<Text>("url")),
         command("check_running_profiles", Worker, commands::check_running_profiles, named<TextList>("paths")),
         command(
@@ -157,6 +157,15 @@ std::vector<CommandSpec> make_table()
         command("enable_link_handler", Main, commands::enable_link_handler),
         command("disable_link_handler", Main,
             [](Context& c) { return disable_link_handler(c.link_desktop, c.folders.data); }),
+        // The rules that open links in a profile without asking, and which profile a link gets.
+        command("list_link_rules", Main, commands::list_link_rules),
+        command("add_link_rule", Main, commands::add_link_rule, named<Object>("rule")),
+        command(
+            "update_link_rule", Main, commands::update_link_rule, named<Text>("id"), named<Object>("rule")),
+        command("remove_link_rule", Main, commands::remove_link_rule, named<Text>("id")),
+        command("move_link_rule", Main, commands::move_link_rule, named<Text>("id"), named<U32>("index")),
+        command("set_link_cleaning", Main, commands::set_link_cleaning, named<Object>("cleaning")),
+        command("check_link", Main, commands::check_link, named<Text>("url")),
     };
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/record.h"
+
 namespace pellora {
 
 struct LinkCleaning {
@@ -16,6 +18,12 @@ struct LinkCleaning {
     bool strip_tracking = false;
 
     bool operator==(LinkCleaning const&) const = default;
+};
+
+template <> struct RecordOf<LinkCleaning> {
+    static constexpr std::string_view name = "LinkCleaning";
+    static constexpr auto members = std::tuple { member("unwrap", &LinkCleaning::unwrap),
+        member("stripTracking", &LinkCleaning::strip_tracking) };
 };
 
 // The address a wrapper leads to, when `address` (a checked http or https address) is a link of a

@@ -198,25 +198,6 @@ std::string rule_summary(LinkRule const& rule)
     return text;
 }
 
-void to_json(json& out, LinkRule const& rule)
-{
-    out = json { { "id", rule.id }, { "enabled", rule.enabled }, { "host", rule.host },
-        { "subdomains", rule.subdomains }, { "path", rule.path }, { "pattern", rule.pattern },
-        { "profile",
-            { { "path", rule.profile.path }, { "browser", rule.profile.browser },
-                { "name", rule.profile.name } } },
-        { "private", rule.private_window } };
-}
-
-void to_json(json& out, LinkRules const& rules)
-{
-    out = json {
-        { "cleaning",
-            { { "unwrap", rules.cleaning.unwrap }, { "stripTracking", rules.cleaning.strip_tracking } } },
-        { "rules", rules.rules }
-    };
-}
-
 std::optional<LinkRule> rule_from_json(json const& value)
 {
     if (!value.is_object())

@@ -11,6 +11,7 @@
 
 #include "core/links/link_cleaning.h"
 #include "core/links/web_address.h"
+#include "core/record.h"
 #include "core/result.h"
 
 namespace pellora {
@@ -71,9 +72,28 @@ struct LinkRules {
 // The rule in one line for lists: "example.org/docs (and subdomains) → Work (private window)".
 [[nodiscard]] std::string rule_summary(LinkRule const& rule);
 
-void to_json(nlohmann::ordered_json& out, LinkRule const& rule);
-void to_json(nlohmann::ordered_json& out, LinkRules const& rules);
-// The rule of a JSON object with the members to_json writes (missing optional members take their
+template <> struct RecordOf<RuleProfile> {
+    static constexpr std::string_view name = "RuleProfile";
+    static constexpr auto members = std::tuple { member("path", &RuleProfile::path),
+        member("browser", &RuleProfile::browser), member("name", &RuleProfile::name) };
+};
+
+template <> struct RecordOf<LinkRule> {
+    static constexpr std::string_view name = "LinkRule";
+    static constexpr auto members
+        = std::tuple { member("id", &LinkRule::id), member("enabled", &LinkRule::enabled),
+              member("host", &LinkRule::host), member("subdomains", &LinkRule::subdomains),
+              member("path", &LinkRule::path), member("pattern", &LinkRule::pattern),
+              member("profile", &LinkRule::profile), member("private", &LinkRule::private_window) };
+};
+
+template <> struct RecordOf<LinkRules> {
+    static constexpr std::string_view name = "LinkRules";
+    static constexpr auto members
+        = std::tuple { member("cleaning", &LinkRules::cleaning), member("rules", &LinkRules::rules) };
+};
+
+// The rule of a JSON object with the members its record writes (missing optional members take their
 // defaults); none for anything else.
 [[nodiscard]] std::optional<LinkRule> rule_from_json(nlohmann::ordered_json const& value);
 
