@@ -44,7 +44,13 @@ struct RouteStart {
     LaunchCooldowns& cooldowns;
     RunningCheck running;
     platform::Streams streams = platform::Streams::Inherit;
+    platform::Detach detach = platform::Detach::GoBetween;
 };
+
+// Whether a browser runs on the folder, by the lock links browsers keep alone (a Chrome-style browser's
+// "SingletonLock" in the folder or in its user-data folder, Firefox's "lock"), without reading the
+// process table: what a click has time for. A start on a running folder is handed to that browser.
+[[nodiscard]] bool runs_by_its_locks(std::string const& folder);
 
 // Starts the rule's profile on the route's link (in a private window when the rule says so), as the window
 // starts a profile on an address (launch_with_record). The route must have a rule and no note. Fails with

@@ -185,9 +185,14 @@ Result<LinkRule> checked_rule(LinkRule rule)
     return rule;
 }
 
+std::string rule_match_text(LinkRule const& rule)
+{
+    return rule.pattern.empty() ? rule.host + rule.path : rule.pattern;
+}
+
 std::string rule_summary(LinkRule const& rule)
 {
-    std::string text = rule.pattern.empty() ? rule.host + rule.path : rule.pattern;
+    std::string text = rule_match_text(rule);
     if (rule.pattern.empty() && rule.subdomains)
         text += " (and subdomains)";
     text += " → " + rule.profile.name;

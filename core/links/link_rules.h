@@ -69,6 +69,9 @@ struct LinkRules {
 // a pattern, not both" or "A rule needs a profile".
 [[nodiscard]] Result<LinkRule> checked_rule(LinkRule rule);
 
+// What the rule takes, as the user wrote it: its host and path ("example.org/docs"), or its pattern.
+[[nodiscard]] std::string rule_match_text(LinkRule const& rule);
+
 // The rule in one line for lists: "example.org/docs (and subdomains) → Work (private window)".
 [[nodiscard]] std::string rule_summary(LinkRule const& rule);
 

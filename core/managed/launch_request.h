@@ -9,6 +9,7 @@
 
 #include "core/managed/proxy_setting.h"
 #include "core/result.h"
+#include "platform/spawn.h"
 
 namespace pellora {
 
@@ -22,6 +23,8 @@ struct LaunchRequest {
     // The address (or an empty page) opens in a private window: "--incognito" for a Chrome-style
     // browser, "-private-window" before the address for the Firefox family.
     bool private_window = false;
+    // How the browser is let go (platform::spawn_detached).
+    platform::Detach detach = platform::Detach::GoBetween;
 };
 
 // The address when it may go on a browser's command line: http or https (either in any letter case)

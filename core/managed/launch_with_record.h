@@ -27,6 +27,8 @@ struct LaunchOptions {
     bool create_record = false;
     // Opens the address in a private window.
     bool private_window = false;
+    // How the browser is let go: a caller that ends right after the start needs no go-between.
+    platform::Detach detach = platform::Detach::GoBetween;
 };
 
 // Reads the folder's record, checks its launchUrl (or options.url) and proxy, and starts the browser of

@@ -66,7 +66,8 @@ Result<void> spawn_browser(platform::BrowserTable const& browsers, LaunchCooldow
     if (!executable)
         return fail(not_installed_text(browsers, family));
 
-    if (auto error = platform::spawn_detached(*executable, launch_arguments(family, path, request), streams))
+    if (auto error = platform::spawn_detached(
+            *executable, launch_arguments(family, path, request), streams, request.detach))
         return fail("Failed to launch " + family + ": " + error_text(error));
     return {};
 }

@@ -47,7 +47,11 @@ void ShellServices::call(std::string const& name, json const& args, ServiceDone 
         return;
     }
     if (name == "shell.take_links") {
-        done(json(std::exchange(m_links, {})));
+        json links = json::array();
+        for (auto const& link : std::exchange(m_links, {}))
+            links.push_back(
+                { { "url", link.url }, { "note", link.note ? json(*link.note) : json(nullptr) } });
+        done(std::move(links));
         return;
     }
     auto text_arg = [&](char const* key) -> std::string {
@@ -84,7 +88,7 @@ Result<void> ShellServices::open_external(std::string const& address)
     return {};
 }
 
-void ShellServices::add_links(std::vector<std::string> const& links)
+void ShellServices::add_links(std::vector<PendingLink> const& links)
 {
     m_links.insert(m_links.end(), links.begin(), links.end());
 }

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/result.h"
+#include "shell/common/pending_link.h"
 #include "shell/common/stats_config.h"
 
 namespace pellora::gtk {
@@ -30,8 +31,9 @@ public:
     [[nodiscard]] Result<void> open_external(std::string const& address);
 
     // Links Pellora was started on (or handed by a second start), kept until the page takes them with
-    // "shell.take_links" to ask which profile opens each.
-    void add_links(std::vector<std::string> const& links);
+    // "shell.take_links" ([{url, note}], the note null or why a rule that took the link was not
+    // followed) to ask which profile opens each.
+    void add_links(std::vector<PendingLink> const& links);
 
 private:
     void pick_folder(std::string const& title, ServiceDone done);
@@ -39,7 +41,7 @@ private:
     GtkWindow* m_window;
     bool m_automation;
     StatsConfig m_stats;
-    std::vector<std::string> m_links;
+    std::vector<PendingLink> m_links;
 };
 
 } // namespace pellora::gtk
