@@ -79,7 +79,7 @@ std::vector<CommandSpec> make_table()
             },
             named<ResolvedFolder>("path"), named<Text>("browser")),
         command("launch_profile_url", Main, commands::launch_profile_url, named<ResolvedFolder>("path"),
-            named<Text>("browser"), named<Text>("url"), named<OptionalFlag>("private")),
+            named<Text>("browser"), named<OptionalText>("url"), named<OptionalFlag>("private")),
         command("open_url", Worker, commands::open_url, named<Text>("profile"), named<Text>("url")),
         command("check_running_profiles", Worker, commands::check_running_profiles, named<TextList>("paths")),
         command(

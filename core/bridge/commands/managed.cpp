@@ -62,15 +62,19 @@ std::vector<std::string> check_running_profiles(Context& context, std::vector<st
 }
 
 Result<LaunchOutcome> launch_profile_url(Context& context, fs::path const& folder, std::string const& browser,
-    std::string const& url, bool private_window)
+    std::optional<std::string> const& url, bool private_window)
 {
     // The address is checked before anything starts, so a refused one never reaches a browser.
-    auto checked = checked_web_address(url);
-    if (!checked)
-        return fail(checked.error());
+    std::optional<std::string> address;
+    if (url && !url->empty()) {
+        auto checked = checked_web_address(*url);
+        if (!checked)
+            return fail(checked.error());
+        address = std::move(*checked);
+    }
     return launch_with_record(context.browsers, context.state.cooldowns, folder, browser,
         running_check(context),
-        { .url = std::move(*checked), .streams = context.browser_streams, .private_window = private_window });
+        { .url = std::move(address), .streams = context.browser_streams, .private_window = private_window });
 }
 
 Result<LaunchOutcome> open_url(Context& context, std::string const& profile, std::string const& url)

@@ -24,10 +24,10 @@ namespace pellora::commands {
 [[nodiscard]] std::vector<std::string> check_running_profiles(
     Context& context, std::vector<std::string> const& paths);
 
-// The window's row action and link picker: the checked folder, its browser and a web address, in a private
-// window when asked.
+// The window's row actions and link picker: the checked folder, its browser and a web address (without one,
+// the profile's own start page), in a private window when asked.
 [[nodiscard]] Result<LaunchOutcome> launch_profile_url(Context& context, std::filesystem::path const& folder,
-    std::string const& browser, std::string const& url, bool private_window);
+    std::string const& browser, std::optional<std::string> const& url, bool private_window);
 
 // Every profile that can be started: library profiles first, then discovered ones; a folder found twice (a
 // source that holds the library, a source added twice) is one target.
