@@ -449,14 +449,23 @@ std::map<std::string_view, Case> const& cases()
                     json(nullptr));
                 EXPECT_EQ(w.starts(),
                     std::vector<Names> { chromium_start(work["path"], { "https://example.org/x" }) });
-                // A private window, past the launch pause of the first start.
+                // A private window, past the launch pause of the first start, and one without an address.
                 auto const other = w.made("Other");
-                EXPECT_EQ(answer(w.run({ { "path", other["path"] }, { "browser", "chromium" },
-                              { "url", "https://example.org/y" }, { "private", true } })),
+                EXPECT_EQ(answer(w.call("launch_profile_url",
+                              { { "path", other["path"] }, { "browser", "chromium" },
+                                  { "url", "https://example.org/y" }, { "private", true } })),
                     json(nullptr));
-                EXPECT_EQ(w.starts(),
-                    std::vector<Names> {
-                        chromium_start(other["path"], { "--incognito", "https://example.org/y" }) });
+                auto const third = w.made("Third");
+                EXPECT_EQ(answer(w.run({ { "path", third["path"] }, { "browser", "chromium" },
+                              { "url", nullptr }, { "private", true } })),
+                    json(nullptr));
+                auto starts = w.starts();
+                std::sort(starts.begin(), starts.end());
+                auto expected = std::vector<Names> { chromium_start(other["path"],
+                                                         { "--incognito", "https://example.org/y" }),
+                    chromium_start(third["path"], { "--incognito" }) };
+                std::sort(expected.begin(), expected.end());
+                EXPECT_EQ(starts, expected);
             } },
         { "open_url",
             [](World& w) {
