@@ -197,6 +197,21 @@ export class HomeService {
     });
   }
 
+  /** Opens a private window of the profile (--incognito, or Firefox's -private-window). */
+  onLaunchPrivate(row: ProfileRow): void {
+    this.track(async () => {
+      try {
+        const warning = await this.openLink.openPrivate(row);
+        this.running.afterStart(row.path);
+        const opened = `A private window of ${row.name} opened`;
+        if (warning) this.toast('warn', 'Launched', `${opened}. ${warning}`, 6000);
+        else this.toast('success', 'Launched', opened, 2000);
+      } catch (e) {
+        this.toast('error', 'Launch Failed', errorText(e), 4000);
+      }
+    });
+  }
+
   deleteProfile(row: ProfileRow): void {
     this.track(async () => {
       // A profile the core would refuse (a browser runs on it) is not offered for deletion at all.

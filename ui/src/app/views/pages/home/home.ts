@@ -174,6 +174,11 @@ export class Home {
         icon: 'pi pi-external-link',
         command: () => this.home.openUrlDialog(row),
       },
+      {
+        label: 'Open in a private window',
+        icon: 'pi pi-eye-slash',
+        command: () => this.home.onLaunchPrivate(row),
+      },
       { label: 'Info', icon: 'pi pi-info-circle', command: () => this.home.showProfileInfo(row) },
       { label: 'Edit Details', icon: 'pi pi-pencil', command: () => this.home.openDetails(row) },
       ...(row.source === MANAGED_SOURCE
