@@ -4,11 +4,11 @@
 // rules are kept in Settings → Links; a profile opens a private window from its row menu; a library
 // profile is cloned from its row menu.
 import assert from 'node:assert/strict';
-import { readFileSync, readdirSync } from 'node:fs';
+import { existsSync, readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
-import { byId, makeHome, runCommand, screenshot, startApp, writeFile } from '../support/app.mjs';
+import { byId, makeHome, runCommand, runXdgOpen, screenshot, startApp, writeFile } from '../support/app.mjs';
 import { endProcesses, processesNaming } from '../support/processes.mjs';
 import {
   chooseMenuItem,
@@ -155,6 +155,35 @@ describe('opening a link in a chosen profile', () => {
       'the test field did not name the rule and profile',
     );
     await screenshot(browser, 'settings-links');
+  });
+
+  it('takes the links of the desktop when switched on: a link opened by xdg-open goes by the rules, and off gives them back', async () => {
+    const { browser } = app;
+    const entry = path.join(home, '.local/share/applications/pellora-links.desktop');
+    const list = path.join(home, '.config/mimeapps.list');
+    // Neither a session bus nor a desktop: xdg-open follows its generic rules, as on a plain window manager.
+    const desktopless = { DBUS_SESSION_BUS_ADDRESS: `unix:path=${path.join(home, 'no-bus')}` };
+    await openView(browser, 'pellora://app/settings', '#settings-link-handler');
+    await waitFor(browser, () => byId(browser, 'settings-link-handler').getProperty('disabled'), (disabled) => disabled === false, 'the switch did not come on');
+    await byId(browser, 'settings-link-handler').click();
+    await waitFor(browser, () => byId(browser, 'settings-link-handler').getProperty('checked'), (checked) => checked === true, 'the switch did not show Pellora as the handler');
+    // The entry starts the command, not the window program.
+    assert.ok(readFileSync(entry, 'utf8').includes(`\nExec=${process.env.PELLORA_E2E_BINARY} %u\n`), readFileSync(entry, 'utf8'));
+
+    await endBrowsersOf(alphaId);
+    const clicked = 'https://docs.example.org/from-another-program';
+    const opened = runXdgOpen({ home, link: clicked, env: desktopless });
+    assert.equal(opened.status, 0, opened.stderr);
+    await browser.waitUntil(() => startedOn(alphaId).some(({ args }) => args.includes(clicked)), {
+      timeoutMsg: 'xdg-open did not reach the rule: chromium did not start on Alpha',
+    });
+    await endBrowsersOf(alphaId);
+
+    await byId(browser, 'settings-link-handler').click();
+    await waitFor(browser, () => byId(browser, 'settings-link-handler').getProperty('checked'), (checked) => checked === false, 'the switch did not go off');
+    assert.equal(existsSync(entry), false);
+    // There was no list before Pellora made one: there is none again.
+    assert.equal(existsSync(list), false);
   });
 
   it("opens a private window of a profile from its row's menu", async () => {

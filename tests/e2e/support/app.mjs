@@ -127,6 +127,18 @@ export function runCommand({ home, args = [], env = {} }) {
   return { status: ran.status, stdout: ran.stdout, stderr: ran.stderr };
 }
 
+// Opens a link the way another program on the desktop does, through xdg-open, as the application's user in
+// that home: { status, stdout, stderr } once xdg-open has ended.
+export function runXdgOpen({ home, link, env = {} }) {
+  const vars = { PATH: process.env.PATH, DISPLAY: process.env.DISPLAY, HOME: home, LANG: 'C.UTF-8', BROWSER: '/bin/false', ...env };
+  const assignments = Object.entries(vars).map(([k, v]) => `${k}=${v}`);
+  const [command, argv] = user
+    ? ['runuser', ['-u', user, '--', 'env', '-i', ...assignments, '/usr/bin/xdg-open', link]]
+    : ['env', ['-i', ...assignments, '/usr/bin/xdg-open', link]];
+  const ran = spawnSync(command, argv, { encoding: 'utf8', timeout: 60000 });
+  return { status: ran.status, stdout: ran.stdout, stderr: ran.stderr };
+}
+
 // Calls a command through the page's bridge: { result } or { error } with the error text.
 export async function invoke(browser, command, args) {
   // The automation takes an answer object with an "error" member for a failed script, so the page
