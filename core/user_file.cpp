@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/file_lock.h"
 #include "core/text.h"
@@ -50,6 +51,28 @@ Result<std::optional<std::string>> read_user_file(fs::path const& file, std::siz
     if (!bytes)
         return fail(bytes.error());
     return std::optional<std::string>(std::move(*bytes));
+}
+
+Result<bool> remove_user_file_if(fs::path const& file, std::string_view content)
+{
+    auto target = write_target(file);
+    if (!target)
+        return fail(target.error());
+    auto const folder = target->parent_path().empty() ? fs::path(".") : target->parent_path();
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        return false;
+    auto lock = FileLock::wait_for(folder);
+    if (!lock)
+        return fail(lock.error());
+    auto current = read_user_file(*target);
+    if (!current)
+        return fail(current.error());
+    if (!*current || **current != content)
+        return false;
+    if (::unlink(target->c_str()) != 0)
+        return errno == ENOENT ? Result<bool>(false) : fail(errno_text(errno));
+    return true;
 }
 
 Result<bool> edit_user_file(

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/result.h"
 #include "core/whole_file.h"
@@ -35,6 +36,11 @@ using FileChange
 // was.
 [[nodiscard]] Result<bool> edit_user_file(std::filesystem::path const& file, FileChange const& change,
     std::size_t cap = kSmallFileCap, FileAccess access = FileAccess::KeepOrDefault);
+
+// Removes the file a write of `file` goes to (write_target) when it holds exactly `content`, under the same
+// lock as edit_user_file, so a file that someone changed since is left alone. Answers whether it was
+// removed; fails with the system's text.
+[[nodiscard]] Result<bool> remove_user_file_if(std::filesystem::path const& file, std::string_view content);
 
 // The file's content through any link at its name; none when it does not exist. Fails as above.
 [[nodiscard]] Result<std::optional<std::string>> read_user_file(

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
@@ -186,13 +185,11 @@ Result<void> give_back_list(fs::path const& file, std::optional<ListRecord> cons
 {
     // A file Pellora made that holds nothing but what it wrote goes again.
     if (record && !record->original) {
-        auto target = write_target(file);
-        auto current = target ? read_user_file(*target) : Result<std::optional<std::string>>(fail(""));
-        if (current && *current && **current == record->written) {
-            if (::unlink(target->c_str()) != 0 && errno != ENOENT)
-                return fail(errno_text(errno));
+        auto removed = remove_user_file_if(file, record->written);
+        if (!removed)
+            return fail(path_text(file) + ": " + removed.error());
+        if (*removed)
             return {};
-        }
     }
     auto edited = edit_user_file(
         file, [&](std::optional<std::string> const& current) -> Result<std::optional<std::string>> {
