@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "core/discovery/delete_source_profiles.h"
-#include "core/profile/folder_size.h"
+#include "core/files/folder_size.h"
 #include "platform/app_dirs.h"
 
 namespace fs = std::filesystem;

@@ -8,9 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/folder_walk.h"
-#include "core/profile/file_copy.h"
+#include "core/files/folder_walk.h"
 #include "core/text.h"
+#include "platform/file_copy.h"
 #include "platform/unique_fd.h"
 
 namespace pellora {
@@ -94,9 +94,10 @@ Result<fs::path> keep_damaged_copy(fs::path const& file)
         ::unlinkat(folder.get(), temporary.c_str(), 0);
         return fail(error);
     };
-    if (auto copied = copy_file_contents(source.get(), out.get(), static_cast<std::uint64_t>(info.st_size));
+    if (auto copied
+        = platform::copy_file_contents(source.get(), out.get(), static_cast<std::uint64_t>(info.st_size));
         !copied)
-        return give_up(copied.error());
+        return give_up(error_text(copied.error()));
     if (::fsync(out.get()) != 0 || out.close() != 0)
         return give_up(errno_text(errno));
     for (int n = 1; n < 100; ++n) {

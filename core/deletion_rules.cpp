@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/path_within.h"
+#include "core/files/path_within.h"
 #include "core/text.h"
 
 namespace pellora {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <tuple>
 #include <variant>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -50,44 +51,64 @@ concept Record = requires
     RecordOf<T>::members;
 };
 
-// A value as JSON: a path as its text (path_text), an unset optional as null, anything else as the JSON
-// library writes it (records through the to_json below).
-template <class T> [[nodiscard]] nlohmann::ordered_json as_json(T const& value)
+// A value as JSON: a path as its text (path_text), a record as its members in the order of its list, an
+// unset optional as null, a variant as the value it holds, a list element by element, anything else as
+// the JSON library writes it.
+template <class T> [[nodiscard]] nlohmann::ordered_json as_json(T const& value);
+template <class T> [[nodiscard]] nlohmann::ordered_json as_json(std::optional<T> const& value);
+template <class T> [[nodiscard]] nlohmann::ordered_json as_json(std::vector<T> const& value);
+template <class... T> [[nodiscard]] nlohmann::ordered_json as_json(std::variant<T...> const& value);
+
+// The JSON library writes a record through this too (a record inside a value of its own types).
+template <Record T> void to_json(nlohmann::ordered_json& out, T const& record) { out = as_json(record); }
+
+template <class T> nlohmann::ordered_json as_json(T const& value)
 {
-    if constexpr (std::is_same_v<T, std::filesystem::path>)
+    if constexpr (std::is_same_v<T, std::filesystem::path>) {
         return path_text(value);
-    else
+    } else if constexpr (Record<T>) {
+        auto out = nlohmann::ordered_json::object();
+        // The keys of a record are distinct: they are appended to the object's storage as they come, not
+        // looked for first.
+        using Object = nlohmann::ordered_json::object_t;
+        auto& stored = static_cast<Object::Container&>(out.get_ref<Object&>());
+        std::apply(
+            [&](auto const&... members) {
+                stored.reserve(sizeof...(members));
+                auto const write = [&](auto const& m) {
+                    auto const& member = value.*(m.field);
+                    if constexpr (requires { member.has_value(); }) {
+                        if (m.omitted_when_unset && !member.has_value())
+                            return;
+                    }
+                    stored.emplace_back(std::string(m.key), as_json(member));
+                };
+                (write(members), ...);
+            },
+            RecordOf<T>::members);
+        return out;
+    } else {
         return nlohmann::ordered_json(value);
+    }
 }
 
-template <class T> [[nodiscard]] nlohmann::ordered_json as_json(std::optional<T> const& value)
+template <class T> nlohmann::ordered_json as_json(std::optional<T> const& value)
 {
     return value ? as_json(*value) : nlohmann::ordered_json(nullptr);
 }
 
-// The record as a JSON object with its members in the order of its list.
-template <Record T> void to_json(nlohmann::ordered_json& out, T const& record)
+template <class T> nlohmann::ordered_json as_json(std::vector<T> const& value)
 {
-    out = nlohmann::ordered_json::object();
-    std::apply(
-        [&](auto const&... members) {
-            auto const write = [&](auto const& m) {
-                auto const& value = record.*(m.field);
-                if constexpr (requires { value.has_value(); }) {
-                    if (m.omitted_when_unset && !value.has_value())
-                        return;
-                }
-                out[std::string(m.key)] = as_json(value);
-            };
-            (write(members), ...);
-        },
-        RecordOf<T>::members);
+    auto out = nlohmann::ordered_json::array();
+    out.get_ref<nlohmann::ordered_json::array_t&>().reserve(value.size());
+    for (auto const& item : value)
+        out.push_back(as_json(item));
+    return out;
 }
 
-// A reply that is one of several records is written as the one it holds.
-template <class... T> void to_json(nlohmann::ordered_json& out, std::variant<T...> const& value)
+template <class... T> nlohmann::ordered_json as_json(std::variant<T...> const& value)
 {
-    std::visit([&](auto const& held) { out = nlohmann::ordered_json(held); }, value);
+    return std::visit([](auto const& held) { return as_json(held); }, value);
 }
 
 template <Record T> struct ShapeOf<T> {

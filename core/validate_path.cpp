@@ -1,6 +1,6 @@
 #include "core/validate_path.h"
 
-#include "core/path_within.h"
+#include "core/files/path_within.h"
 #include "core/text.h"
 
 namespace pellora {

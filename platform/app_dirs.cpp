@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/current_os.h"
 #include "platform/home.h"
 
 namespace pellora::platform {
@@ -71,6 +72,21 @@ std::optional<std::filesystem::path> browser_config_root_linux(FolderEnvironment
     if (!env.home)
         return std::nullopt;
     return *env.home / ".config";
+}
+
+std::filesystem::path app_data_dir(FolderEnvironment const& env)
+{
+    return for_this_os(app_data_dir_linux, app_data_dir_macos, env);
+}
+
+std::filesystem::path app_cache_dir(FolderEnvironment const& env)
+{
+    return for_this_os(app_cache_dir_linux, app_cache_dir_macos, env);
+}
+
+std::optional<std::filesystem::path> browser_config_root(FolderEnvironment const& env)
+{
+    return for_this_os(browser_config_root_linux, browser_config_root_macos, env);
 }
 
 } // namespace pellora::platform

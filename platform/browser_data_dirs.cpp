@@ -1,5 +1,7 @@
 #include "platform/browser_data_dirs.h"
 
+#include "platform/current_os.h"
+
 namespace pellora::platform {
 
 namespace {
@@ -97,6 +99,21 @@ std::vector<ChromeExecutable> chrome_executables_linux()
         { "vivaldi", { "vivaldi-bin", "vivaldi", "vivaldi-stable" } },
         { "opera", { "opera" } },
     };
+}
+
+std::vector<ChromeDataDir> chrome_data_dirs(FolderEnvironment const& env)
+{
+    return for_this_os(chrome_data_dirs_linux, chrome_data_dirs_macos, env);
+}
+
+FirefoxFamilyDirs firefox_family_dirs(FolderEnvironment const& env)
+{
+    return for_this_os(firefox_family_dirs_linux, firefox_family_dirs_macos, env);
+}
+
+std::vector<ChromeExecutable> chrome_executables()
+{
+    return for_this_os(chrome_executables_linux, chrome_executables_macos);
 }
 
 } // namespace pellora::platform

@@ -1,5 +1,7 @@
 #include "platform/browser_table.h"
 
+#include "platform/current_os.h"
+
 namespace pellora::platform {
 
 BrowserTable browser_table_macos()
@@ -33,5 +35,7 @@ BrowserTable browser_table_linux()
         { "opera", "Opera", "globe", { "/usr/bin/opera" } },
     };
 }
+
+BrowserTable browser_table() { return for_this_os(browser_table_linux, browser_table_macos); }
 
 } // namespace pellora::platform

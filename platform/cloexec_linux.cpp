@@ -4,11 +4,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "platform/system_error.h"
+#include "platform/expected.h"
 
 namespace pellora::platform {
 
-tl::expected<PipeEnds, std::error_code> open_pipe()
+Expected<PipeEnds> open_pipe()
 {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
@@ -16,7 +16,7 @@ tl::expected<PipeEnds, std::error_code> open_pipe()
     return PipeEnds { UniqueFd(fds[0]), UniqueFd(fds[1]) };
 }
 
-tl::expected<UniqueFd, std::error_code> open_socket(int domain, int type, int protocol)
+Expected<UniqueFd> open_socket(int domain, int type, int protocol)
 {
     UniqueFd fd(::socket(domain, type | SOCK_CLOEXEC, protocol));
     if (!fd.valid())

@@ -4,7 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "platform/system_error.h"
+#include "platform/expected.h"
 
 namespace pellora::platform {
 
@@ -16,7 +16,7 @@ bool close_on_exec(UniqueFd const& fd) { return ::fcntl(fd.get(), F_SETFD, FD_CL
 
 // macOS has neither pipe2 nor SOCK_CLOEXEC: the flag is set right after, while this process's own starts
 // wait. A program another library starts in that moment could still inherit the descriptor.
-tl::expected<PipeEnds, std::error_code> open_pipe()
+Expected<PipeEnds> open_pipe()
 {
     auto const starts = hold_program_start();
     int fds[2];
@@ -28,7 +28,7 @@ tl::expected<PipeEnds, std::error_code> open_pipe()
     return ends;
 }
 
-tl::expected<UniqueFd, std::error_code> open_socket(int domain, int type, int protocol)
+Expected<UniqueFd> open_socket(int domain, int type, int protocol)
 {
     auto const starts = hold_program_start();
     UniqueFd fd(::socket(domain, type, protocol));

@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
+#include "platform/expected.h"
 #include "platform/unique_fd.h"
 
 namespace pellora::platform {
@@ -26,21 +26,21 @@ struct FileIdentity {
     }
 };
 
-// The identity of the open handle `fd`; none with errno set when it cannot be read.
-[[nodiscard]] std::optional<FileIdentity> identify(int fd);
+// The identity of the open handle `fd`. Fails with the system's error.
+[[nodiscard]] Expected<FileIdentity> identify(int fd);
 
-// The identity of the entry `name` of the open folder `at`, a link itself rather than what it points to;
-// none with errno set.
-[[nodiscard]] std::optional<FileIdentity> identify_at(int at, char const* name);
+// The identity of the entry `name` of the open folder `at`, a link itself rather than what it points to.
+// Fails with the system's error (ENOENT when there is none).
+[[nodiscard]] Expected<FileIdentity> identify_at(int at, char const* name);
 
 // Opens the folder `name` of the open folder `at` (an absolute name ignores `at`, AT_FDCWD stands for the
-// current folder) for reading its entries. A link is never followed: it fails with ELOOP or ENOTDIR.
-// Answers the new descriptor (closed on exec), or none (not valid) with errno set.
-[[nodiscard]] UniqueFd open_folder(int at, char const* name);
+// current folder) for reading its entries, as a new descriptor closed on exec. A link is never followed:
+// it fails with ELOOP or ENOTDIR; otherwise with the system's error.
+[[nodiscard]] Expected<UniqueFd> open_folder(int at, char const* name);
 
 // Opens the folder `name` of the open folder `at` (an absolute name ignores `at`) for looking names up
-// in it, which needs no read permission on it. A link is never followed: it fails with ELOOP or ENOTDIR.
-// Answers the new descriptor (closed on exec), or none (not valid) with errno set.
-[[nodiscard]] UniqueFd open_folder_for_lookup(int at, char const* name);
+// in it, which needs no read permission on it, as a new descriptor closed on exec. A link is never
+// followed: it fails with ELOOP or ENOTDIR; otherwise with the system's error.
+[[nodiscard]] Expected<UniqueFd> open_folder_for_lookup(int at, char const* name);
 
 } // namespace pellora::platform

@@ -11,13 +11,13 @@ namespace {
 
 // statx names the mount a file was reached through; st_dev alone cannot tell a bind mount of the same
 // file system from the folder it is mounted on.
-std::optional<FileIdentity> statx_identity(int at, char const* name, int flags)
+Expected<FileIdentity> statx_identity(int at, char const* name, int flags)
 {
     struct statx info { };
     if (::statx(at, name, flags | AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
             STATX_TYPE | STATX_INO | STATX_MNT_ID, &info)
         != 0)
-        return std::nullopt;
+        return last_failure();
     FileIdentity identity;
     identity.device = makedev(info.stx_dev_major, info.stx_dev_minor);
     identity.inode = info.stx_ino;
@@ -28,13 +28,16 @@ std::optional<FileIdentity> statx_identity(int at, char const* name, int flags)
 
 } // namespace
 
-std::optional<FileIdentity> identify(int fd) { return statx_identity(fd, "", AT_EMPTY_PATH); }
+Expected<FileIdentity> identify(int fd) { return statx_identity(fd, "", AT_EMPTY_PATH); }
 
-std::optional<FileIdentity> identify_at(int at, char const* name) { return statx_identity(at, name, 0); }
+Expected<FileIdentity> identify_at(int at, char const* name) { return statx_identity(at, name, 0); }
 
-UniqueFd open_folder_for_lookup(int at, char const* name)
+Expected<UniqueFd> open_folder_for_lookup(int at, char const* name)
 {
-    return UniqueFd(::openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd folder(::openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder.valid())
+        return last_failure();
+    return folder;
 }
 
 } // namespace pellora::platform

@@ -22,25 +22,28 @@ FileIdentity identity_of(struct stat const& info)
 
 } // namespace
 
-std::optional<FileIdentity> identify(int fd)
+Expected<FileIdentity> identify(int fd)
 {
     struct stat info { };
     if (::fstat(fd, &info) != 0)
-        return std::nullopt;
+        return last_failure();
     return identity_of(info);
 }
 
-std::optional<FileIdentity> identify_at(int at, char const* name)
+Expected<FileIdentity> identify_at(int at, char const* name)
 {
     struct stat info { };
     if (::fstatat(at, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return std::nullopt;
+        return last_failure();
     return identity_of(info);
 }
 
-UniqueFd open_folder_for_lookup(int at, char const* name)
+Expected<UniqueFd> open_folder_for_lookup(int at, char const* name)
 {
-    return UniqueFd(::openat(at, name, kLookupMode | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd folder(::openat(at, name, kLookupMode | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder.valid())
+        return last_failure();
+    return folder;
 }
 
 } // namespace pellora::platform

@@ -4,9 +4,12 @@
 
 namespace pellora::platform {
 
-UniqueFd open_folder(int at, char const* name)
+Expected<UniqueFd> open_folder(int at, char const* name)
 {
-    return UniqueFd(::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd folder(::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder.valid())
+        return last_failure();
+    return folder;
 }
 
 } // namespace pellora::platform

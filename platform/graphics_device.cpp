@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <system_error>
+
+#include "platform/current_os.h"
 
 namespace pellora::platform {
 namespace {
@@ -34,6 +37,14 @@ bool has_graphics_device_linux(std::filesystem::path const& devices, char const*
             return true;
     }
     return false;
+}
+
+bool has_graphics_device()
+{
+    // A Mac always draws with a graphics processor.
+    return for_this_os(
+        [] { return has_graphics_device_linux("/dev/dri", std::getenv("LIBGL_ALWAYS_SOFTWARE")); },
+        [] { return true; });
 }
 
 } // namespace pellora::platform

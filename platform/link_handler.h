@@ -7,8 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include <tl/expected.hpp>
-
+#include "platform/expected.h"
 #include "platform/run_tool.h"
 
 namespace pellora::platform {
@@ -54,20 +53,20 @@ enum class LinkHandlerError {
 
 // The application that opens links of `scheme` ("http", "https") now, as the desktop's own tool resolves
 // it (xdg-mime query default): its id, or empty when the desktop names none.
-[[nodiscard]] tl::expected<std::string, std::error_code> default_link_handler(
+[[nodiscard]] Expected<std::string> default_link_handler(
     LinkDesktop const& desktop, std::string const& scheme);
 
 // Writes (or replaces) the entry through which the desktop starts the desktop's program with a clicked
 // link as its one argument, and updates the desktop's cache of which entry takes which links. A program
 // whose path is not a plain word is started through a link at `launcher` when that path is plain, else
 // named in the entry quoted by the Desktop Entry rules.
-[[nodiscard]] tl::expected<void, std::error_code> install_link_entry(LinkDesktop const& desktop);
+[[nodiscard]] Expected<void> install_link_entry(LinkDesktop const& desktop);
 
 // Removes the entry and the launcher link again (what is missing already is no failure).
-[[nodiscard]] tl::expected<void, std::error_code> remove_link_entry(LinkDesktop const& desktop);
+[[nodiscard]] Expected<void> remove_link_entry(LinkDesktop const& desktop);
 
 // The program file of this process.
-[[nodiscard]] tl::expected<std::filesystem::path, std::error_code> own_executable();
+[[nodiscard]] Expected<std::filesystem::path> own_executable();
 
 } // namespace pellora::platform
 

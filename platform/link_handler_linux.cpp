@@ -9,7 +9,7 @@
 
 #include "platform/app_dirs.h"
 #include "platform/desktop_entry.h"
-#include "platform/system_error.h"
+#include "platform/expected.h"
 #include "platform/unique_fd.h"
 
 namespace pellora::platform {
@@ -41,7 +41,7 @@ std::string trimmed(std::string text)
 }
 
 // Writes the bytes beside the file and renames them over it, so the desktop never reads half an entry.
-tl::expected<void, std::error_code> replace_file(fs::path const& file, std::string const& content)
+Expected<void> replace_file(fs::path const& file, std::string const& content)
 {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
@@ -73,7 +73,7 @@ tl::expected<void, std::error_code> replace_file(fs::path const& file, std::stri
 }
 
 // Points `link` at `target`, replacing whatever link was there in one step.
-tl::expected<void, std::error_code> replace_link(fs::path const& link, fs::path const& target)
+Expected<void> replace_link(fs::path const& link, fs::path const& target)
 {
     std::error_code ec;
     fs::create_directories(link.parent_path(), ec);
@@ -95,7 +95,7 @@ tl::expected<void, std::error_code> replace_link(fs::path const& link, fs::path 
 // The word the entry starts the program with: its own path when that is plain, else the launcher link
 // to it (made here) when the launcher's path is plain, else the path quoted by the Desktop Entry rules,
 // which GLib and KDE read, though xdg-utils' generic rules cannot.
-tl::expected<std::string, std::error_code> program_word(LinkDesktop const& desktop)
+Expected<std::string> program_word(LinkDesktop const& desktop)
 {
     auto const program = desktop.program.string();
     if (is_plain_exec_word(program))
@@ -163,8 +163,7 @@ LinkDesktop native_link_desktop()
 
 std::string own_link_handler_id() { return kEntryName; }
 
-tl::expected<std::string, std::error_code> default_link_handler(
-    LinkDesktop const& desktop, std::string const& scheme)
+Expected<std::string> default_link_handler(LinkDesktop const& desktop, std::string const& scheme)
 {
     if (!known(desktop))
         return failure(LinkHandlerError::UnknownDesktop);
@@ -177,7 +176,7 @@ tl::expected<std::string, std::error_code> default_link_handler(
     return trimmed(ran->out);
 }
 
-tl::expected<void, std::error_code> install_link_entry(LinkDesktop const& desktop)
+Expected<void> install_link_entry(LinkDesktop const& desktop)
 {
     if (!known(desktop))
         return failure(LinkHandlerError::UnknownDesktop);
@@ -203,7 +202,7 @@ tl::expected<void, std::error_code> install_link_entry(LinkDesktop const& deskto
     return {};
 }
 
-tl::expected<void, std::error_code> remove_link_entry(LinkDesktop const& desktop)
+Expected<void> remove_link_entry(LinkDesktop const& desktop)
 {
     if (!known(desktop))
         return failure(LinkHandlerError::UnknownDesktop);
@@ -218,7 +217,7 @@ tl::expected<void, std::error_code> remove_link_entry(LinkDesktop const& desktop
     return {};
 }
 
-tl::expected<fs::path, std::error_code> own_executable()
+Expected<fs::path> own_executable()
 {
     std::error_code ec;
     auto path = fs::read_symlink("/proc/self/exe", ec);

@@ -17,14 +17,11 @@ tl::unexpected<std::error_code> not_yet()
 
 LinkDesktop native_link_desktop() { return {}; }
 std::string own_link_handler_id() { return "com.pellora.Pellora"; }
-tl::expected<std::string, std::error_code> default_link_handler(LinkDesktop const&, std::string const&)
-{
-    return not_yet();
-}
-tl::expected<void, std::error_code> install_link_entry(LinkDesktop const&) { return not_yet(); }
-tl::expected<void, std::error_code> remove_link_entry(LinkDesktop const&) { return not_yet(); }
+Expected<std::string> default_link_handler(LinkDesktop const&, std::string const&) { return not_yet(); }
+Expected<void> install_link_entry(LinkDesktop const&) { return not_yet(); }
+Expected<void> remove_link_entry(LinkDesktop const&) { return not_yet(); }
 
-tl::expected<std::filesystem::path, std::error_code> own_executable()
+Expected<std::filesystem::path> own_executable()
 {
     char buffer[4096];
     std::uint32_t size = sizeof buffer;

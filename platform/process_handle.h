@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
+#include "platform/expected.h"
 #include "platform/process_signal.h"
 #include "platform/unique_fd.h"
 
@@ -14,13 +14,14 @@ namespace pellora::platform {
 // through it reaches that process, or none when it has ended.
 class ProcessHandle {
 public:
-    // The process with this number now; none (errno set) when there is none or the number cannot be one
-    // process's (0, or too large).
-    [[nodiscard]] static std::optional<ProcessHandle> open(std::uint32_t pid);
+    // The process with this number now. Fails with the system's error: ESRCH when there is none or the
+    // number cannot be one process's (0, or too large).
+    [[nodiscard]] static Expected<ProcessHandle> open(std::uint32_t pid);
 
     [[nodiscard]] std::uint32_t pid() const { return m_pid; }
-    // Sends the signal to the process. False when it has ended or the system refuses (another user's).
-    [[nodiscard]] bool send(Signal signal) const;
+    // Sends the signal to the process. Fails with the system's error: ESRCH when it has ended, EPERM when
+    // the system refuses (another user's).
+    [[nodiscard]] Expected<void> send(Signal signal) const;
 
 private:
     ProcessHandle(std::uint32_t pid, UniqueFd fd)

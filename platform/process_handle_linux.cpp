@@ -21,21 +21,21 @@ int pidfd_send_signal(int fd, int signal)
 
 } // namespace
 
-std::optional<ProcessHandle> ProcessHandle::open(std::uint32_t pid)
+Expected<ProcessHandle> ProcessHandle::open(std::uint32_t pid)
 {
-    if (pid == 0 || pid > static_cast<std::uint32_t>(std::numeric_limits<pid_t>::max())) {
-        errno = ESRCH;
-        return std::nullopt;
-    }
+    if (pid == 0 || pid > static_cast<std::uint32_t>(std::numeric_limits<pid_t>::max()))
+        return failure(ESRCH);
     UniqueFd fd(pidfd_open(static_cast<pid_t>(pid)));
     if (!fd.valid())
-        return std::nullopt;
+        return last_failure();
     return ProcessHandle(pid, std::move(fd));
 }
 
-bool ProcessHandle::send(Signal signal) const
+Expected<void> ProcessHandle::send(Signal signal) const
 {
-    return pidfd_send_signal(m_fd.get(), signal == Signal::Kill ? SIGKILL : SIGTERM) == 0;
+    if (pidfd_send_signal(m_fd.get(), signal == Signal::Kill ? SIGKILL : SIGTERM) != 0)
+        return last_failure();
+    return {};
 }
 
 } // namespace pellora::platform

@@ -8,20 +8,20 @@
 namespace pellora::platform {
 
 // macOS has no process descriptors: the handle is the number, and a signal goes to whoever holds it then.
-std::optional<ProcessHandle> ProcessHandle::open(std::uint32_t pid)
+Expected<ProcessHandle> ProcessHandle::open(std::uint32_t pid)
 {
-    if (pid == 0 || pid > static_cast<std::uint32_t>(std::numeric_limits<pid_t>::max())) {
-        errno = ESRCH;
-        return std::nullopt;
-    }
+    if (pid == 0 || pid > static_cast<std::uint32_t>(std::numeric_limits<pid_t>::max()))
+        return failure(ESRCH);
     if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-        return std::nullopt;
+        return failure(ESRCH);
     return ProcessHandle(pid, UniqueFd());
 }
 
-bool ProcessHandle::send(Signal signal) const
+Expected<void> ProcessHandle::send(Signal signal) const
 {
-    return ::kill(static_cast<pid_t>(m_pid), signal == Signal::Kill ? SIGKILL : SIGTERM) == 0;
+    if (::kill(static_cast<pid_t>(m_pid), signal == Signal::Kill ? SIGKILL : SIGTERM) != 0)
+        return last_failure();
+    return {};
 }
 
 } // namespace pellora::platform

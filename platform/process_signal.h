@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/expected.h"
+
 namespace pellora::platform {
 
 enum class Signal {
@@ -10,9 +12,10 @@ enum class Signal {
     Kill, // SIGKILL: cannot be caught or ignored
 };
 
-// Sends the signal to the one process with this number. False when it could not be delivered: no such
-// process, a process of another user, or a number that is not a single process's (0, or too large to be
-// a process id, which the system would read as a process group or as "every process").
-[[nodiscard]] bool send_signal(std::uint32_t pid, Signal signal);
+// Sends the signal to the one process with this number. Fails with the system's error when it could not
+// be delivered: ESRCH for no such process and for a number that is not a single process's (0, or too large
+// to be a process id, which the system would read as a process group or as "every process"), EPERM for a
+// process of another user.
+[[nodiscard]] Expected<void> send_signal(std::uint32_t pid, Signal signal);
 
 } // namespace pellora::platform

@@ -7,6 +7,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "platform/io.h"
 #include "platform/unique_fd.h"
 
 namespace pellora::platform {
@@ -22,12 +23,10 @@ std::optional<std::string> read_proc_file(std::string const& path)
     std::string data;
     char buffer[4096];
     for (;;) {
-        auto n = read(fd.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
+        auto const n = read_some(fd.get(), buffer, sizeof buffer);
+        if (!n || *n == 0)
             break;
-        data.append(buffer, static_cast<std::size_t>(n));
+        data.append(buffer, *n);
     }
     return data;
 }

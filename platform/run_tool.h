@@ -4,10 +4,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
-#include <tl/expected.hpp>
+#include "platform/expected.h"
 
 namespace pellora::platform {
 
@@ -26,7 +25,7 @@ struct ToolOutput {
 // side by side, so a tool that fills one of them never blocks. Fails with the system's error when the program
 // cannot be started (missing, not executable); how the tool ends is not a failure. The child is always
 // reaped.
-[[nodiscard]] tl::expected<ToolOutput, std::error_code> run_tool(std::filesystem::path const& program,
+[[nodiscard]] Expected<ToolOutput> run_tool(std::filesystem::path const& program,
     std::vector<std::string> const& args, EnvironmentChanges const& changes = {});
 
 } // namespace pellora::platform

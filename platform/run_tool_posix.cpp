@@ -11,7 +11,8 @@
 #include <unistd.h>
 
 #include "platform/cloexec.h"
-#include "platform/system_error.h"
+#include "platform/expected.h"
+#include "platform/io.h"
 
 extern char** environ;
 
@@ -20,7 +21,7 @@ namespace pellora::platform {
 namespace {
 
 // A pipe for one of the tool's outputs: the read end does not block, so both can be drained in turn.
-tl::expected<PipeEnds, std::error_code> open_output_pipe()
+Expected<PipeEnds> open_output_pipe()
 {
     auto pipe = open_pipe();
     if (pipe && ::fcntl(pipe->read.get(), F_SETFL, ::fcntl(pipe->read.get(), F_GETFL) | O_NONBLOCK) != 0)
@@ -47,8 +48,8 @@ std::vector<std::string> changed_environment(EnvironmentChanges const& changes)
     return entries;
 }
 
-// Starts the program with its output going into the pipes; the pid, or the error number.
-tl::expected<pid_t, int> spawn(std::filesystem::path const& program, std::vector<std::string> const& args,
+// Starts the program with its output going into the pipes; its pid. Fails with the system's error.
+Expected<pid_t> spawn(std::filesystem::path const& program, std::vector<std::string> const& args,
     EnvironmentChanges const& changes, PipeEnds const& out, PipeEnds const& err)
 {
     std::vector<char*> argv;
@@ -88,7 +89,7 @@ tl::expected<pid_t, int> spawn(std::filesystem::path const& program, std::vector
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)
-        return tl::unexpected(error);
+        return failure(error);
     return pid;
 }
 
@@ -97,14 +98,12 @@ bool drain(int fd, std::string& sink)
 {
     char buffer[16384];
     for (;;) {
-        auto const n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            sink.append(buffer, static_cast<std::size_t>(n));
+        auto const n = read_some(fd, buffer, sizeof buffer);
+        if (n && *n > 0) {
+            sink.append(buffer, *n);
             continue;
         }
-        if (n < 0 && errno == EINTR)
-            continue;
-        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        return !n && (n.error().value() == EAGAIN || n.error().value() == EWOULDBLOCK);
     }
 }
 
@@ -112,11 +111,9 @@ bool drain(int fd, std::string& sink)
 bool reap(pid_t pid, int& status, int options)
 {
     for (;;) {
-        auto const r = waitpid(pid, &status, options);
+        auto const r = retry_interrupted([&] { return waitpid(pid, &status, options); });
         if (r == pid)
             return true;
-        if (r < 0 && errno == EINTR)
-            continue;
         if (r < 0) { // already reaped elsewhere (SIGCHLD ignored): nothing left to wait for
             status = -1;
             return true;
@@ -127,8 +124,8 @@ bool reap(pid_t pid, int& status, int options)
 
 } // namespace
 
-tl::expected<ToolOutput, std::error_code> run_tool(std::filesystem::path const& program,
-    std::vector<std::string> const& args, EnvironmentChanges const& changes)
+Expected<ToolOutput> run_tool(std::filesystem::path const& program, std::vector<std::string> const& args,
+    EnvironmentChanges const& changes)
 {
     auto out = open_output_pipe();
     if (!out)
@@ -138,7 +135,7 @@ tl::expected<ToolOutput, std::error_code> run_tool(std::filesystem::path const& 
         return tl::unexpected(err.error());
     auto const spawned = spawn(program, args, changes, *out, *err);
     if (!spawned)
-        return tl::unexpected(system_error(spawned.error()));
+        return tl::unexpected(spawned.error());
     pid_t const pid = *spawned;
     out->write.close();
     err->write.close();
@@ -149,12 +146,9 @@ tl::expected<ToolOutput, std::error_code> run_tool(std::filesystem::path const& 
     int status = 0;
     bool reaped = false;
     while (fds[0].fd >= 0 || fds[1].fd >= 0) {
-        int const ready = ::poll(fds.data(), fds.size(), 100);
-        if (ready < 0) {
-            if (errno == EINTR)
-                continue;
+        int const ready = retry_interrupted([&] { return ::poll(fds.data(), fds.size(), 100); });
+        if (ready < 0)
             break;
-        }
         if (ready == 0) {
             // Normally both pipes reach their end when the tool exits. Should a process the tool started
             // still hold them, stop once the tool itself is gone and what it wrote has been read.

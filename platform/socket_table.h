@@ -3,8 +3,9 @@
 
 #include <cstdint>
 #include <string>
-#include <system_error>
 #include <vector>
+
+#include "platform/expected.h"
 
 namespace pellora::platform {
 
@@ -30,13 +31,13 @@ struct HeldSocket {
 // descriptor number, then the ones no visible process holds (pid 0), in the kernel's order. A socket a
 // process holds twice is listed once for it. Fails with the system's error when the kernel's socket table
 // cannot be read at all; processes that end or cannot be looked at while the list is made are left out.
-[[nodiscard]] std::error_code list_held_sockets(std::vector<HeldSocket>& out);
+[[nodiscard]] Expected<std::vector<HeldSocket>> list_held_sockets();
 
 // Whether the process holds a socket listening on the port (a listening TCP socket or an unconnected,
 // bound UDP socket, IPv4 or IPv6), looked at afresh: on Linux the kernel's numbers (inodes) of the sockets
 // on that port matched against the process's own descriptors, so a process that only has the same number
 // as the one that held the port does not count. Fails with the system's error when the socket table or
 // the process's descriptors cannot be read (no such process: ESRCH).
-[[nodiscard]] std::error_code process_holds_port(std::uint32_t pid, std::uint16_t port, bool& holds);
+[[nodiscard]] Expected<bool> process_holds_port(std::uint32_t pid, std::uint16_t port);
 
 } // namespace pellora::platform

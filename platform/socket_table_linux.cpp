@@ -20,7 +20,8 @@
 #include <unordered_map>
 
 #include "platform/cloexec.h"
-#include "platform/system_error.h"
+#include "platform/expected.h"
+#include "platform/io.h"
 #include "platform/unique_fd.h"
 
 namespace pellora::platform {
@@ -60,12 +61,9 @@ std::error_code dump_sockets(int netlink, std::uint8_t family, SocketProtocol pr
 
     alignas(nlmsghdr) char buffer[32768];
     for (;;) {
-        auto const received = recv(netlink, buffer, sizeof buffer, 0);
-        if (received < 0) {
-            if (errno == EINTR)
-                continue;
+        auto const received = retry_interrupted([&] { return recv(netlink, buffer, sizeof buffer, 0); });
+        if (received < 0)
             return last_error();
-        }
         if (received == 0)
             return std::make_error_code(std::errc::connection_aborted);
         auto left = static_cast<int>(received);
@@ -207,11 +205,12 @@ private:
 
 } // namespace
 
-std::error_code list_held_sockets(std::vector<HeldSocket>& out)
+Expected<std::vector<HeldSocket>> list_held_sockets()
 {
     std::vector<KernelSocket> sockets;
     if (auto error = kernel_sockets(sockets))
-        return error;
+        return tl::unexpected(error);
+    std::vector<HeldSocket> out;
     std::unordered_map<std::uint64_t, std::size_t> by_inode;
     for (std::size_t i = 0; i < sockets.size(); ++i)
         by_inode.emplace(sockets[i].inode, i);
@@ -219,7 +218,7 @@ std::error_code list_held_sockets(std::vector<HeldSocket>& out)
 
     std::unique_ptr<DIR, int (*)(DIR*)> proc(opendir("/proc"), closedir);
     if (!proc)
-        return last_error();
+        return last_failure();
     UserNames users;
     for (auto const pid : numbered_entries<std::uint32_t>(proc.get())) {
         auto const pid_text = std::to_string(pid);
@@ -260,28 +259,25 @@ std::error_code list_held_sockets(std::vector<HeldSocket>& out)
         out.push_back({ sockets[i].protocol, sockets[i].port, 0, {},
             others ? users.of(sockets[i].uid) : std::string(), others });
     }
-    return {};
+    return out;
 }
 
-std::error_code process_holds_port(std::uint32_t pid, std::uint16_t port, bool& holds)
+Expected<bool> process_holds_port(std::uint32_t pid, std::uint16_t port)
 {
-    holds = false;
     std::vector<KernelSocket> sockets;
     if (auto error = kernel_sockets(sockets))
-        return error;
+        return tl::unexpected(error);
     UniqueFd process(open(("/proc/" + std::to_string(pid)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!process.valid())
-        return errno == ENOENT ? system_error(ESRCH) : last_error();
+        return errno == ENOENT ? failure(ESRCH) : last_failure();
     auto const inodes = socket_inodes_of(process.get());
     if (!inodes)
-        return errno == ENOENT ? system_error(ESRCH) : last_error();
+        return errno == ENOENT ? failure(ESRCH) : last_failure();
     for (auto const& socket : sockets) {
-        if (socket.port == port && std::find(inodes->begin(), inodes->end(), socket.inode) != inodes->end()) {
-            holds = true;
-            break;
-        }
+        if (socket.port == port && std::find(inodes->begin(), inodes->end(), socket.inode) != inodes->end())
+            return true;
     }
-    return {};
+    return false;
 }
 
 } // namespace pellora::platform

@@ -11,7 +11,7 @@
 #include <sys/proc_info.h>
 #include <unordered_map>
 
-#include "platform/system_error.h"
+#include "platform/expected.h"
 
 namespace pellora::platform {
 
@@ -59,16 +59,17 @@ std::optional<HeldSocket> listening_socket(pid_t pid, std::int32_t fd)
 
 // libproc gives each process's descriptors and each socket's state; there is no table of sockets without
 // their processes, so every socket listed here has one.
-std::error_code list_held_sockets(std::vector<HeldSocket>& out)
+Expected<std::vector<HeldSocket>> list_held_sockets()
 {
+    std::vector<HeldSocket> out;
     int const bytes = proc_listpids(PROC_ALL_PIDS, 0, nullptr, 0);
     if (bytes <= 0)
-        return last_error();
+        return last_failure();
     std::vector<pid_t> pids(static_cast<std::size_t>(bytes) / sizeof(pid_t) + 64);
     int const filled
         = proc_listpids(PROC_ALL_PIDS, 0, pids.data(), static_cast<int>(pids.size() * sizeof(pid_t)));
     if (filled <= 0)
-        return last_error();
+        return last_failure();
     pids.resize(static_cast<std::size_t>(filled) / sizeof(pid_t));
     pids.erase(std::remove(pids.begin(), pids.end(), 0), pids.end());
     std::sort(pids.begin(), pids.end());
@@ -109,31 +110,28 @@ std::error_code list_held_sockets(std::vector<HeldSocket>& out)
             out.push_back(std::move(socket));
         }
     }
-    return {};
+    return out;
 }
 
-std::error_code process_holds_port(std::uint32_t pid, std::uint16_t port, bool& holds)
+Expected<bool> process_holds_port(std::uint32_t pid, std::uint16_t port)
 {
-    holds = false;
     auto const process = static_cast<pid_t>(pid);
     int const fd_bytes = proc_pidinfo(process, PROC_PIDLISTFDS, 0, nullptr, 0);
     if (fd_bytes <= 0)
-        return errno == 0 ? system_error(ESRCH) : last_error();
+        return errno == 0 ? failure(ESRCH) : last_failure();
     std::vector<proc_fdinfo> fds(static_cast<std::size_t>(fd_bytes) / sizeof(proc_fdinfo) + 16);
     int const got = proc_pidinfo(
         process, PROC_PIDLISTFDS, 0, fds.data(), static_cast<int>(fds.size() * sizeof(proc_fdinfo)));
     if (got <= 0)
-        return errno == 0 ? system_error(ESRCH) : last_error();
+        return errno == 0 ? failure(ESRCH) : last_failure();
     fds.resize(static_cast<std::size_t>(got) / sizeof(proc_fdinfo));
     for (auto const& fd : fds) {
         if (fd.proc_fdtype != PROX_FDTYPE_SOCKET)
             continue;
-        if (auto socket = listening_socket(process, fd.proc_fd); socket && socket->port == port) {
-            holds = true;
-            break;
-        }
+        if (auto socket = listening_socket(process, fd.proc_fd); socket && socket->port == port)
+            return true;
     }
-    return {};
+    return false;
 }
 
 } // namespace pellora::platform

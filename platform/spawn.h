@@ -3,8 +3,9 @@
 
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
+
+#include "platform/expected.h"
 
 namespace pellora::platform {
 
@@ -21,9 +22,9 @@ enum class Detach { GoBetween, CallerEnds };
 // quoting) as a process of its own session with the given standard streams that inherits this process's
 // current folder and environment, with default signal handling. The caller does not wait for it and never has
 // to: it is not this process's child, so it leaves no zombie and outlives this process. Answers once the
-// program runs: no error, or the system's error when it could not be started (for example EACCES for a file
+// program runs; fails with the system's error when it could not be started (for example EACCES for a file
 // that cannot be executed).
-[[nodiscard]] std::error_code spawn_detached(std::filesystem::path const& program,
+[[nodiscard]] Expected<void> spawn_detached(std::filesystem::path const& program,
     std::vector<std::string> const& args, Streams streams = Streams::Inherit,
     Detach detach = Detach::GoBetween);
 

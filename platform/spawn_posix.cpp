@@ -8,7 +8,8 @@
 #include <unistd.h>
 
 #include "platform/cloexec.h"
-#include "platform/system_error.h"
+#include "platform/expected.h"
+#include "platform/io.h"
 
 extern char** environ;
 
@@ -58,27 +59,25 @@ int read_report(int fd)
     int error = 0;
     std::size_t received = 0;
     while (received < sizeof error) {
-        auto const n = ::read(fd, reinterpret_cast<char*>(&error) + received, sizeof error - received);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
+        auto const n = read_some(fd, reinterpret_cast<char*>(&error) + received, sizeof error - received);
+        if (!n || *n == 0)
             break;
-        received += static_cast<std::size_t>(n);
+        received += *n;
     }
     return received == sizeof error ? error : 0;
 }
 
 // The start for a caller that ends right after it: one posix_spawn (a clone that shares the caller's memory
 // until the exec) into a session of its own with default signal handling; exec failures are reported.
-std::error_code spawn_as_child(char const* program, char* const* argv, int null_fd)
+Expected<void> spawn_as_child(char const* program, char* const* argv, int null_fd)
 {
     posix_spawnattr_t attributes;
     if (int const error = posix_spawnattr_init(&attributes); error != 0)
-        return system_error(error);
+        return failure(error);
     posix_spawn_file_actions_t actions;
     if (int const error = posix_spawn_file_actions_init(&actions); error != 0) {
         posix_spawnattr_destroy(&attributes);
-        return system_error(error);
+        return failure(error);
     }
     sigset_t all, none;
     sigfillset(&all);
@@ -98,12 +97,14 @@ std::error_code spawn_as_child(char const* program, char* const* argv, int null_
     }
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    return error == 0 ? std::error_code {} : system_error(error);
+    if (error != 0)
+        return failure(error);
+    return {};
 }
 
 } // namespace
 
-std::error_code spawn_detached(std::filesystem::path const& program, std::vector<std::string> const& args,
+Expected<void> spawn_detached(std::filesystem::path const& program, std::vector<std::string> const& args,
     Streams streams, Detach detach)
 {
     // Everything the children need is made before fork: after it they may not allocate.
@@ -119,7 +120,7 @@ std::error_code spawn_detached(std::filesystem::path const& program, std::vector
     if (streams == Streams::Null) {
         null_fd = UniqueFd(::open("/dev/null", O_RDWR | O_CLOEXEC));
         if (!null_fd.valid())
-            return system_error(errno);
+            return last_failure();
     }
     if (detach == Detach::CallerEnds)
         return spawn_as_child(program_text.c_str(), argv.data(), null_fd.get());
@@ -128,7 +129,7 @@ std::error_code spawn_detached(std::filesystem::path const& program, std::vector
     // (close-on-exec), and carries the error number when it fails.
     auto report = open_pipe();
     if (!report)
-        return report.error();
+        return tl::unexpected(report.error());
 
     auto starts = hold_program_start();
     pid_t const middle = ::fork();
@@ -146,13 +147,13 @@ std::error_code spawn_detached(std::filesystem::path const& program, std::vector
     int const fork_error = errno;
     starts.unlock();
     if (middle < 0)
-        return system_error(fork_error);
+        return failure(fork_error);
 
     report->write.close();
     null_fd.close();
-    while (::waitpid(middle, nullptr, 0) < 0 && errno == EINTR) { }
+    (void)retry_interrupted([&] { return ::waitpid(middle, nullptr, 0); });
     if (int const error = read_report(report->read.get()); error != 0)
-        return system_error(error);
+        return failure(error);
     return {};
 }
 

@@ -13,6 +13,7 @@
 
 #include "core/profile/profile_metadata.h"
 #include "core/result.h"
+#include "core/shape.h"
 
 namespace pellora {
 
@@ -41,6 +42,9 @@ struct ArgSpec {
     std::string_view key;
     ArgType type;
     PathCheck check = PathCheck::None;
+    // What the value looks like, for the callers' description of the command (command_table's rows give
+    // it; a spec made by hand may leave it out).
+    Shape (*shape)() = nullptr;
 };
 
 // One decoded argument. A path argument holds its text until the bridge has checked it, then the path.

@@ -18,6 +18,7 @@
 #include "core/bridge/args.h"
 #include "core/bridge/context.h"
 #include "core/bridge/reply.h"
+#include "core/profile/profile_look.h"
 #include "core/shape.h"
 
 namespace pellora {
@@ -43,9 +44,12 @@ struct CommandSpec {
 // receives.
 namespace arg {
 
-template <ArgType Type, class Value, PathCheck Check = PathCheck::None> struct Kind {
+template <ArgType Type, class Value, PathCheck Check = PathCheck::None,
+    Shape (*ShapeOfValue)() = &shape_of<Value>>
+struct Kind {
     static constexpr ArgType type = Type;
     static constexpr PathCheck check = Check;
+    static constexpr Shape (*shape)() = ShapeOfValue;
     using value = Value;
 };
 
@@ -55,9 +59,11 @@ using TextList = Kind<ArgType::TextList, std::vector<std::string>>;
 using U32 = Kind<ArgType::U32, std::uint32_t>;
 using Port = Kind<ArgType::Port, std::uint16_t>;
 using OptionalPort = Kind<ArgType::OptionalPort, std::optional<std::uint16_t>>;
-using Object = Kind<ArgType::Object, json>;
+// The look members of a profile's record (read_profile_look), read by the body.
+using Look = Kind<ArgType::Object, json, PathCheck::None, &profile_look_shape>;
 using Metadata = Kind<ArgType::Metadata, ProfileMetadata>;
-using OptionalFlag = Kind<ArgType::OptionalFlag, bool>;
+// true or false, null or left out (false).
+using OptionalFlag = Kind<ArgType::OptionalFlag, bool, PathCheck::None, &shape_of<std::optional<bool>>>;
 // A folder that passes validate_path; the body gets its canonical path.
 using ResolvedFolder = Kind<ArgType::Text, std::filesystem::path, PathCheck::Resolved>;
 // A folder that passes validate_path; the body gets the path as sent.
@@ -99,7 +105,7 @@ struct Parameters<F> : Parameters<decltype(&F::operator())> { };
 
 template <class Body, class... K> constexpr bool takes_context()
 {
-    return std::is_invocable_v<Body const&, Context&, typename K::value&&...>;
+    return std::is_invocable_v<Body const&, Context&, typename K::value&...>;
 }
 
 // A body takes the decoded values exactly as their kinds declare them (by value or by reference): a text
@@ -115,18 +121,19 @@ template <class Body, class... K> constexpr bool parameters_match()
         return std::is_same_v<Declared, std::tuple<typename K::value...>>;
 }
 
+// The values stay with the call, which may run again (a benchmark repeats one).
 template <class Body, class... K>
-auto invoke(Body const& body, Context& context, typename K::value&&... values)
+auto invoke(Body const& body, Context& context, typename K::value&... values)
 {
     if constexpr (takes_context<Body, K...>())
-        return body(context, std::move(values)...);
+        return body(context, values...);
     else
-        return body(std::move(values)...);
+        return body(values...);
 }
 
 template <class Body, class... K>
 using BodyResult = decltype(invoke<Body, K...>(
-    std::declval<Body const&>(), std::declval<Context&>(), std::declval<typename K::value&&>()...));
+    std::declval<Body const&>(), std::declval<Context&>(), std::declval<typename K::value&>()...));
 
 } // namespace command_detail
 
@@ -137,7 +144,7 @@ template <class Body, class... K>
 [[nodiscard]] CommandSpec command(std::string_view name, RunsOn runs_on, Body body, arg::Named<K>... args)
 {
     static_assert(command_detail::takes_context<Body, K...>()
-            || std::is_invocable_v<Body const&, typename K::value&&...>,
+            || std::is_invocable_v<Body const&, typename K::value&...>,
         "the body cannot be called with the command's arguments in their order");
     static_assert(command_detail::parameters_match<Body, K...>(),
         "the body's parameters are not exactly the types of the command's arguments");
@@ -146,17 +153,16 @@ template <class Body, class... K>
         return [&]<std::size_t... I>(std::index_sequence<I...>)->Result<json>
         {
             if constexpr (std::is_void_v<command_detail::BodyResult<Body, K...>>) {
-                command_detail::invoke<Body, K...>(
-                    body, context, std::get<typename K::value>(std::move(values[I]))...);
+                command_detail::invoke<Body, K...>(body, context, std::get<typename K::value>(values[I])...);
                 return json(nullptr);
             } else {
                 return reply(command_detail::invoke<Body, K...>(
-                    body, context, std::get<typename K::value>(std::move(values[I]))...));
+                    body, context, std::get<typename K::value>(values[I])...));
             }
         }
         (std::index_sequence_for<K...> {});
     };
-    return { name, { ArgSpec { args.key, K::type, K::check }... }, runs_on, std::move(run),
+    return { name, { ArgSpec { args.key, K::type, K::check, K::shape }... }, runs_on, std::move(run),
         &shape_of<Reply> };
 }
 

@@ -29,6 +29,10 @@ using enum RunsOn;
 using Path = fs::path;
 using MaybePort = std::optional<std::uint16_t>;
 
+// A link rule as the window sends it, and a change of how links are cleaned.
+using RuleDraft = arg::Kind<ArgType::Object, json, PathCheck::None, &rule_draft_shape>;
+using CleaningChange = arg::Kind<ArgType::Object, json, PathCheck::None, &cleaning_change_shape>;
+
 std::vector<CommandSpec> make_table()
 {
     return {
@@ -132,7 +136,7 @@ std::vector<CommandSpec> make_table()
         command("save_source_profile_settings", Main, commands::save_source_profile_settings,
             named<ResolvedFolder>("profilePath"), named<Metadata>("metadata")),
         command("save_profile_look", Main, commands::save_profile_look, named<ResolvedFolder>("profilePath"),
-            named<Object>("look")),
+            named<Look>("look")),
         command("measure_profile_size", Worker, commands::measure_profile_size, named<ResolvedFolder>("path"),
             named<Text>("requestId")),
         command("cancel_profile_size", Main, commands::cancel_profile_size, named<Text>("requestId")),
@@ -159,12 +163,12 @@ std::vector<CommandSpec> make_table()
             [](Context& c) { return disable_link_handler(c.link_desktop, c.folders.data); }),
         // The rules that open links in a profile without asking, and which profile a link gets.
         command("list_link_rules", Main, commands::list_link_rules),
-        command("add_link_rule", Main, commands::add_link_rule, named<Object>("rule")),
-        command(
-            "update_link_rule", Main, commands::update_link_rule, named<Text>("id"), named<Object>("rule")),
+        command("add_link_rule", Main, commands::add_link_rule, named<RuleDraft>("rule")),
+        command("update_link_rule", Main, commands::update_link_rule, named<Text>("id"),
+            named<RuleDraft>("rule")),
         command("remove_link_rule", Main, commands::remove_link_rule, named<Text>("id")),
         command("move_link_rule", Main, commands::move_link_rule, named<Text>("id"), named<U32>("index")),
-        command("set_link_cleaning", Main, commands::set_link_cleaning, named<Object>("cleaning")),
+        command("set_link_cleaning", Main, commands::set_link_cleaning, named<CleaningChange>("cleaning")),
         command("check_link", Main, commands::check_link, named<Text>("url")),
     };
 }

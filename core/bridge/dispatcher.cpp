@@ -21,8 +21,9 @@ Result<PreparedCall> Dispatcher::prepare(std::string_view command, json const& a
         auto args = Args::decode(spec.name, spec.args, arguments);
         if (!args)
             return fail(shown_text(args.error()));
-        auto run = [this, &spec, args = std::move(*args)]() mutable -> Result<json> {
-            auto& values = args.values();
+        auto run = [this, &spec, args = std::move(*args)]() -> Result<json> {
+            // Checked afresh on every run, on a copy, so a prepared call may run more than once.
+            auto values = args.values();
             for (std::size_t i = 0; i < spec.args.size(); ++i) {
                 auto const check = spec.args[i].check;
                 if (check == PathCheck::None)

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
+#include "core/files/whole_file.h"
 #include "core/managed/import_staging.h"
 #include "core/managed/profile_files.h"
 #include "core/profile/metadata_file.h"
-#include "core/whole_file.h"
 
 namespace pellora {
 

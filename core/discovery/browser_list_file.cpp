@@ -1,7 +1,7 @@
 #include "core/discovery/browser_list_file.h"
 
+#include "core/files/whole_file.h"
 #include "core/text.h"
-#include "core/whole_file.h"
 
 namespace pellora {
 

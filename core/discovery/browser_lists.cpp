@@ -7,12 +7,12 @@
 #include "core/discovery/guess_from_path.h"
 #include "core/discovery/profile_group_store.h"
 #include "core/discovery/profiles_ini_edit.h"
-#include "core/path_checks.h"
-#include "core/path_within.h"
+#include "core/files/path_checks.h"
+#include "core/files/path_within.h"
+#include "core/files/whole_file.h"
 #include "core/profile/local_state.h"
 #include "core/profile/local_state_edit.h"
 #include "core/text.h"
-#include "core/whole_file.h"
 
 namespace pellora {
 

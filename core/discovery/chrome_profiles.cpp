@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/path_checks.h"
+#include "core/files/path_checks.h"
 #include "core/profile/local_state.h"
 #include "core/text.h"
 

@@ -6,8 +6,8 @@
 #include "core/discovery/browser_lists.h"
 #include "core/discovery/profile_in_use.h"
 #include "core/discovery/running_marks.h"
-#include "core/path_within.h"
-#include "core/remove_tree.h"
+#include "core/files/path_within.h"
+#include "core/files/remove_tree.h"
 #include "core/text.h"
 
 namespace pellora {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/app_folders.h"
-#include "core/remove_tree.h"
+#include "core/files/remove_tree.h"
 
 namespace pellora {
 

@@ -1,9 +1,9 @@
 #include "core/discovery/firefox_profiles.h"
 
 #include "core/discovery/profile_group_store.h"
+#include "core/files/whole_file.h"
 #include "core/log.h"
 #include "core/text.h"
-#include "core/whole_file.h"
 
 namespace pellora {
 

@@ -63,7 +63,7 @@ void to_json(nlohmann::ordered_json& out, NativeBrowser browser) { out = std::st
 
 Shape ShapeOf<NativeBrowser>::get()
 {
-    Shape shape { .kind = Shape::Kind::Choice };
+    Shape shape { .kind = Shape::Kind::Choice, .name = "NativeBrowser" };
     for (auto const& names : kNames)
         shape.choices.emplace_back(names.json);
     return shape;

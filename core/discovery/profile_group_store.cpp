@@ -7,6 +7,7 @@
 
 #include "core/sqlite_db.h"
 #include "core/text.h"
+#include "platform/io.h"
 #include "platform/unique_fd.h"
 
 namespace pellora {
@@ -147,24 +148,16 @@ Result<void> copy_file(fs::path const& from, fs::path const& to, bool optional)
     char buffer[64 * 1024];
     std::uint64_t copied = 0;
     for (;;) {
-        auto const n = ::read(in.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return fail(errno_text(errno));
-        if (n == 0)
+        auto const n = platform::read_some(in.get(), buffer, sizeof buffer);
+        if (!n)
+            return fail(error_text(n.error()));
+        if (*n == 0)
             return {};
-        copied += static_cast<std::uint64_t>(n);
+        copied += *n;
         if (copied > kMaxStoreBytes)
             return fail(path_text(from.filename()) + " is larger than 256 MiB");
-        for (ssize_t done = 0; done < n;) {
-            auto const w = ::write(out.get(), buffer + done, static_cast<std::size_t>(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w < 0)
-                return fail(errno_text(errno));
-            done += w;
-        }
+        if (auto written = platform::write_all(out.get(), buffer, *n); !written)
+            return fail(error_text(written.error()));
     }
 }
 

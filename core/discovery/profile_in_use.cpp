@@ -5,7 +5,7 @@
 
 #include "core/discovery/guess_from_path.h"
 #include "core/discovery/scan_directory.h"
-#include "core/path_checks.h"
+#include "core/files/path_checks.h"
 #include "core/profile/metadata_file.h"
 #include "core/text.h"
 

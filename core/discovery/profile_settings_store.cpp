@@ -3,12 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "core/damaged_copy.h"
-#include "core/file_lock.h"
+#include "core/files/file_lock.h"
+#include "core/files/whole_file.h"
 #include "core/json_reader.h"
 #include "core/log.h"
 #include "core/managed/profiles_base_dir.h"
 #include "core/text.h"
-#include "core/whole_file.h"
 
 namespace pellora {
 

@@ -5,10 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include "core/damaged_copy.h"
-#include "core/file_lock.h"
+#include "core/files/file_lock.h"
+#include "core/files/whole_file.h"
 #include "core/json_reader.h"
 #include "core/text.h"
-#include "core/whole_file.h"
 
 namespace pellora {
 

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <vector>
 
-#include "core/path_within.h"
+#include "core/files/path_within.h"
 #include "core/text.h"
 
 namespace pellora {

@@ -6,12 +6,12 @@
 
 #include "core/discovery/firefox_profiles.h"
 #include "core/discovery/guess_from_path.h"
+#include "core/files/path_checks.h"
+#include "core/files/path_within.h"
+#include "core/files/whole_file.h"
 #include "core/json_reader.h"
-#include "core/path_checks.h"
-#include "core/path_within.h"
 #include "core/profile/local_state.h"
 #include "core/text.h"
-#include "core/whole_file.h"
 
 namespace pellora {
 

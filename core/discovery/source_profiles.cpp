@@ -3,9 +3,9 @@
 #include "core/discovery/detect_all.h"
 #include "core/discovery/running_marks.h"
 #include "core/discovery/scan_directory.h"
+#include "core/files/path_within.h"
 #include "core/log.h"
 #include "core/managed/installed_browsers.h"
-#include "core/path_within.h"
 #include "core/text.h"
 
 namespace pellora {

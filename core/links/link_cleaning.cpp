@@ -192,6 +192,15 @@ bool is_tracking(std::string_view piece)
 
 } // namespace
 
+Shape cleaning_change_shape()
+{
+    auto shape = shape_of<LinkCleaning>();
+    shape.name = "LinkCleaningChange";
+    for (auto& member : shape.members)
+        member.may_be_absent = true;
+    return shape;
+}
+
 std::optional<std::string> unwrapped_link(std::string_view address)
 {
     std::optional<std::string> result;

@@ -20,6 +20,9 @@ struct LinkCleaning {
     bool operator==(LinkCleaning const&) const = default;
 };
 
+// A change of the setting: the members to change, each free to be left out.
+[[nodiscard]] Shape cleaning_change_shape();
+
 template <> struct RecordOf<LinkCleaning> {
     static constexpr std::string_view name = "LinkCleaning";
     static constexpr auto members = std::tuple { member("unwrap", &LinkCleaning::unwrap),

@@ -8,13 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/file_lock.h"
+#include "core/files/file_lock.h"
+#include "core/files/user_file.h"
+#include "core/files/whole_file.h"
 #include "core/json_reader.h"
 #include "core/links/mimeapps_list.h"
 #include "core/log.h"
 #include "core/text.h"
-#include "core/user_file.h"
-#include "core/whole_file.h"
 #include "platform/desktop_entry.h"
 
 namespace pellora {

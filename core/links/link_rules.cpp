@@ -203,6 +203,16 @@ std::string rule_summary(LinkRule const& rule)
     return text;
 }
 
+Shape rule_draft_shape()
+{
+    auto shape = shape_of<LinkRule>();
+    shape.name = "RuleDraft";
+    std::erase_if(shape.members, [](ShapeMember const& member) { return member.key == "id"; });
+    for (auto& member : shape.members)
+        member.may_be_absent = member.key != "profile";
+    return shape;
+}
+
 std::optional<LinkRule> rule_from_json(json const& value)
 {
     if (!value.is_object())

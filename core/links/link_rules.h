@@ -96,6 +96,10 @@ template <> struct RecordOf<LinkRules> {
         = std::tuple { member("cleaning", &LinkRules::cleaning), member("rules", &LinkRules::rules) };
 };
 
+// What a rule as the window sends it looks like: a LinkRule without its id (the core gives it one), every
+// member but the profile free to be left out.
+[[nodiscard]] Shape rule_draft_shape();
+
 // The rule of a JSON object with the members its record writes (missing optional members take their
 // defaults); none for anything else.
 [[nodiscard]] std::optional<LinkRule> rule_from_json(nlohmann::ordered_json const& value);

@@ -1,10 +1,10 @@
 #include "core/links/link_rules_store.h"
 
 #include "core/damaged_copy.h"
+#include "core/files/user_file.h"
 #include "core/json_reader.h"
 #include "core/log.h"
 #include "core/text.h"
-#include "core/user_file.h"
 
 namespace pellora {
 

@@ -2,13 +2,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "core/files/remove_tree.h"
 #include "core/log.h"
 #include "core/managed/profile_files.h"
 #include "core/managed/profile_library.h"
 #include "core/managed/profiles_base_dir.h"
 #include "core/managed/uuid.h"
 #include "core/profile/profile_name.h"
-#include "core/remove_tree.h"
 #include "core/text.h"
 #include "core/validate_path.h"
 #include "platform/unique_fd.h"

@@ -1,12 +1,12 @@
 #include "core/deletion_rules.h"
 #include "core/discovery/profile_in_use.h"
 #include "core/discovery/running_marks.h"
+#include "core/files/remove_tree.h"
+#include "core/files/whole_file.h"
 #include "core/managed/library_folder.h"
 #include "core/managed/profile_library.h"
 #include "core/managed/profiles_base_dir.h"
-#include "core/remove_tree.h"
 #include "core/text.h"
-#include "core/whole_file.h"
 
 namespace pellora {
 

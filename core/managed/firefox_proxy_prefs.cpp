@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "core/line_filter.h"
-#include "core/whole_file.h"
+#include "core/files/line_filter.h"
+#include "core/files/whole_file.h"
 
 namespace pellora {
 

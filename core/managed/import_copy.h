@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/app_folders.h"
+#include "core/files/copy_dir.h"
 #include "core/managed/profile.h"
-#include "core/profile/copy_dir.h"
 #include "core/result.h"
 
 namespace pellora {

@@ -3,20 +3,20 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/file_lock.h"
+#include "core/files/copy_dir.h"
+#include "core/files/file_lock.h"
+#include "core/files/folder_size.h"
+#include "core/files/path_checks.h"
+#include "core/files/path_within.h"
+#include "core/files/whole_file.h"
 #include "core/managed/import_copy.h"
 #include "core/managed/import_staging.h"
 #include "core/managed/profile_files.h"
 #include "core/managed/profile_library.h"
 #include "core/managed/profiles_base_dir.h"
 #include "core/managed/uuid.h"
-#include "core/path_checks.h"
-#include "core/path_within.h"
-#include "core/profile/copy_dir.h"
-#include "core/profile/dir_size.h"
 #include "core/profile/profile_name.h"
 #include "core/text.h"
-#include "core/whole_file.h"
 
 namespace pellora {
 

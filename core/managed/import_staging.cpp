@@ -5,12 +5,12 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "core/folder_walk.h"
+#include "core/files/folder_walk.h"
+#include "core/files/remove_tree.h"
+#include "core/files/whole_file.h"
 #include "core/log.h"
 #include "core/managed/profile_files.h"
-#include "core/remove_tree.h"
 #include "core/text.h"
-#include "core/whole_file.h"
 #include "platform/folder_handle.h"
 
 namespace pellora {
@@ -44,9 +44,9 @@ Result<ImportStaging> ImportStaging::create(fs::path const& base, std::string co
         return fail(errno_text(errno));
     staging.m_staged = true;
     auto folder = platform::open_folder(staging.m_base.get(), staging.m_name.c_str());
-    if (!folder.valid())
-        return fail(errno_text(errno));
-    auto lock = FileLock::wait_for(std::move(folder));
+    if (!folder)
+        return fail(error_text(folder.error()));
+    auto lock = FileLock::wait_for(std::move(*folder));
     if (!lock)
         return fail(lock.error());
     staging.m_lock = std::move(*lock);
@@ -106,7 +106,7 @@ void sweep_stale_imports(fs::path const& base)
     for (auto const& name : names) {
         auto staged = platform::open_folder(folder.get(), name.c_str());
         // The lock is held for as long as the sweep removes the folder, so no import can start in it.
-        if (try_lock(staged.get()))
+        if (staged && try_lock(staged->get()))
             remove_staging(folder.get(), name, base / name);
     }
 }

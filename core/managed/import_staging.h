@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/file_lock.h"
+#include "core/files/file_lock.h"
 #include "core/result.h"
 #include "platform/unique_fd.h"
 

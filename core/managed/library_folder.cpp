@@ -1,6 +1,6 @@
 #include "core/managed/library_folder.h"
 
-#include "core/path_within.h"
+#include "core/files/path_within.h"
 #include "core/text.h"
 
 namespace pellora {

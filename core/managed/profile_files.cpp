@@ -1,9 +1,9 @@
 #include "core/managed/profile_files.h"
 
+#include "core/files/whole_file.h"
 #include "core/profile/metadata_file.h"
 #include "core/profile/profile_name.h"
 #include "core/text.h"
-#include "core/whole_file.h"
 
 namespace pellora {
 

@@ -5,8 +5,8 @@
 
 #include "core/discovery/native_browser.h"
 
+#include "core/files/path_checks.h"
 #include "core/managed/installed_browsers.h"
-#include "core/path_checks.h"
 #include "core/text.h"
 
 namespace pellora {
@@ -66,9 +66,10 @@ Result<void> spawn_browser(platform::BrowserTable const& browsers, LaunchCooldow
     if (!executable)
         return fail(not_installed_text(browsers, family));
 
-    if (auto error = platform::spawn_detached(
-            *executable, launch_arguments(family, path, request), streams, request.detach))
-        return fail("Failed to launch " + family + ": " + error_text(error));
+    if (auto started = platform::spawn_detached(
+            *executable, launch_arguments(family, path, request), streams, request.detach);
+        !started)
+        return fail("Failed to launch " + family + ": " + error_text(started.error()));
     return {};
 }
 

@@ -25,8 +25,9 @@ Result<void> signal_port_holder(
     auto const process = platform::ProcessHandle::open(pid);
     if (!process)
         return fail("Process " + number + " not found");
-    bool holds = false;
-    if (auto const error = platform::process_holds_port(pid, port, holds)) {
+    auto const holds = platform::process_holds_port(pid, port);
+    if (!holds) {
+        auto const error = holds.error();
         if (error.value() == ESRCH)
             return fail("Process " + number + " not found");
         // Another user's process: its descriptors cannot be looked at, and it could not be signalled.
@@ -35,11 +36,11 @@ Result<void> signal_port_holder(
         return fail("Cannot tell whether process " + number + " still listens on port " + std::to_string(port)
             + ": " + error.message());
     }
-    if (!holds)
+    if (!*holds)
         return fail("Process " + number + " no longer listens on port " + std::to_string(port)
             + "; scan the ports again");
-    if (!process->send(signal)) {
-        if (errno == ESRCH)
+    if (auto const sent = process->send(signal); !sent) {
+        if (sent.error().value() == ESRCH)
             return fail("Process " + number + " not found");
         return fail(refused + number);
     }

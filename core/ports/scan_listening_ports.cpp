@@ -116,13 +116,12 @@ std::vector<PortEntry> entries_of(std::vector<platform::HeldSocket>& sockets)
 Result<std::vector<PortEntry>> scan_listening_ports(platform::PortTools const& tools)
 {
     if (tools.kernel_sockets) {
-        std::vector<platform::HeldSocket> sockets;
-        auto const error = platform::list_held_sockets(sockets);
-        if (!error)
-            return entries_of(sockets);
+        auto sockets = platform::list_held_sockets();
+        if (sockets)
+            return entries_of(*sockets);
         log::get("pellora_lib::port_manager")
-            ->debug(
-                "[PORT_SCAN] the kernel's socket table cannot be read ({}), running lsof", error.message());
+            ->debug("[PORT_SCAN] the kernel's socket table cannot be read ({}), running lsof",
+                sockets.error().message());
     }
 
     EntryList entries;

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/whole_file.h"
+#include "core/files/whole_file.h"
 
 namespace pellora {
 

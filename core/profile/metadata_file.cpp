@@ -1,9 +1,9 @@
 #include "core/profile/metadata_file.h"
 
-#include "core/file_lock.h"
+#include "core/files/file_lock.h"
+#include "core/files/whole_file.h"
 #include "core/profile/metadata_text.h"
 #include "core/text.h"
-#include "core/whole_file.h"
 
 namespace pellora {
 

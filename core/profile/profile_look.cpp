@@ -34,6 +34,16 @@ Result<ProfileMetadata> read_profile_look(nlohmann::ordered_json const& value)
     return read_profile_metadata(value);
 }
 
+Shape profile_look_shape()
+{
+    auto shape = shape_of<ProfileMetadata>();
+    shape.name = "ProfileLook";
+    std::erase_if(shape.members, [](ShapeMember const& member) {
+        return std::find(kLookKeys.begin(), kLookKeys.end(), member.key) == kLookKeys.end();
+    });
+    return shape;
+}
+
 void apply_profile_look(ProfileMetadata& record, ProfileMetadata const& look)
 {
     record.emoji = unless_empty(look.emoji);

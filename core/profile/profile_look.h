@@ -13,6 +13,9 @@ namespace pellora {
 // absent ones are unset. Fails with "the look has no member \"<key>\"" or the record's type error.
 [[nodiscard]] Result<ProfileMetadata> read_profile_look(nlohmann::ordered_json const& value);
 
+// The shape of a look: the look members of the record's shape, each may be absent or null.
+[[nodiscard]] Shape profile_look_shape();
+
 // Puts the look into the record and leaves every other member as it is. An empty text or list and a
 // cleared mark become unset, so a profile whose look is cleared keeps nothing of it.
 void apply_profile_look(ProfileMetadata& record, ProfileMetadata const& look);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/path_checks.h"
+#include "core/files/path_checks.h"
 #include "core/profile/local_state.h"
 #include "core/profile/profile_locks.h"
 #include "core/text.h"

@@ -5,12 +5,12 @@
 #include <chrono>
 #include <string_view>
 
+#include "core/files/path_checks.h"
+#include "core/files/whole_file.h"
 #include "core/log.h"
-#include "core/path_checks.h"
 #include "core/profile/metadata_file.h"
 #include "core/profile/running_profiles.h"
 #include "core/text.h"
-#include "core/whole_file.h"
 #include "platform/process_table.h"
 
 namespace pellora {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/record.h"
+
 namespace pellora {
 
 struct PendingLink {
@@ -15,6 +17,12 @@ struct PendingLink {
     std::optional<std::string> note;
 
     bool operator==(PendingLink const&) const = default;
+};
+
+template <> struct RecordOf<PendingLink> {
+    static constexpr std::string_view name = "PendingLink";
+    static constexpr auto members
+        = std::tuple { member("url", &PendingLink::url), member("note", &PendingLink::note) };
 };
 
 // The arguments that carry the links: each link as it is, led by "--link-note=<note>" when it has one.

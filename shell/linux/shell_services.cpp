@@ -6,6 +6,7 @@
 
 #include "shell/common/app_identity.h"
 #include "shell/common/navigation_rules.h"
+#include "shell/common/shell_commands.h"
 #include "shell/linux/gobject_ptr.h"
 
 namespace pellora::gtk {
@@ -37,39 +38,39 @@ bool ShellServices::is_service(std::string const& name) { return name.starts_wit
 
 void ShellServices::call(std::string const& name, json const& args, ServiceDone done)
 {
-    if (name == "shell.app_info") {
-        done(json { { "name", identity::kProductName }, { "version", identity::version() },
-            { "identifier", identity::kIdentifier }, { "shell", "WebKitGTK" } });
+    auto const* command = find_shell_command(name);
+    if (!command) {
+        done(fail("Unknown command: " + name));
         return;
     }
-    if (name == "shell.stats_config") {
-        done(json { { "serverUrl", m_stats.server_url }, { "appId", m_stats.app_id } });
+    auto decoded = Args::decode(command->name, command->args, args);
+    if (!decoded) {
+        done(fail(decoded.error()));
         return;
     }
-    if (name == "shell.take_links") {
-        json links = json::array();
-        for (auto const& link : std::exchange(m_links, {}))
-            links.push_back(
-                { { "url", link.url }, { "note", link.note ? json(*link.note) : json(nullptr) } });
-        done(std::move(links));
+    auto& values = decoded->values();
+    switch (command->service) {
+    case ShellService::AppInfo:
+        done(as_json(AppInfo { std::string(identity::kProductName), std::string(identity::version()),
+            std::string(identity::kIdentifier), "WebKitGTK" }));
         return;
-    }
-    auto text_arg = [&](char const* key) -> std::string {
-        if (args.is_object() && args.contains(key) && args[key].is_string())
-            return args[key].get<std::string>();
-        return {};
-    };
-    if (name == "shell.pick_folder") {
-        auto title = text_arg("title");
+    case ShellService::StatsConfig:
+        done(as_json(m_stats));
+        return;
+    case ShellService::TakeLinks:
+        done(as_json(std::exchange(m_links, {})));
+        return;
+    case ShellService::PickFolder: {
+        auto const title = std::get<std::optional<std::string>>(values.at(0)).value_or("");
         pick_folder(title.empty() ? "Select folder" : title, std::move(done));
         return;
     }
-    if (name == "shell.open_url") {
-        auto opened = open_external(text_arg("url"));
+    case ShellService::OpenUrl: {
+        auto opened = open_external(std::get<std::string>(values.at(0)));
         done(opened ? Result<json>(nullptr) : fail(opened.error()));
         return;
     }
-    done(fail("Unknown command: " + name));
+    }
 }
 
 Result<void> ShellServices::open_external(std::string const& address)

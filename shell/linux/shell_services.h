@@ -20,11 +20,12 @@ class ShellServices {
 public:
     ShellServices(GtkWindow* window, bool automation, StatsConfig stats);
 
-    // True for the reserved names of shell services ("shell.app_info", "shell.pick_folder",
-    // "shell.open_url", "shell.stats_config", "shell.take_links").
+    // True for the names reserved for shell services: those that begin with "shell." (the services are
+    // declared in shell/common/shell_commands.h).
     [[nodiscard]] static bool is_service(std::string const& name);
 
     // Runs one service; `done` is called on the main thread, now or when the user has answered a dialog.
+    // Fails with "Unknown command: <name>" or the arguments' error, as the core's commands do.
     void call(std::string const& name, nlohmann::ordered_json const& args, ServiceDone done);
 
     // Hands a web, mail or telephone address to the system's default handler.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/files/path_within.h"
+#include "platform/current_os.h"
 #include "platform/volumes.h"
 #include "tests/support/core_app.h"
 #include "tests/support/temp_dir.h"
@@ -104,10 +106,25 @@ TEST_F(ValidatePath, WithoutAHomeOnlyVolumesAndTheDataFolderCount)
     EXPECT_EQ(result.error(), "Path must be within home directory or mounted volumes");
 }
 
-TEST(VolumeRoots, EachPlatformHasItsOwn)
+// What the path check and the deletion rules take from any system's volume roots.
+TEST(VolumeRoots, EachSystemsRootsAreDistinctAbsoluteFoldersNoneInsideAnother)
 {
-    EXPECT_EQ(platform::volume_roots_macos(), (std::vector<fs::path> { "/Volumes" }));
-    EXPECT_EQ(platform::volume_roots_linux(), (std::vector<fs::path> { "/media", "/run/media", "/mnt" }));
+    for (auto const& roots : { platform::volume_roots_linux(), platform::volume_roots_macos() }) {
+        ASSERT_FALSE(roots.empty());
+        for (auto const& root : roots) {
+            SCOPED_TRACE(root.string());
+            EXPECT_TRUE(root.is_absolute());
+            EXPECT_EQ(root, root.lexically_normal());
+            EXPECT_TRUE(root.has_filename()) << "no trailing slash, and never / itself";
+            for (auto const& other : roots) {
+                if (&other != &root)
+                    EXPECT_FALSE(is_within(root, other)) << root << " lies inside " << other;
+            }
+        }
+    }
+    EXPECT_EQ(platform::volume_roots(),
+        platform::kCurrentOs == platform::Os::MacOs ? platform::volume_roots_macos()
+                                                    : platform::volume_roots_linux());
 }
 
 } // namespace

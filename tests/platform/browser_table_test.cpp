@@ -1,53 +1,140 @@
+// Both systems' browser tables, checked by what must hold of any table rather than row by row, so a row
+// added or changed on one system only is caught.
 #include "platform/browser_table.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
+
+#include "core/discovery/native_browser.h"
+#include "core/managed/spawn_browser.h"
+#include "platform/browser_data_dirs.h"
+#include "platform/current_os.h"
 
 namespace pellora::platform {
 namespace {
 
-TEST(BrowserTable, BothPlatformsListTheEightKeysInOrder)
+namespace fs = std::filesystem;
+
+struct SystemTables {
+    char const* name;
+    BrowserTable browsers;
+    std::vector<ChromeDataDir> data_dirs;
+    std::vector<ChromeExecutable> executables;
+};
+
+std::vector<SystemTables> systems()
 {
-    std::vector<std::string> const keys
-        = { "chrome", "firefox", "brave", "edge", "arc", "chromium", "vivaldi", "opera" };
-    for (auto const& table : { browser_table_macos(), browser_table_linux() }) {
-        std::vector<std::string> found;
-        for (auto const& row : table)
-            found.push_back(row.key);
-        EXPECT_EQ(found, keys);
-        EXPECT_EQ(table[0].name, "Google Chrome");
-        EXPECT_EQ(table[0].icon_suffix, "google");
-        for (std::size_t i = 1; i < table.size(); ++i)
-            EXPECT_EQ(table[i].icon_suffix, "globe") << table[i].key;
+    FolderEnvironment const env { "/home/ann", std::nullopt, std::nullopt, std::nullopt };
+    return { { "linux", browser_table_linux(), chrome_data_dirs_linux(env), chrome_executables_linux() },
+        { "macos", browser_table_macos(), chrome_data_dirs_macos(env), chrome_executables_macos() } };
+}
+
+std::vector<std::string> keys_of(BrowserTable const& table)
+{
+    std::vector<std::string> keys;
+    for (auto const& row : table)
+        keys.push_back(row.key);
+    return keys;
+}
+
+TEST(BrowserTable, BothSystemsListTheSameBrowsersOnceEachByTheirFamilysKey)
+{
+    auto const all = systems();
+    auto const& reference = all.front().browsers;
+    for (auto const& system : all) {
+        SCOPED_TRACE(system.name);
+        auto const keys = keys_of(system.browsers);
+        EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size())
+            << "a key listed twice";
+        EXPECT_EQ(keys, keys_of(reference)) << "the systems list other browsers, or in another order";
+        for (std::size_t i = 0; i < system.browsers.size(); ++i) {
+            auto const& row = system.browsers[i];
+            SCOPED_TRACE(row.key);
+            auto const family = native_browser_from_json_value(row.key);
+            ASSERT_TRUE(family) << "a key that names no browser family";
+            EXPECT_NE(*family, NativeBrowser::Unknown);
+            EXPECT_FALSE(row.name.empty());
+            EXPECT_FALSE(row.icon_suffix.empty());
+            // The window shows a browser the same way on every system.
+            EXPECT_EQ(row.name, reference[i].name);
+            EXPECT_EQ(row.icon_suffix, reference[i].icon_suffix);
+        }
     }
 }
 
-TEST(BrowserTable, MacosLooksAtOnePathUnderApplications)
+TEST(BrowserTable, EveryBrowserIsStartedWithItsFamilysArguments)
 {
-    auto const table = browser_table_macos();
-    std::vector<std::string> names;
-    for (auto const& row : table) {
-        ASSERT_EQ(row.executables.size(), 1u) << row.key;
-        names.push_back(row.name);
+    for (auto const& system : systems()) {
+        SCOPED_TRACE(system.name);
+        for (auto const& row : system.browsers) {
+            SCOPED_TRACE(row.key);
+            auto const family = native_browser_from_json_value(row.key);
+            ASSERT_TRUE(family);
+            EXPECT_EQ(launch_family(system.browsers, row.key), row.key) << "started as another browser";
+            auto const arguments = browser_arguments(row.key, "/nowhere/profile");
+            ASSERT_FALSE(arguments.empty());
+            if (is_chrome_style(*family))
+                EXPECT_EQ(arguments.front(), "--user-data-dir=/nowhere/profile");
+            else
+                EXPECT_EQ(arguments.front(), "-profile");
+        }
     }
-    EXPECT_EQ(names,
-        (std::vector<std::string> {
-            "Google Chrome", "Firefox", "Brave", "Microsoft Edge", "Arc", "Chromium", "Vivaldi", "Opera" }));
-    EXPECT_EQ(table[0].executables[0], "/Applications/Google Chrome.app/Contents/MacOS/Google Chrome");
-    EXPECT_EQ(table[2].executables[0], "/Applications/Brave Browser.app/Contents/MacOS/Brave Browser");
-    EXPECT_EQ(table[7].executables[0], "/Applications/Opera.app/Contents/MacOS/Opera");
 }
 
-TEST(BrowserTable, LinuxLooksAtTheUsualExecutablesInOrder)
+TEST(BrowserTable, EveryExecutableIsAnAbsolutePathWhereItsSystemInstallsPrograms)
 {
-    auto const table = browser_table_linux();
-    EXPECT_EQ(table[1].executables,
-        (std::vector<std::filesystem::path> { "/usr/bin/firefox", "/usr/bin/firefox-esr" }));
-    EXPECT_TRUE(table[4].executables.empty()); // no Arc on Linux
-    EXPECT_EQ(table[5].executables,
-        (std::vector<std::filesystem::path> { "/usr/bin/chromium", "/usr/bin/chromium-browser" }));
+    for (auto const& system : systems()) {
+        SCOPED_TRACE(system.name);
+        bool const macos = std::string_view(system.name) == "macos";
+        for (auto const& row : system.browsers) {
+            SCOPED_TRACE(row.key);
+            // Every browser can be started on macOS; on Linux Arc has no build.
+            if (macos || row.key != "arc")
+                EXPECT_FALSE(row.executables.empty());
+            for (auto const& executable : row.executables) {
+                EXPECT_TRUE(executable.is_absolute()) << executable;
+                EXPECT_EQ(executable, executable.lexically_normal()) << executable;
+                auto const text = executable.string();
+                if (macos) {
+                    EXPECT_TRUE(text.starts_with("/Applications/")
+                        && text.find(".app/Contents/MacOS/") != std::string::npos)
+                        << text;
+                } else {
+                    EXPECT_TRUE(text.starts_with("/usr/bin/")) << text;
+                }
+            }
+        }
+    }
 }
 
-TEST(BrowserTable, TheBuildPicksItsPlatformsTable) { EXPECT_EQ(browser_table(), browser_table_linux()); }
+TEST(BrowserTable, TheDataFoldersAndProgramNamesAreThoseOfItsChromeStyleBrowsers)
+{
+    for (auto const& system : systems()) {
+        SCOPED_TRACE(system.name);
+        std::set<std::string> launchable, with_data;
+        for (auto const& row : system.browsers) {
+            auto const family = native_browser_from_json_value(row.key);
+            if (family && is_chrome_style(*family) && !row.executables.empty())
+                launchable.insert(row.key);
+        }
+        for (auto const& dir : system.data_dirs) {
+            EXPECT_TRUE(dir.folder.is_absolute()) << dir.folder;
+            EXPECT_TRUE(with_data.insert(dir.family).second) << dir.family << " has two data folders";
+        }
+        // Every Chrome-style browser that can be started has its data folder, and no other family has one.
+        EXPECT_EQ(with_data, launchable);
+        for (auto const& program : system.executables) {
+            EXPECT_TRUE(with_data.contains(program.family)) << program.family;
+            EXPECT_FALSE(program.names.empty()) << program.family;
+        }
+    }
+}
+
+TEST(BrowserTable, TheBuildPicksItsSystemsTable)
+{
+    EXPECT_EQ(browser_table(), kCurrentOs == Os::MacOs ? browser_table_macos() : browser_table_linux());
+}
 
 } // namespace
 } // namespace pellora::platform

@@ -82,7 +82,7 @@ TEST(SpawnDetached, AProgramStartedWhileAToolRunsInheritsNoneOfItsPipes)
     });
     int started = 0;
     for (int i = 0; i < 300; ++i) {
-        if (!spawn_detached("/bin/sleep", sleepers.args, Streams::Null))
+        if (spawn_detached("/bin/sleep", sleepers.args, Streams::Null))
             ++started;
     }
     stop = true;
@@ -121,14 +121,14 @@ TEST(SpawnDetached, AProgramForACallerThatEndsIsItsChildInASessionOfItsOwn)
     }, before {};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGTERM, &ignore, &before);
-    auto const error = spawn_detached("/bin/sh",
+    auto const started = spawn_detached("/bin/sh",
         { "-c",
             "s=$(cut -d' ' -f6 /proc/$$/stat); i=$(sed -n 's/^SigIgn:\\t//p' /proc/$$/status); "
             "o=$(readlink /proc/$$/fd/1); echo \"$$ $s $i $o\" > "
                 + record.string() + ".new; mv " + record.string() + ".new " + record.string() },
         Streams::Null, Detach::CallerEnds);
     sigaction(SIGTERM, &before, nullptr);
-    ASSERT_FALSE(error) << error.message();
+    ASSERT_TRUE(started) << started.error().message();
     ASSERT_TRUE(test::wait_until([&] { return fs::exists(record); }));
     std::ifstream in(record);
     pid_t pid = 0, session = 0;
@@ -139,7 +139,9 @@ TEST(SpawnDetached, AProgramForACallerThatEndsIsItsChildInASessionOfItsOwn)
     EXPECT_EQ(output, "/dev/null");
     int status = -1;
     EXPECT_EQ(waitpid(pid, &status, 0), pid) << "it is this process's child";
-    EXPECT_EQ(spawn_detached("/nonexistent/browser", {}, Streams::Null, Detach::CallerEnds).value(), ENOENT);
+    auto const missing = spawn_detached("/nonexistent/browser", {}, Streams::Null, Detach::CallerEnds);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().value(), ENOENT);
     fs::remove_all(folder);
 }
 

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/remove_tree.h"
+#include "core/files/remove_tree.h"
 #include "platform/unique_fd.h"
 
 namespace pellora::test {

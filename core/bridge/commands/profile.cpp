@@ -1,7 +1,7 @@
 #include "core/bridge/commands/profile.h"
 
 #include "core/discovery/profile_settings_store.h"
-#include "core/profile/folder_size.h"
+#include "core/files/folder_size.h"
 #include "core/profile/metadata_file.h"
 #include "core/profile/profile_look.h"
 #include "core/text.h"

@@ -6,11 +6,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "core/files/copy_dir.h"
 #include "core/managed/clone_profile.h"
 #include "core/managed/import_staging.h"
 #include "core/managed/profile_library.h"
 #include "core/managed/profiles_base_dir.h"
-#include "core/profile/copy_dir.h"
 #include "tests/support/core_app.h"
 #include "tests/support/environment.h"
 #include "tests/support/temp_dir.h"

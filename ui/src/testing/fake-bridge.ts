@@ -7,7 +7,7 @@
 //   const pending = bridge.hold('shell.app_info');   // answer later: pending.resolve(...) / pending.reject(...)
 import { Provider } from '@angular/core';
 
-import { BRIDGE, BridgeHost } from '../app/core/bridge';
+import { BRIDGE, BridgeHost, CommandName } from '../app/core/bridge';
 
 export type FakeReply = { result: unknown } | { error: string };
 
@@ -23,13 +23,13 @@ export class FakeBridge implements BridgeHost {
   private readonly held = new Map<string, Promise<unknown>>();
 
   /** Answers every later call of `command` with this result or error text. */
-  reply(command: string, reply: FakeReply): void {
+  reply(command: CommandName, reply: FakeReply): void {
     this.held.delete(command);
     this.replies.set(command, reply);
   }
 
   /** Leaves calls of `command` unanswered until the test resolves or rejects them. */
-  hold(command: string): HeldCall {
+  hold(command: CommandName): HeldCall {
     let call!: HeldCall;
     const promise = new Promise<unknown>((resolve, reject) => {
       call = { resolve, reject: (text) => reject(new Error(text)) };
@@ -42,7 +42,7 @@ export class FakeBridge implements BridgeHost {
   }
 
   /** The arguments of the calls made to `command`. */
-  argsOf(command: string): (object | undefined)[] {
+  argsOf(command: CommandName): (object | undefined)[] {
     return this.calls.filter((c) => c.command === command).map((c) => c.args);
   }
 

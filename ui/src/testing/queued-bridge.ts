@@ -5,6 +5,7 @@
 //   bridge.queue('kill_port');
 //   ...                                   // the page calls kill_port
 //   bridge.waiting('kill_port')[0].resolve(null);
+import { CommandName } from '../app/core/bridge';
 import { FakeBridge, HeldCall } from './fake-bridge';
 
 export interface QueuedCall extends HeldCall {
@@ -15,12 +16,12 @@ export class QueuedBridge extends FakeBridge {
   private readonly queued = new Map<string, QueuedCall[]>();
 
   /** From now on every call of `command` waits until the test answers that call. */
-  queue(command: string): void {
+  queue(command: CommandName): void {
     this.queued.set(command, []);
   }
 
   /** The calls of `command` made since `queue`, answered or not, in order. */
-  waiting(command: string): QueuedCall[] {
+  waiting(command: CommandName): QueuedCall[] {
     return this.queued.get(command) ?? [];
   }
 

@@ -65,4 +65,28 @@ describe('Bridge', () => {
       { command: 'shell.open_url', args: { url: 'mailto:team@example.com' } },
     ]);
   });
+
+  it("refuses at the type check a name, key or argument type that is not the command table's", async () => {
+    const fake = new FakeBridge();
+    TestBed.configureTestingModule({ providers: [provideFakeBridge(fake)] });
+    fake.reply('kill_port', { result: null });
+    const bridge = TestBed.inject(Bridge);
+    // Each line below must fail to compile; an unused @ts-expect-error fails the build.
+    const mistakes = [
+      // @ts-expect-error a key the command does not take (and its own key missing)
+      () => bridge.invoke('kill_port', { pids: 1 }),
+      // @ts-expect-error an argument of the wrong type
+      () => bridge.invoke('kill_port', { pid: '1' }),
+      // @ts-expect-error a command that does not exist
+      () => bridge.invoke('kill_ports', { pid: 1 }),
+      // @ts-expect-error a command without arguments given some
+      () => bridge.invoke('list_profiles', {}),
+      // @ts-expect-error a command with arguments given none
+      () => bridge.invoke('kill_port'),
+    ];
+    expect(mistakes).toHaveLength(5);
+    // The optional port may be absent or null; the reply is typed from the table as well.
+    const reply: null = await bridge.invoke('kill_port', { pid: 1, port: null });
+    expect(reply).toBeNull();
+  });
 });

@@ -1,24 +1,28 @@
 // The one way into the native shell: every core command and shell service goes through `Bridge`.
 import { Injectable, InjectionToken, inject } from '@angular/core';
 
+import type {
+  AppInfo,
+  CommandArgs,
+  CommandName,
+  CommandResults,
+  StatsConfig,
+} from './bridge-commands';
+
+export type { AppInfo, CommandName, StatsConfig };
+
 /** What the native shell injects as `window.__pellora` at document start. */
 export interface BridgeHost {
   invoke(command: string, args?: object): Promise<unknown>;
 }
 
-/** The shell's application information (`shell.app_info`). */
-export interface AppInfo {
-  name: string;
-  version: string;
-  identifier: string;
-  shell: string;
-}
-
-/** Where the build's usage-statistics service is (`shell.stats_config`); empty texts: no service. */
-export interface StatsConfig {
-  serverUrl: string;
-  appId: string;
-}
+/**
+ * What `invoke` takes after a command's name: nothing for a command without arguments, else the
+ * command's arguments object, typed from the command table (`bridge-commands.ts`).
+ */
+export type InvokeArgs<C extends CommandName> = CommandArgs[C] extends undefined
+  ? []
+  : [args: CommandArgs[C]];
 
 export const CORE_NOT_AVAILABLE = 'Pellora core is not available';
 
@@ -51,14 +55,18 @@ export class Bridge {
   /**
    * Calls a core command or shell service. Resolves with its JSON result; rejects with an `Error`
    * whose message is the command's error text, or "Pellora core is not available" outside the app.
+   * The name, the argument keys and their types and the result's type come from the command table.
    */
-  async invoke<T>(command: string, args?: object): Promise<T> {
+  async invoke<C extends CommandName>(
+    command: C,
+    ...args: InvokeArgs<C>
+  ): Promise<CommandResults[C]> {
     if (!this.host) throw new Error(CORE_NOT_AVAILABLE);
     try {
       // Commands without arguments are called with no object at all.
       const reply =
-        args === undefined ? this.host.invoke(command) : this.host.invoke(command, args);
-      return (await reply) as T;
+        args.length === 0 ? this.host.invoke(command) : this.host.invoke(command, args[0]);
+      return (await reply) as CommandResults[C];
     } catch (e) {
       throw e instanceof Error ? e : new Error(String(e));
     }
@@ -66,21 +74,21 @@ export class Bridge {
 
   /** The application's name, version, identifier and the name of the shell it runs in. */
   appInfo(): Promise<AppInfo> {
-    return this.invoke<AppInfo>('shell.app_info');
+    return this.invoke('shell.app_info');
   }
 
   /** The address and application id of this build's usage-statistics service. */
   statsConfig(): Promise<StatsConfig> {
-    return this.invoke<StatsConfig>('shell.stats_config');
+    return this.invoke('shell.stats_config');
   }
 
   /** Shows the system's folder dialog; resolves with the chosen folder, or null when cancelled. */
   pickFolder(title: string): Promise<string | null> {
-    return this.invoke<string | null>('shell.pick_folder', { title });
+    return this.invoke('shell.pick_folder', { title });
   }
 
   /** Opens a web, mail or telephone address in the system's default handler. */
   async openUrl(url: string): Promise<void> {
-    await this.invoke<null>('shell.open_url', { url });
+    await this.invoke('shell.open_url', { url });
   }
 }

@@ -71,7 +71,7 @@ export class BrowserService {
     this.running.update((n) => n + 1);
     const started = performance.now();
     try {
-      const result = await this.bridge.invoke<DetectedProfile[]>('list_all_source_profiles');
+      const result = await this.bridge.invoke('list_all_source_profiles');
       const list = Array.isArray(result) ? result : [];
       this.scanTime.set(Math.round(performance.now() - started));
       this.detected.set(list);
@@ -91,7 +91,7 @@ export class BrowserService {
   async loadInstalledBrowsers(): Promise<void> {
     this.running.update((n) => n + 1);
     try {
-      const result = await this.bridge.invoke<InstalledBrowser[]>('list_installed_browsers');
+      const result = await this.bridge.invoke('list_installed_browsers');
       this.browsers.set(Array.isArray(result) ? result : []);
     } catch (e) {
       this.browsers.set([]);
@@ -107,9 +107,7 @@ export class BrowserService {
    * null. Fails with the core's error text when nothing was started.
    */
   async launchSourceProfile(path: string, browser: string): Promise<string | null> {
-    return launchWarning(
-      await this.bridge.invoke<LaunchReply>('launch_source_profile', { path, browser }),
-    );
+    return launchWarning(await this.bridge.invoke('launch_source_profile', { path, browser }));
   }
 
   /**
@@ -118,7 +116,7 @@ export class BrowserService {
    * `delete_progress` tells how far the deletion is while it runs.
    */
   async deleteSourceProfiles(paths: string[], requestId?: string): Promise<string[]> {
-    const result = await this.bridge.invoke<string[]>(
+    const result = await this.bridge.invoke(
       'delete_source_profiles',
       requestId === undefined ? { paths } : { paths, requestId },
     );
@@ -139,7 +137,7 @@ export class BrowserService {
    */
   async deletionRefusals(paths: string[]): Promise<string[]> {
     try {
-      const result = await this.bridge.invoke<string[]>('deletion_refusals', { paths });
+      const result = await this.bridge.invoke('deletion_refusals', { paths });
       return Array.isArray(result) ? result.map(String) : [];
     } catch {
       return [];
@@ -149,7 +147,7 @@ export class BrowserService {
   /** Reads the source folders; a failure leaves the list empty and is not reported. */
   async loadSources(): Promise<void> {
     try {
-      const result = await this.bridge.invoke<string[]>('list_sources');
+      const result = await this.bridge.invoke('list_sources');
       this.sourceList.set(Array.isArray(result) ? result : []);
     } catch {
       this.sourceList.set([]);
@@ -162,7 +160,7 @@ export class BrowserService {
    */
   async takeSourcesNotice(): Promise<SourcesNotice | null> {
     try {
-      const notice = await this.bridge.invoke<SourcesNotice | null>('take_sources_notice');
+      const notice = await this.bridge.invoke('take_sources_notice');
       return notice && typeof notice.message === 'string' ? notice : null;
     } catch {
       return null;
@@ -171,12 +169,12 @@ export class BrowserService {
 
   /** Adds a source folder; the next load scans again. Fails with the core's error text. */
   async addSource(path: string): Promise<void> {
-    this.applySources(await this.bridge.invoke<string[]>('add_source', { path }));
+    this.applySources(await this.bridge.invoke('add_source', { path }));
   }
 
   /** Removes a source folder; the next load scans again. Fails with the core's error text. */
   async removeSource(path: string): Promise<void> {
-    this.applySources(await this.bridge.invoke<string[]>('remove_source', { path }));
+    this.applySources(await this.bridge.invoke('remove_source', { path }));
   }
 
   private applySources(result: string[]): void {

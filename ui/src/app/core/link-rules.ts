@@ -3,49 +3,17 @@
 import { Injectable, inject, signal } from '@angular/core';
 
 import { Bridge } from './bridge';
+import type {
+  LinkCleaning,
+  LinkCleaningChange,
+  LinkRoute,
+  LinkRule,
+  LinkRulesState,
+  RuleDraft,
+  RuleProfile,
+} from './bridge-commands';
 
-/** The profile a rule opens links in: a library profile or a discovered one, by its folder. */
-export interface RuleProfile {
-  path: string;
-  browser: string;
-  name: string;
-}
-
-export interface LinkRule {
-  id: string;
-  enabled: boolean;
-  /** "example.org" or "example.org:8080"; empty when the rule has a pattern. */
-  host: string;
-  subdomains: boolean;
-  /** A path prefix such as "/docs", or empty for every path. */
-  path: string;
-  /** For experts, instead of a host: the whole address with "*" for any run of characters. */
-  pattern: string;
-  profile: RuleProfile;
-  private: boolean;
-}
-
-/** A rule as the editor sends it: the core gives it its id. */
-export type RuleDraft = Omit<LinkRule, 'id'>;
-
-export interface LinkCleaning {
-  unwrap: boolean;
-  stripTracking: boolean;
-}
-
-export interface LinkRulesState {
-  cleaning: LinkCleaning;
-  rules: LinkRule[];
-  notice: string | null;
-}
-
-/** Which rule a link gets: the link as the rules see it (cleaned), the rule and why the picker asks anyway. */
-export interface LinkRoute {
-  url: string;
-  index: number | null;
-  rule: LinkRule | null;
-  note: string | null;
-}
+export type { LinkCleaning, LinkRoute, LinkRule, LinkRulesState, RuleDraft, RuleProfile };
 
 /** What a rule takes, as the user wrote it: "example.org/docs", or its pattern. */
 export function ruleMatchText(rule: Pick<LinkRule, 'host' | 'path' | 'pattern'>): string {
@@ -79,20 +47,20 @@ export class LinkRulesService {
 
   /** Loads the rules; rejects with the core's error text. */
   async load(): Promise<void> {
-    this.apply(await this.bridge.invoke<LinkRulesState>('list_link_rules'));
+    this.apply(await this.bridge.invoke('list_link_rules'));
   }
 
   /** Each change answers the whole list as it is now, which replaces the one shown. */
   async add(rule: RuleDraft): Promise<void> {
-    this.apply(await this.bridge.invoke<LinkRulesState>('add_link_rule', { rule }));
+    this.apply(await this.bridge.invoke('add_link_rule', { rule }));
   }
 
   async update(id: string, rule: RuleDraft): Promise<void> {
-    this.apply(await this.bridge.invoke<LinkRulesState>('update_link_rule', { id, rule }));
+    this.apply(await this.bridge.invoke('update_link_rule', { id, rule }));
   }
 
   async remove(id: string): Promise<void> {
-    this.apply(await this.bridge.invoke<LinkRulesState>('remove_link_rule', { id }));
+    this.apply(await this.bridge.invoke('remove_link_rule', { id }));
   }
 
   /** Moves the rule to `index` (from 0), optimistically: the list shows the move at once. */
@@ -104,20 +72,20 @@ export class LinkRulesService {
     list.splice(index, 0, rule);
     this.rules.set(list);
     try {
-      this.apply(await this.bridge.invoke<LinkRulesState>('move_link_rule', { id, index }));
+      this.apply(await this.bridge.invoke('move_link_rule', { id, index }));
     } catch (e) {
       await this.load().catch(() => undefined);
       throw e;
     }
   }
 
-  async setCleaning(change: Partial<LinkCleaning>): Promise<void> {
-    this.apply(await this.bridge.invoke<LinkRulesState>('set_link_cleaning', { cleaning: change }));
+  async setCleaning(change: LinkCleaningChange): Promise<void> {
+    this.apply(await this.bridge.invoke('set_link_cleaning', { cleaning: change }));
   }
 
   /** Which rule and profile the link would get; rejects for text that is no web link. */
   check(url: string): Promise<LinkRoute> {
-    return this.bridge.invoke<LinkRoute>('check_link', { url: url.trim() });
+    return this.bridge.invoke('check_link', { url: url.trim() });
   }
 
   private apply(state: LinkRulesState): void {

@@ -14,10 +14,6 @@ export interface LinkTarget {
   pinned: boolean;
 }
 
-interface Metadata {
-  isPinned?: boolean | null;
-}
-
 @Injectable({ providedIn: 'root' })
 export class OpenLinkService {
   private readonly bridge = inject(Bridge);
@@ -34,7 +30,7 @@ export class OpenLinkService {
     url: string,
     options: { private?: boolean } = {},
   ): Promise<string | null> {
-    const reply = await this.bridge.invoke<LaunchReply>('launch_profile_url', {
+    const reply = await this.bridge.invoke('launch_profile_url', {
       path: target.path,
       browser: target.browser,
       url: url.trim(),
@@ -48,7 +44,7 @@ export class OpenLinkService {
    * --incognito, the Firefox family with -private-window. Resolves and rejects as `open` does.
    */
   async openPrivate(target: { path: string; browser: string }): Promise<string | null> {
-    const reply = await this.bridge.invoke<LaunchReply>('launch_profile_url', {
+    const reply = await this.bridge.invoke('launch_profile_url', {
       path: target.path,
       browser: target.browser,
       url: null,
@@ -90,7 +86,7 @@ export class OpenLinkService {
 
   private async isPinned(path: string): Promise<boolean> {
     try {
-      const metadata = await this.bridge.invoke<Metadata>('get_profile_metadata_shared', {
+      const metadata = await this.bridge.invoke('get_profile_metadata_shared', {
         profilePath: path,
       });
       return metadata?.isPinned === true;

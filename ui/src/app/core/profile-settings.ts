@@ -36,10 +36,7 @@ export class ProfileSettingsService {
     this.loadedFor = key;
     this.running.update((n) => n + 1);
     try {
-      const answer = await this.bridge.invoke<{ path: string; metadata: ProfileMetadata }[]>(
-        'list_profile_settings',
-        { paths },
-      );
+      const answer = await this.bridge.invoke('list_profile_settings', { paths });
       const looks = new Map<string, ProfileLook>();
       for (const entry of Array.isArray(answer) ? answer : []) {
         looks.set(entry.path, lookFromMetadata(entry.metadata));
@@ -58,7 +55,7 @@ export class ProfileSettingsService {
    * error text.
    */
   read(path: string): Promise<ProfileMetadata> {
-    return this.bridge.invoke<ProfileMetadata>('get_source_profile_settings', {
+    return this.bridge.invoke('get_source_profile_settings', {
       profilePath: path,
     });
   }
@@ -69,7 +66,7 @@ export class ProfileSettingsService {
    * Fails with the core's error text.
    */
   async save(path: string, look: ProfileLook): Promise<void> {
-    await this.bridge.invoke<null>('save_profile_look', { profilePath: path, look });
+    await this.bridge.invoke('save_profile_look', { profilePath: path, look });
     this.map.update((looks) => new Map(looks).set(path, look));
   }
 }

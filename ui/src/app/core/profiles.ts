@@ -50,7 +50,7 @@ export class ProfileService {
   private async fetchProfiles(): Promise<void> {
     this.running.update((n) => n + 1);
     try {
-      const result = await this.bridge.invoke<Profile[]>('list_profiles');
+      const result = await this.bridge.invoke('list_profiles');
       this.list.set(Array.isArray(result) ? result : []);
       this.loaded.set(true);
     } catch (e) {
@@ -69,7 +69,7 @@ export class ProfileService {
   async createProfile(browser: string, name: string, baseDir?: string | null): Promise<Profile> {
     const args: { browser: string; name: string; baseDir?: string } = { browser, name };
     if (baseDir) args.baseDir = baseDir;
-    const profile = await this.bridge.invoke<Profile>('create_profile', args);
+    const profile = await this.bridge.invoke('create_profile', args);
     this.list.update((list) => [...list, profile]);
     return profile;
   }
@@ -79,7 +79,7 @@ export class ProfileService {
    * to the list. Fails with the core's error text.
    */
   async cloneProfile(id: string): Promise<Profile> {
-    const profile = await this.bridge.invoke<Profile>('clone_profile', { id });
+    const profile = await this.bridge.invoke('clone_profile', { id });
     this.list.update((list) => [...list, profile]);
     return profile;
   }

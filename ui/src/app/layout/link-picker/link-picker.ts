@@ -84,7 +84,7 @@ export class LinkPicker {
     this.pendingTasks.run(async () => {
       let taken: unknown;
       try {
-        taken = await this.bridge.invoke<unknown[]>('shell.take_links');
+        taken = await this.bridge.invoke('shell.take_links');
       } catch {
         return;
       }

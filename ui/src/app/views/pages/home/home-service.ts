@@ -363,12 +363,7 @@ export class HomeService {
 
   private async pollDeletion(requestId: string): Promise<void> {
     try {
-      const status = await this.bridge.invoke<{
-        folder: number;
-        folders: number;
-        removed_entries: number;
-        total_entries: number;
-      } | null>('delete_progress', { requestId });
+      const status = await this.bridge.invoke('delete_progress', { requestId });
       const current = this.deleting();
       if (status && current) {
         this.deleting.set({
@@ -386,10 +381,7 @@ export class HomeService {
 
   private async pollClone(id: string): Promise<void> {
     try {
-      const status = await this.bridge.invoke<{ copied_bytes: number; total_bytes: number } | null>(
-        'clone_progress',
-        { id },
-      );
+      const status = await this.bridge.invoke('clone_progress', { id });
       const current = this.cloning();
       if (status && current) {
         this.cloning.set({ ...current, copied: status.copied_bytes, total: status.total_bytes });

@@ -11,8 +11,6 @@ export type SizeState =
   | { state: 'done'; bytes: number }
   | { state: 'failed'; error: string };
 
-type MeasureReply = { bytes: number } | { cancelled: true };
-
 /** A profile's size as the column shows it: GB from 1 GiB on, else as files are shown elsewhere. */
 export function formatProfileSize(bytes: number): string {
   const gib = 1024 * 1024 * 1024;
@@ -59,7 +57,7 @@ export class ProfileSizes {
         this.current = requestId;
         this.update([path], { state: 'measuring' });
         try {
-          const reply = await this.bridge.invoke<MeasureReply>('measure_profile_size', {
+          const reply = await this.bridge.invoke('measure_profile_size', {
             path,
             requestId,
           });

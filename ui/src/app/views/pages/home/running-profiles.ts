@@ -86,7 +86,7 @@ export class RunningProfiles {
         const paths = [...new Set(this.paths())];
         if (paths.length === 0) break;
         try {
-          const answer = await this.bridge.invoke<string[]>('check_running_profiles', { paths });
+          const answer = await this.bridge.invoke('check_running_profiles', { paths });
           if (this.stopped) return;
           const running = new Set(Array.isArray(answer) ? answer : []);
           this.checked.set(new Map(paths.map((path) => [path, running.has(path)])));

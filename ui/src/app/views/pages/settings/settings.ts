@@ -76,7 +76,7 @@ export class Settings {
     this.linkHandlerBusy.set(true);
     this.pendingTasks.run(async () => {
       try {
-        await this.bridge.invoke<null>(enabled ? 'enable_link_handler' : 'disable_link_handler');
+        await this.bridge.invoke(enabled ? 'enable_link_handler' : 'disable_link_handler');
         await this.loadLinkHandler();
       } catch (e) {
         this.messages.add({
@@ -97,11 +97,9 @@ export class Settings {
 
   private async loadLinkHandler(): Promise<void> {
     try {
-      const state = await this.bridge.invoke<{ enabled: boolean; previous?: string }>(
-        'get_link_handler',
-      );
+      const state = await this.bridge.invoke('get_link_handler');
       this.linkHandler.set(state?.enabled === true);
-      this.previousHandler.set(typeof state?.previous === 'string' ? state.previous : '');
+      this.previousHandler.set(state?.previous ?? '');
     } catch {
       this.linkHandler.set(null);
     }

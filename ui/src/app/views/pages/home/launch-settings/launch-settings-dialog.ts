@@ -19,14 +19,6 @@ import { Textarea } from 'primeng/textarea';
 import { Bridge, errorText } from '../../../../core/bridge';
 import { HomeService } from '../home-service';
 
-interface LaunchRecord {
-  launchUrl: string | null;
-  proxy: string | null;
-  proxyBypassRules: string[] | null;
-  proxyUsername: string | null;
-  proxyPassword: string | null;
-}
-
 /** The rules as typed: one per line or separated by commas or semicolons, blanks dropped. */
 export function bypassRules(text: string): string[] {
   return text
@@ -74,7 +66,7 @@ export class LaunchSettingsDialog {
     if (!row || this.saving()) return;
     this.saving.set(true);
     try {
-      await this.bridge.invoke<null>('save_launch_settings', {
+      await this.bridge.invoke('save_launch_settings', {
         profilePath: row.path,
         launchUrl: this.launchUrl(),
         proxy: this.proxy(),
@@ -107,7 +99,7 @@ export class LaunchSettingsDialog {
     this.bypass.set('');
     this.hasCredentials.set(false);
     try {
-      const record = await this.bridge.invoke<LaunchRecord>('get_profile_metadata_shared', {
+      const record = await this.bridge.invoke('get_profile_metadata_shared', {
         profilePath: path,
       });
       if (this.home.launchSettingsRow()?.path !== path) return;

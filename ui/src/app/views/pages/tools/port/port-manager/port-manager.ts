@@ -233,7 +233,7 @@ export class PortManager {
     this.pendingTasks.run(async () => {
       this.scansRunning.update((n) => n + 1);
       try {
-        const ports = await this.bridge.invoke<PortEntry[]>('scan_ports');
+        const ports = await this.bridge.invoke('scan_ports');
         this.ports.set(Array.isArray(ports) ? ports : []);
         this.lastScanTime.set(new Date().toLocaleTimeString());
       } catch (e) {
@@ -315,7 +315,7 @@ export class PortManager {
       const timestamp = new Date().toISOString();
       try {
         // With the row's port the core signals only a process that still holds that port.
-        await this.bridge.invoke<null>(force ? 'force_kill_port' : 'kill_port', {
+        await this.bridge.invoke(force ? 'force_kill_port' : 'kill_port', {
           pid,
           port: entry.port,
         });
@@ -348,7 +348,7 @@ export class PortManager {
       for (const entry of targets) {
         const timestamp = new Date().toISOString();
         try {
-          await this.bridge.invoke<null>('kill_port', { pid: entry.pid, port: entry.port });
+          await this.bridge.invoke('kill_port', { pid: entry.pid, port: entry.port });
           this.record(entry, false, timestamp, true);
           killed++;
         } catch {

@@ -1,7 +1,0 @@
-#include "platform/port_tools.h"
-
-namespace pellora::platform {
-
-PortTools port_tools() { return port_tools_linux(); }
-
-} // namespace pellora::platform
