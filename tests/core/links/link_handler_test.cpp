@@ -177,6 +177,31 @@ TEST_F(LinkHandler, AListKeptElsewhereBehindALinkIsEditedThroughItWithItsModeAnd
     EXPECT_EQ(handler("https"), "chromium.desktop");
 }
 
+TEST_F(LinkHandler, ADesktopsOwnListThatNamesADefaultIsChangedAndGivenBackToo)
+{
+    // A GNOME session reads gnome-mimeapps.list before mimeapps.list; the desktop's tool does the same.
+    desktop.desktop_lists = { home / ".config/gnome-mimeapps.list" };
+    for (auto& [name, value] : desktop.tool_environment) {
+        if (name == "XDG_CURRENT_DESKTOP")
+            value = "GNOME";
+    }
+    std::string const gnome = "[Default Applications]\nx-scheme-handler/https=firefox-esr.desktop\n";
+    home.write(".config/gnome-mimeapps.list", gnome);
+    ASSERT_EQ(handler("https"), "firefox-esr.desktop");
+
+    desktop.program = recording_program(home / "programs/pellora");
+    auto enabled = enable_link_handler(desktop, data);
+    ASSERT_TRUE(enabled) << enabled.error();
+    EXPECT_EQ(handler("https"), "pellora-links.desktop");
+    EXPECT_NE(test::read_file(home / ".config/gnome-mimeapps.list").find("https=pellora-links.desktop"),
+        std::string::npos);
+
+    ASSERT_TRUE(disable_link_handler(desktop, data));
+    EXPECT_EQ(test::read_file(home / ".config/gnome-mimeapps.list"), gnome);
+    EXPECT_FALSE(fs::exists(list));
+    EXPECT_EQ(handler("https"), "firefox-esr.desktop");
+}
+
 TEST_F(LinkHandler, TurningItOffAfterAnOlderRecordStillTakesPelloraOutAndGivesTheLinksBack)
 {
     // What an earlier Pellora left: its default in the list, a record of handlers only.
