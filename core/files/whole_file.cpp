@@ -57,6 +57,10 @@ bool is_temporary_of(std::string_view entry, std::string_view file)
     return true;
 }
 
+Result<bool> write_file_atomically_checked(fs::path const& file,
+    std::function<Result<void>(FileSink&)> const& content, FileAccess access,
+    std::function<bool()> const& still_wanted);
+
 } // namespace
 
 Result<std::string> read_small_file(fs::path const& file, Links links, std::size_t cap)
@@ -130,6 +134,25 @@ Result<void> write_file_atomically(fs::path const& file, std::string_view bytes,
 Result<void> write_file_atomically(
     fs::path const& file, std::function<Result<void>(FileSink&)> const& content, FileAccess access)
 {
+    auto written = write_file_atomically_checked(file, content, access, {});
+    if (!written)
+        return fail(written.error());
+    return {};
+}
+
+Result<bool> write_file_atomically_if(fs::path const& file, std::string_view bytes,
+    std::function<bool()> const& still_wanted, FileAccess access)
+{
+    return write_file_atomically_checked(
+        file, [bytes](FileSink& sink) { return sink.write(bytes); }, access, still_wanted);
+}
+
+namespace {
+
+Result<bool> write_file_atomically_checked(fs::path const& file,
+    std::function<Result<void>(FileSink&)> const& content, FileAccess access,
+    std::function<bool()> const& still_wanted)
+{
     fs::path temporary;
     platform::UniqueFd fd;
     for (int attempt = 0; attempt < 8 && !fd.valid(); ++attempt) {
@@ -153,7 +176,7 @@ Result<void> write_file_atomically(
     }
     if (!fd.valid())
         return fail(errno_text(errno));
-    auto give_up_with = [&](std::string text) -> Result<void> {
+    auto give_up_with = [&](std::string text) -> Result<bool> {
         ::unlink(temporary.c_str());
         fd.close();
         return fail(std::move(text));
@@ -163,15 +186,21 @@ Result<void> write_file_atomically(
     FileSink sink(fd.get());
     if (auto written = content(sink); !written)
         return give_up_with(written.error());
-    if (access == FileAccess::OwnerOnly) {
+    struct stat old { };
+    bool const exists = access != FileAccess::OwnerOnly && ::stat(file.c_str(), &old) == 0;
+    if (exists) {
+        if (::fchmod(fd.get(), old.st_mode & 07777) != 0)
+            return give_up(errno);
+    } else if (access != FileAccess::KeepOrDefault) {
         if (::fchmod(fd.get(), 0600) != 0)
             return give_up(errno);
-    } else if (struct stat old {};
-               ::stat(file.c_str(), &old) == 0 && ::fchmod(fd.get(), old.st_mode & 07777) != 0) {
-        return give_up(errno);
     }
     if (::fsync(fd.get()) != 0)
         return give_up(errno);
+    if (still_wanted && !still_wanted()) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
     // Renamed while still open and locked; the content is on disk already, so closing cannot lose any.
     if (::rename(temporary.c_str(), file.c_str()) != 0)
         return give_up(errno);
@@ -183,8 +212,10 @@ Result<void> write_file_atomically(
     platform::UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0)
         (void)::fsync(dir.get());
-    return {};
+    return true;
 }
+
+} // namespace
 
 void sweep_stale_temporaries(fs::path const& folder, std::initializer_list<std::string_view> files)
 {

@@ -37,8 +37,9 @@ enum class Links { Follow, Refuse };
 // reader sees either the old content or the new one, also after a crash or a full disk. A failure
 // removes the new file, leaves the old one as it was and answers the system's error text.
 // With KeepOrDefault an existing file's permission bits are kept and a new file gets 0666 less the
-// file-creation mask; with OwnerOnly the file is readable and writable by its owner alone (0600).
-enum class FileAccess { KeepOrDefault, OwnerOnly };
+// file-creation mask; with OwnerOnly the file is readable and writable by its owner alone (0600); with
+// KeepOrOwnerOnly an existing file's bits are kept and a new file gets 0600.
+enum class FileAccess { KeepOrDefault, OwnerOnly, KeepOrOwnerOnly };
 [[nodiscard]] Result<void> write_file_atomically(
     std::filesystem::path const& file, std::string_view bytes, FileAccess access = FileAccess::KeepOrDefault);
 
@@ -60,6 +61,12 @@ private:
 // `content` is handled like a failed write and answered with its text.
 [[nodiscard]] Result<void> write_file_atomically(std::filesystem::path const& file,
     std::function<Result<void>(FileSink&)> const& content, FileAccess access = FileAccess::KeepOrDefault);
+
+// The same, asking `still_wanted` once the new file is complete and on disk, just before it is renamed over
+// `file` (a last look whether someone else changed the file meanwhile): when it answers false, the new file
+// is removed, `file` is left as it is and the answer is false; otherwise it is true.
+[[nodiscard]] Result<bool> write_file_atomically_if(std::filesystem::path const& file, std::string_view bytes,
+    std::function<bool()> const& still_wanted, FileAccess access = FileAccess::KeepOrDefault);
 
 // Removes the temporaries that write_file_atomically left beside the named files of the folder when its
 // process ended half way (kill -9, power loss). Only names of exactly that form are touched, only regular

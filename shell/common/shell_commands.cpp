@@ -12,7 +12,7 @@ std::span<ShellCommand const> shell_commands()
     static std::vector<ShellCommand> const commands = {
         { "shell.app_info", AppInfo, {}, &shape_of<pellora::AppInfo> },
         { "shell.stats_config", StatsConfig, {}, &shape_of<pellora::StatsConfig> },
-        { "shell.take_links", TakeLinks, {}, &shape_of<std::vector<std::string>> },
+        { "shell.take_links", TakeLinks, {}, &shape_of<std::vector<PendingLink>> },
         { "shell.pick_folder", PickFolder,
             { { "title", ArgType::OptionalText, PathCheck::None, optional_text } },
             &shape_of<std::optional<std::string>> },

@@ -15,6 +15,7 @@
 #include "platform/app_dirs.h"
 #include "shell/common/app_identity.h"
 #include "shell/common/navigation_rules.h"
+#include "shell/common/pending_link.h"
 #include "shell/common/stats_config.h"
 #include "shell/linux/bridge.h"
 #include "shell/linux/clipboard_watch.h"
@@ -26,6 +27,7 @@
 #include "shell/linux/scheme_handler.h"
 #include "shell/linux/shell_services.h"
 #include "shell/linux/window_icon.h"
+#include "shell/program_files.h"
 
 namespace pellora {
 
@@ -53,7 +55,7 @@ struct Application {
     WebKitWebView* view = nullptr; // owned by the window
     GtkWidget* window = nullptr;
     // Links that arrived before the window and its services existed.
-    std::vector<std::string> early_links;
+    std::vector<PendingLink> early_links;
 };
 
 std::string folder_text(std::filesystem::path const& path) { return path.string(); }
@@ -209,7 +211,7 @@ int command_line(GApplication* gtk_app, GApplicationCommandLine* line, gpointer 
     auto& app = *static_cast<Application*>(data);
     int count = 0;
     char** arguments = g_application_command_line_get_arguments(line, &count);
-    std::vector<std::string> links(arguments + std::min(count, 1), arguments + count);
+    auto const links = links_of_arguments({ arguments + std::min(count, 1), arguments + count });
     g_strfreev(arguments);
     log::get("shell")->debug("[LINKS] {} link(s) from {}", links.size(),
         g_application_command_line_get_is_remote(line) ? "a second start" : "this start");
@@ -236,7 +238,11 @@ int run_desktop_app(DesktopOptions const& options)
     app.environment = platform::current_environment();
     auto folders = app_folders(app.environment);
     app.state = load_app_state(folders);
-    app.dispatcher = std::make_unique<Dispatcher>(native_context(*app.state, std::move(folders)));
+    auto context = native_context(*app.state, std::move(folders));
+    // Links clicked elsewhere go to the command, which answers them without loading the window.
+    if (auto command = command_program(context.link_desktop.program))
+        context.link_desktop.program = *command;
+    app.dispatcher = std::make_unique<Dispatcher>(std::move(context));
 
     choose_page_painting();
     g_set_prgname("pellora");
@@ -251,9 +257,10 @@ int run_desktop_app(DesktopOptions const& options)
     g_signal_connect(gtk_app.get(), "activate", G_CALLBACK(activate), &app);
     g_signal_connect(gtk_app.get(), "command-line", G_CALLBACK(command_line), &app);
     std::string program = "pellora";
+    auto arguments = link_arguments(app.options.links);
     std::vector<char*> argv { program.data() };
-    for (auto& link : app.options.links)
-        argv.push_back(link.data());
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
     argv.push_back(nullptr);
     int status
         = g_application_run(G_APPLICATION(gtk_app.get()), static_cast<int>(argv.size() - 1), argv.data());

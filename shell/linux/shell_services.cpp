@@ -81,7 +81,7 @@ void ShellServices::call(std::string const& name, json const& args, ServiceDone 
         done(as_json(m_stats));
         return;
     case ShellService::TakeLinks:
-        done(json(std::exchange(m_links, {})));
+        done(as_json(std::exchange(m_links, {})));
         return;
     case ShellService::PickFolder: {
         auto const title = std::get<std::optional<std::string>>(values.at(0)).value_or("");
@@ -159,7 +159,7 @@ Result<void> ShellServices::show_in_folder(std::string const& path)
     return {};
 }
 
-void ShellServices::add_links(std::vector<std::string> const& links)
+void ShellServices::add_links(std::vector<PendingLink> const& links)
 {
     m_links.insert(m_links.end(), links.begin(), links.end());
 }

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/result.h"
+#include "shell/common/pending_link.h"
 #include "shell/common/stats_config.h"
 #include "shell/linux/clipboard_watch.h"
 
@@ -44,8 +45,9 @@ public:
     [[nodiscard]] Result<void> show_in_folder(std::string const& path);
 
     // Links Pellora was started on (or handed by a second start), kept until the page takes them with
-    // "shell.take_links" to ask which profile opens each.
-    void add_links(std::vector<std::string> const& links);
+    // "shell.take_links" ([{url, note}], the note null or why a rule that took the link was not
+    // followed) to ask which profile opens each.
+    void add_links(std::vector<PendingLink> const& links);
 
     // Where "shell.clipboard_text" reads the clipboard: {"text": text or null, "secret": boolean}, the
     // text of a copy marked secret only with the argument "secrets" true.
@@ -59,7 +61,7 @@ private:
     GtkWindow* m_window;
     bool m_automation;
     StatsConfig m_stats;
-    std::vector<std::string> m_links;
+    std::vector<PendingLink> m_links;
     std::set<std::string> m_saved;
     ClipboardWatch* m_clipboard = nullptr;
 };

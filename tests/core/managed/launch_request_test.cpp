@@ -104,7 +104,7 @@ TEST(ParseProxy, RecordsProxyAndRulesBecomeChromeArguments)
     }
 }
 
-TEST(LaunchArguments, TheAddressComesLastAndARunningBrowserGetsANewWindow)
+TEST(LaunchArguments, TheAddressComesLastARunningBrowserGetsANewWindowAndAPrivateOneItsOption)
 {
     auto const proxy = parse_proxy("proxy:8080").value();
     std::string const url = "https://example.com/";
@@ -125,6 +125,18 @@ TEST(LaunchArguments, TheAddressComesLastAndARunningBrowserGetsANewWindow)
                 "--proxy-server=proxy:8080", url } },
         { "running chrome", "chromium", { {}, {}, true },
             { "--user-data-dir=" + p, "--no-first-run", "--no-default-browser-check", "--new-window" } },
+        { "private firefox", "firefox", { url, {}, false, true },
+            { "-profile", p, "-no-remote", "-private-window", url } },
+        { "private running firefox", "firefox", { url, {}, true, true },
+            { "-profile", p, "-private-window", url } },
+        { "private firefox without an address", "firefox", { {}, {}, false, true },
+            { "-profile", p, "-no-remote", "-private-window" } },
+        { "private chrome with proxy", "brave", { url, proxy, false, true },
+            { "--user-data-dir=" + p, "--no-first-run", "--no-default-browser-check",
+                "--proxy-server=proxy:8080", "--incognito", url } },
+        { "private running chrome", "chrome", { url, {}, true, true },
+            { "--user-data-dir=" + p, "--no-first-run", "--no-default-browser-check", "--new-window",
+                "--incognito", url } },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);

@@ -128,6 +128,44 @@ export async function typeInto(browser, id, text) {
   throw new Error(`#${id} did not take "${text}"; it showed ${JSON.stringify(shown)}`);
 }
 
+// Drags the element with id `from` by the mouse onto the element with id `to`, as a hand would: pressed,
+// moved past the drag threshold, then in small steps to the middle of the target (drag-and-drop lists
+// re-sort on each move, not on one jump), and released there.
+export async function dragOnto(browser, from, to) {
+  const middle = (id) =>
+    browser.execute((id) => {
+      const box = document.getElementById(id).getBoundingClientRect();
+      return { x: Math.round(box.left + box.width / 2), y: Math.round(box.top + box.height / 2) };
+    }, id);
+  const start = await middle(from);
+  const end = await middle(to);
+  const steps = 10;
+  const moves = [];
+  for (let i = 1; i <= steps; i++) {
+    moves.push({
+      type: 'pointerMove',
+      duration: 0,
+      x: Math.round(start.x + ((end.x - start.x) * i) / steps),
+      y: Math.round(start.y + 8 + ((end.y - start.y) * i) / steps),
+    });
+  }
+  await browser.performActions([
+    {
+      type: 'pointer',
+      id: 'mouse',
+      parameters: { pointerType: 'mouse' },
+      actions: [
+        { type: 'pointerMove', duration: 0, x: start.x, y: start.y },
+        { type: 'pointerDown', button: 0 },
+        { type: 'pointerMove', duration: 0, x: start.x, y: start.y + 8 },
+        ...moves,
+        { type: 'pointerUp', button: 0 },
+      ],
+    },
+  ]);
+  await browser.releaseActions();
+}
+
 // Clicks the element with this id once it can take the click.
 export async function clickId(browser, id) {
   const element = byId(browser, id);

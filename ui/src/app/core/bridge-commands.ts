@@ -179,6 +179,58 @@ export type StillRunning = {
 
 export type LinkHandlerState = {
   enabled: boolean;
+  handler: string;
+  previous: string;
+};
+
+export type LinkRulesState = {
+  cleaning: LinkCleaning;
+  rules: LinkRule[];
+  notice: string | null;
+};
+
+export type LinkCleaning = {
+  unwrap: boolean;
+  stripTracking: boolean;
+};
+
+export type LinkRule = {
+  id: string;
+  enabled: boolean;
+  host: string;
+  subdomains: boolean;
+  path: string;
+  pattern: string;
+  profile: RuleProfile;
+  private: boolean;
+};
+
+export type RuleProfile = {
+  path: string;
+  browser: string;
+  name: string;
+};
+
+export type RuleDraft = {
+  enabled?: boolean;
+  host?: string;
+  subdomains?: boolean;
+  path?: string;
+  pattern?: string;
+  profile: RuleProfile;
+  private?: boolean;
+};
+
+export type LinkCleaningChange = {
+  unwrap?: boolean;
+  stripTracking?: boolean;
+};
+
+export type LinkRoute = {
+  url: string;
+  index: number | null;
+  rule: LinkRule | null;
+  note: string | null;
 };
 
 export type AppInfo = {
@@ -192,6 +244,11 @@ export type AppInfo = {
 export type StatsConfig = {
   serverUrl: string;
   appId: string;
+};
+
+export type PendingLink = {
+  url: string;
+  note: string | null;
 };
 
 export type ClipboardReading = {
@@ -209,7 +266,12 @@ export interface CommandArgs {
   list_installed_browsers: undefined;
   launch_profile: { profileId: string };
   launch_source_profile: { path: string; browser: string };
-  launch_profile_url: { path: string; browser: string; url: string };
+  launch_profile_url: {
+    path: string;
+    browser: string;
+    url?: string | null;
+    private?: boolean | null;
+  };
   open_url: { profile: string; url: string };
   check_running_profiles: { paths: string[] };
   save_launch_settings: {
@@ -251,6 +313,13 @@ export interface CommandArgs {
   rename_progress: undefined;
   undo_rename: undefined;
   last_rename: undefined;
+  list_link_rules: undefined;
+  add_link_rule: { rule: RuleDraft };
+  update_link_rule: { id: string; rule: RuleDraft };
+  remove_link_rule: { id: string };
+  move_link_rule: { id: string; index: number };
+  set_link_cleaning: { cleaning: LinkCleaningChange };
+  check_link: { url: string };
   'shell.app_info': undefined;
   'shell.stats_config': undefined;
   'shell.take_links': undefined;
@@ -309,9 +378,16 @@ export interface CommandResults {
   rename_progress: unknown;
   undo_rename: unknown;
   last_rename: unknown;
+  list_link_rules: LinkRulesState;
+  add_link_rule: LinkRulesState;
+  update_link_rule: LinkRulesState;
+  remove_link_rule: LinkRulesState;
+  move_link_rule: LinkRulesState;
+  set_link_cleaning: LinkRulesState;
+  check_link: LinkRoute;
   'shell.app_info': AppInfo;
   'shell.stats_config': StatsConfig;
-  'shell.take_links': string[];
+  'shell.take_links': PendingLink[];
   'shell.pick_folder': string | null;
   'shell.pick_files': string[];
   'shell.clipboard_text': ClipboardReading;

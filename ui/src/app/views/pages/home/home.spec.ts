@@ -847,8 +847,8 @@ describe('Profiles view', () => {
       opened.resolve(null);
       await page.settle();
       expect(bridge.argsOf('launch_profile_url')).toEqual([
-        { path: clientA.path, browser: 'chrome', url: 'javascript:x' },
-        { path: clientA.path, browser: 'chrome', url: 'https://example.org/a' },
+        { path: clientA.path, browser: 'chrome', url: 'javascript:x', private: false },
+        { path: clientA.path, browser: 'chrome', url: 'https://example.org/a', private: false },
       ]);
       expect(page.toasts.last()).toEqual({
         severity: 'success',
@@ -857,6 +857,24 @@ describe('Profiles view', () => {
         life: 2000,
       });
       expect(page.byId('home-open-url-dialog')).toBeNull();
+    });
+
+    it("opens a private window of the row's profile from its menu", async () => {
+      const bridge = profileBridge({ detected: [clientA] });
+      bridge.reply('launch_profile_url', { result: null });
+      const page = await openHome(bridge);
+
+      await page.click(menuButton(page, 0));
+      await page.chooseMenuEntry('Open in a private window');
+      expect(bridge.argsOf('launch_profile_url')).toEqual([
+        { path: clientA.path, browser: 'chrome', url: null, private: true },
+      ]);
+      expect(page.toasts.last()).toEqual({
+        severity: 'success',
+        summary: 'Launched',
+        detail: 'A private window of Client A opened',
+        life: 2000,
+      });
     });
   });
 });

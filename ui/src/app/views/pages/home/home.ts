@@ -192,6 +192,11 @@ export class Home {
         icon: 'pi pi-external-link',
         command: () => this.openUrlDialog().open(row),
       },
+      {
+        label: 'Open in a private window',
+        icon: 'pi pi-eye-slash',
+        command: () => this.home.onLaunchPrivate(row),
+      },
       { label: 'Info', icon: 'pi pi-info-circle', command: () => this.home.showProfileInfo(row) },
       {
         label: 'Edit Details',

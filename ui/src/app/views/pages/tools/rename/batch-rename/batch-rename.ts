@@ -2,7 +2,6 @@
 // or change of case, previewed beside the old ones and copied as a list; or the real files of a folder,
 // renamed in place by the core and undone from its journal.
 import { Component, DestroyRef, PendingTasks, computed, inject, signal } from '@angular/core';
-import { MessageService } from 'primeng/api';
 import { ButtonDirective } from 'primeng/button';
 import { Checkbox } from 'primeng/checkbox';
 import { InputText } from 'primeng/inputtext';
@@ -13,6 +12,7 @@ import { FormsModule } from '@angular/forms';
 
 import { Bridge, CommandName, errorText } from '../../../../../core/bridge';
 import { copyText } from '../../../../../core/clipboard';
+import { Notifications } from '../../../../../core/notifications';
 import { TextValue } from '../../../../../shared/text-value/text-value';
 import { ToolHeader } from '../../../../../shared/tool-header/tool-header';
 import { ToolTabs } from '../../../../../shared/tool-tabs/tool-tabs';
@@ -63,7 +63,7 @@ type Busy = 'reading' | 'renaming' | 'undoing';
 })
 export class BatchRename {
   private readonly bridge = inject(Bridge);
-  private readonly messages = inject(MessageService);
+  private readonly notifications = inject(Notifications);
   private readonly pendingTasks = inject(PendingTasks);
 
   protected readonly modes: readonly { id: RenameMode; label: string }[] = [
@@ -206,7 +206,7 @@ export class BatchRename {
         this.disk.set(listing);
       }
     } catch (e) {
-      this.toast('error', 'Cannot Read Files', errorText(e), 5000);
+      this.notifications.show('error', 'Cannot Read Files', errorText(e), 5000);
     } finally {
       this.busy.set(null);
     }
@@ -225,7 +225,7 @@ export class BatchRename {
     } catch (e) {
       // A chosen file went away since: nothing is left that can be shown as it is.
       this.disk.set(null);
-      this.toast('error', 'Cannot Read Files', errorText(e), 5000);
+      this.notifications.show('error', 'Cannot Read Files', errorText(e), 5000);
     }
   }
 
@@ -246,7 +246,7 @@ export class BatchRename {
     const names = this.entries().map((e) => (renamed.has(e.oldName) ? e.newName : e.oldName));
     if (reply.refused.length > 0) {
       const [first] = reply.refused;
-      this.toast(
+      this.notifications.show(
         'error',
         'Nothing Renamed',
         `${plural(reply.refused.length, 'file')} cannot be renamed. ${first.name}: ${first.problem}`,
@@ -259,7 +259,7 @@ export class BatchRename {
       const newNames = new Map(changing.map((e) => [e.oldName, e.newName]));
       const shown = reply.renamed.slice(0, 3).map((n) => `${n} → ${newNames.get(n)}`);
       const more = reply.renamed.length - shown.length;
-      this.toast(
+      this.notifications.show(
         'error',
         'Renaming Stopped',
         `${from} → ${to}: ${error}\n${reply.renamed.length} of ${plural(reply.total, 'file')} ` +
@@ -269,7 +269,7 @@ export class BatchRename {
         10000,
       );
     } else {
-      this.toast(
+      this.notifications.show(
         'success',
         'Files Renamed',
         `${plural(reply.renamed.length, 'file')} renamed`,
@@ -287,14 +287,14 @@ export class BatchRename {
     if (reply) {
       if (reply.failed) {
         const { from, to, error } = reply.failed;
-        this.toast(
+        this.notifications.show(
           'error',
           'Undo Stopped',
           `${from} → ${to}: ${error}\n${reply.restored} of ${plural(reply.total, 'file')} have their old names again`,
           10000,
         );
       } else {
-        this.toast(
+        this.notifications.show(
           'success',
           'Rename Undone',
           `${plural(reply.restored, 'file')} have their old names again`,
@@ -325,7 +325,12 @@ export class BatchRename {
     try {
       return await work();
     } catch (e) {
-      this.toast('error', kind === 'undoing' ? 'Undo Failed' : 'Rename Failed', errorText(e), 8000);
+      this.notifications.show(
+        'error',
+        kind === 'undoing' ? 'Undo Failed' : 'Rename Failed',
+        errorText(e),
+        8000,
+      );
       return null;
     } finally {
       clearInterval(this.pollTimer);
@@ -370,15 +375,6 @@ export class BatchRename {
     } catch {
       this.lastRename.set(null);
     }
-  }
-
-  private toast(
-    severity: 'success' | 'error',
-    summary: string,
-    detail: string,
-    life: number,
-  ): void {
-    this.messages.add({ severity, summary, detail, life });
   }
 }
 
