@@ -5,7 +5,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <grp.h>
 #include <poll.h>
 #include <random>
 #include <sys/socket.h>
@@ -41,8 +40,7 @@ pid_t start_as_user(std::vector<std::string> argv, std::vector<std::string> env,
     int const in = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (out < 0 || in < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0)
         _exit(126);
-    if (geteuid() == 0
-        && (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedUid) != 0 || setuid(kUnprivilegedUid) != 0))
+    if (!drop_to_unprivileged())
         _exit(126);
     std::vector<char*> args, vars;
     for (auto& arg : argv)
@@ -233,8 +231,7 @@ InvokedAsUser invoke_as_user(
     if (child == 0) {
         dup2(out[1], 1);
         dup2(err[1], 2);
-        if (geteuid() == 0
-            && (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedUid) != 0 || setuid(kUnprivilegedUid) != 0))
+        if (!drop_to_unprivileged())
             _exit(126);
         std::vector<char*> envp;
         for (auto& var : env)
