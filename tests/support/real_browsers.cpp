@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -281,6 +282,37 @@ InvokedAsUser invoke_as_user(
     waitpid(child, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+std::vector<std::string> browser_env(fs::path const& home, std::string const& display)
+{
+    return { "HOME=" + home.string(), "DISPLAY=" + display, "PATH=/usr/bin:/bin", "LANG=C.UTF-8" };
+}
+
+int count_windows(std::string const& display, std::string_view mark)
+{
+    auto const command = "/usr/bin/xwininfo -display " + display + " -root -children 2>/dev/null";
+    FILE* out = popen(command.c_str(), "r");
+    if (!out)
+        return -1;
+    int windows = 0;
+    char line[4096];
+    while (fgets(line, sizeof line, out)) {
+        if (std::string_view(line).find(mark) != std::string_view::npos)
+            ++windows;
+    }
+    pclose(out);
+    return windows;
+}
+
+std::vector<DetectedProfile> with_path(std::vector<DetectedProfile> const& found, fs::path const& path)
+{
+    std::vector<DetectedProfile> same;
+    for (auto const& profile : found) {
+        if (profile.path == path.string())
+            same.push_back(profile);
+    }
+    return same;
 }
 
 std::string shown_name(fs::path const& user_data, std::string const& folder)
