@@ -55,7 +55,8 @@ ensure_npm_packages() {
 }
 
 # The compiler cache for a new build folder, when Debian's ccache is there. Paths below the checkout count
-# as relative to it, so another clone of the tree finds what this one compiled.
+# as relative to it (and the build names its folder "." in debug information), so another clone of the
+# tree finds what this one compiled.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PELLORA_ROOT}
 compiler_launcher() {
     command -v ccache >/dev/null && printf '%s\n' -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
