@@ -90,7 +90,7 @@ TEST_F(ChromeStyle, MacosTableFindsArcAndTheOthersInTableOrder)
 TEST_F(ChromeStyle, NothingInstalledOrUnreadableGivesNothing)
 {
     EXPECT_TRUE(detect().empty());
-    EXPECT_EQ(get_chrome_dirs(folders).size(), 6u);
+    EXPECT_EQ(get_chrome_dirs(folders).size(), folders.chrome_data.size());
 
     test::make_chrome_data_dir(home, ".config/google-chrome");
     home.write(".config/vivaldi/Default/Preferences");

@@ -36,7 +36,7 @@ TEST_F(InstalledBrowsers, ListsTheInstalledOnesInTableOrderWithTheirFirstExistin
     EXPECT_EQ(found[1].id, "opera");
     EXPECT_EQ(nlohmann::ordered_json(found[0]).dump(),
         R"({"id":"firefox","name":"Firefox","icon":"pi pi-globe","binary_path":")"
-            + (root / "firefox-esr").string() + R"("})");
+            + (root / "firefox-esr").string() + R"(","build":"native"})");
 }
 
 TEST_F(InstalledBrowsers, KeysMatchExactlyAndAFolderCountsAsInstalled)

@@ -120,7 +120,7 @@ TEST_F(ProfileLibrary, AFolderWithoutMetadataIsListedAsChromeUnderItsFolderName)
     EXPECT_EQ(listed,
         json::parse(R"([{"id":"hand-made","name":"hand-made","browser":"chrome","path":")"
             + (base / "hand-made").string()
-            + R"(","created_at":"","last_launched":null,"is_running":false}])"));
+            + R"(","created_at":"","last_launched":null,"is_running":false,"build":"native"}])"));
 }
 
 TEST_F(ProfileLibrary, ImportCopiesTheTreeWithoutLinksAndReplacesTheProfileFiles)
