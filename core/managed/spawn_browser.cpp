@@ -90,7 +90,7 @@ Result<void> spawn_browser(platform::BrowserTable const& browsers, LaunchCooldow
     if (!planned)
         return fail(planned.error());
     auto const& [program, arguments] = planned->command;
-    if (auto started = platform::spawn_detached(program, arguments, streams); !started)
+    if (auto started = platform::spawn_detached(program, arguments, streams, request.detach); !started)
         return fail("Failed to launch " + launch_family(browsers, key) + ": " + error_text(started.error()));
     return {};
 }

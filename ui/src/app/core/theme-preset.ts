@@ -3,6 +3,38 @@
 import { definePreset } from '@primeuix/themes';
 import Aura from '@primeuix/themes/aura';
 
+// A coloured button in the light theme: a background white text reads on at 4.5:1 or more (the kit's
+// 500s read at 2.3 to 3.8), and outlined or text buttons in the shade that reads on white.
+const solid = (color: string, shade: number) => ({
+  background: `{${color}.${shade}}`,
+  hoverBackground: `{${color}.${shade + 100}}`,
+  activeBackground: `{${color}.${shade + 200}}`,
+  borderColor: `{${color}.${shade}}`,
+  hoverBorderColor: `{${color}.${shade + 100}}`,
+  activeBorderColor: `{${color}.${shade + 200}}`,
+  focusRing: { color: `{${color}.${shade}}`, shadow: 'none' },
+});
+const readableButtons = {
+  root: {
+    danger: solid('red', 600),
+    success: solid('green', 700),
+    warn: solid('orange', 700),
+    info: solid('sky', 700),
+  },
+  outlined: {
+    danger: { color: '{red.700}' },
+    success: { color: '{green.700}' },
+    warn: { color: '{orange.700}' },
+    info: { color: '{sky.700}' },
+  },
+  text: {
+    danger: { color: '{red.700}' },
+    success: { color: '{green.700}' },
+    warn: { color: '{orange.700}' },
+    info: { color: '{sky.700}' },
+  },
+};
+
 const zincShades = {
   50: '{zinc.50}',
   100: '{zinc.100}',
@@ -26,6 +58,9 @@ export const PelloraPreset = definePreset(Aura, {
     colorScheme: {
       light: {
         surface: zincSurface,
+        // Zinc 500 reads at 4.4:1 on the light greys of chips, rows under the pointer and toggles; this
+        // grey, between zinc 500 and 600, keeps 4.5:1 on surface 200 and lighter.
+        text: { mutedColor: '#63636b' },
         primary: {
           color: '{zinc.950}',
           contrastColor: '#ffffff',
@@ -54,6 +89,29 @@ export const PelloraPreset = definePreset(Aura, {
           focusColor: 'rgba(255,255,255,.87)',
         },
       },
+    },
+  },
+  components: {
+    // A sorted column is marked by its arrow and a bolder title (styles.css), not by a filled block.
+    datatable: {
+      headerCell: { selectedBackground: '{content.background}', selectedColor: '{text.color}' },
+    },
+    button: { colorScheme: { light: readableButtons } },
+    // Toast titles one shade darker than the kit's in the light theme, where its 600s read at about 3:1
+    // on their pale backgrounds.
+    toast: {
+      colorScheme: {
+        light: {
+          info: { color: '{blue.700}' },
+          success: { color: '{green.700}' },
+          warn: { color: '{yellow.800}' },
+          error: { color: '{red.700}' },
+        },
+      },
+    },
+    // The segments not chosen read in the muted grey above, which keeps 4.5:1 on the control's grey.
+    togglebutton: {
+      colorScheme: { light: { root: { color: '{text.muted.color}' } } },
     },
   },
 });
