@@ -1,10 +1,13 @@
 // How each build of a browser is started: its own program, `flatpak run` (given access to a folder outside
 // the app's own) and a Snap's launcher, each a recording program on a machine root of the test's own, so
 // every command line is seen exactly; and the folders a sandbox cannot open, where nothing is started.
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
 #include "core/discovery/source_profiles.h"
 #include "core/managed/launch_cooldowns.h"
+#include "core/managed/profile_library.h"
 #include "core/managed/spawn_browser.h"
 #include "platform/browser_table.h"
 #include "tests/support/core_app.h"
@@ -219,6 +222,92 @@ TEST_F(LaunchForms, DiscoveredRowsSayWhichBuildStartsThemOrWhyNoneCan)
     EXPECT_TRUE(found[1].browser_installed);
     EXPECT_EQ(found[1].build, BrowserBuild::Snap);
     EXPECT_EQ(found[1].start_problem, std::nullopt);
+}
+
+TEST_F(LaunchForms, ALibraryProfileOfASandboxedBuildIsMadeWhereThatBuildOpensItAndStartedOnIt)
+{
+    auto const folders = test::folders_in(home);
+    auto const library = folders.profiles_base;
+    auto const snap_library = home / "snap/chromium/common/pellora-profiles";
+    struct Case {
+        char const* name;
+        std::string key;
+        BrowserBuild build;
+        std::optional<std::string> base_dir; // below the home
+        fs::path parent; // where the profile is made
+        std::optional<std::string> note; // what the New Profile dialog is told of the place
+        std::string program;
+        std::function<Args(fs::path const&)> args;
+    };
+    Case const cases[] = {
+        { "a Flatpak's profile in the library, given to it", "chromium", BrowserBuild::Flatpak, std::nullopt,
+            library, std::nullopt, "flatpak",
+            [](fs::path const& folder) {
+                return with({ "run", "--filesystem=" + folder.string(), "org.chromium.Chromium" },
+                    chrome_style(folder.string()));
+            } },
+        { "a Snap's profile in the Snap's own folder", "chromium", BrowserBuild::Snap, std::nullopt,
+            snap_library, "Kept in " + snap_library.string() + ", where Chromium (Snap) can open it", "snap",
+            [](fs::path const& folder) { return chrome_style(folder.string()); } },
+        { "a Snap's profile in a folder of the home that is not hidden", "firefox", BrowserBuild::Snap,
+            "Browser Profiles", home / "Browser Profiles", std::nullopt, "snap",
+            [](fs::path const& folder) { return firefox_style(folder.string()); } },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir machine;
+        roots.system = machine / "sys";
+        install(c.key, { c.build });
+        auto const table = platform::browser_table_linux(roots);
+        std::optional<std::string> base_dir;
+        if (c.base_dir)
+            base_dir = root.mkdir("home/" + *c.base_dir).string();
+
+        auto const place = new_profile_place(c.key, base_dir, folders, table);
+        ASSERT_TRUE(place) << place.error();
+        EXPECT_EQ(place->parent, c.parent);
+        EXPECT_EQ(place->note, c.note);
+        auto const made = create_profile(c.key, "Work", base_dir, folders, {}, table);
+        ASSERT_TRUE(made) << made.error();
+        EXPECT_EQ(made->path.parent_path(), c.parent);
+        EXPECT_EQ(made->build, c.build);
+        if (!base_dir) {
+            // The library lists it wherever it was made, and finds it by its id.
+            auto const listed = list_profiles(folders);
+            ASSERT_TRUE(listed) << listed.error();
+            EXPECT_EQ(std::count_if(
+                          listed->begin(), listed->end(), [&](auto const& p) { return p.id == made->id; }),
+                1);
+        }
+
+        LaunchCooldowns cooldowns;
+        auto const started = spawn_browser(table, cooldowns, made->path.string(), c.key);
+        ASSERT_TRUE(started) << started.error();
+        std::map<std::string, std::vector<Args>> starts
+            = { { "native", native.starts() }, { "flatpak", flatpak.starts() }, { "snap", snap.starts() } };
+        for (auto const& [program, seen] : starts)
+            EXPECT_EQ(
+                seen, program == c.program ? std::vector<Args> { c.args(made->path) } : std::vector<Args> {})
+                << program;
+    }
+}
+
+TEST_F(LaunchForms, AProfileASnapCouldNotOpenIsRefusedBeforeAnythingIsMade)
+{
+    install("firefox", { BrowserBuild::Snap });
+    auto const table = platform::browser_table_linux(roots);
+    auto const folders = test::folders_in(home);
+    auto const hidden = root.mkdir("home/.profiles");
+    auto const refusal = "Firefox (Snap) cannot open " + hidden.string()
+        + ": a Snap browser reaches only the folders of your home that are not hidden, and its own "
+          "~/snap/firefox";
+    auto const place = new_profile_place("firefox", hidden.string(), folders, table);
+    ASSERT_FALSE(place);
+    EXPECT_EQ(place.error(), refusal);
+    auto const made = create_profile("firefox", "Work", hidden.string(), folders, {}, table);
+    ASSERT_FALSE(made);
+    EXPECT_EQ(made.error(), refusal);
+    EXPECT_TRUE(fs::is_empty(hidden));
 }
 
 } // namespace
