@@ -116,23 +116,52 @@ Layout const kLayouts[] = {
     { ".var/app/com.google.Chrome/config/google-chrome", true, "chrome", BrowserBuild::Flatpak,
         "Chrome (Flatpak)", "com.google.Chrome" },
     { ".config/google-chrome-beta", true, "chrome-beta", BrowserBuild::Native, "Chrome Beta", "" },
+    { ".config/google-chrome-unstable", true, "chrome-dev", BrowserBuild::Native, "Chrome Dev", "" },
+    { ".config/microsoft-edge", true, "edge", BrowserBuild::Native, "Edge", "" },
+    { ".var/app/com.microsoft.Edge/config/microsoft-edge", true, "edge", BrowserBuild::Flatpak,
+        "Edge (Flatpak)", "com.microsoft.Edge" },
+    { ".config/microsoft-edge-beta", true, "edge-beta", BrowserBuild::Native, "Edge Beta", "" },
     { ".config/microsoft-edge-dev", true, "edge-dev", BrowserBuild::Native, "Edge Dev", "" },
+    { ".config/BraveSoftware/Brave-Browser", true, "brave", BrowserBuild::Native, "Brave", "" },
     { ".var/app/com.brave.Browser/config/BraveSoftware/Brave-Browser", true, "brave", BrowserBuild::Flatpak,
         "Brave (Flatpak)", "com.brave.Browser" },
     { "snap/brave/current/.config/BraveSoftware/Brave-Browser", true, "brave", BrowserBuild::Snap,
         "Brave (Snap)", "" },
-    { "snap/vivaldi/current/.config/vivaldi", true, "vivaldi", BrowserBuild::Snap, "Vivaldi", "" },
+    { ".config/BraveSoftware/Brave-Browser-Beta", true, "brave-beta", BrowserBuild::Native, "Brave Beta",
+        "" },
+    { ".config/BraveSoftware/Brave-Browser-Nightly", true, "brave-nightly", BrowserBuild::Native,
+        "Brave Nightly", "" },
+    { ".config/vivaldi", true, "vivaldi", BrowserBuild::Native, "Vivaldi", "" },
+    { ".var/app/com.vivaldi.Vivaldi/config/vivaldi", true, "vivaldi", BrowserBuild::Flatpak,
+        "Vivaldi (Flatpak)", "com.vivaldi.Vivaldi" },
+    { "snap/vivaldi/current/.config/vivaldi", true, "vivaldi", BrowserBuild::Snap, "Vivaldi (Snap)", "" },
+    { ".config/vivaldi-snapshot", true, "vivaldi-snapshot", BrowserBuild::Native, "Vivaldi Snapshot", "" },
+    // Opera keeps a chromium-made data folder as it is (its own main profile may also be the folder itself).
+    { ".config/opera", true, "opera", BrowserBuild::Native, "Opera", "" },
+    { ".var/app/com.opera.Opera/config/opera", true, "opera", BrowserBuild::Flatpak, "Opera (Flatpak)",
+        "com.opera.Opera" },
+    { "snap/opera/current/.config/opera", true, "opera", BrowserBuild::Snap, "Opera (Snap)", "" },
+    { ".config/mozilla/firefox", false, "firefox", BrowserBuild::Native, "Firefox", "" },
     { ".mozilla/firefox", false, "firefox", BrowserBuild::Native, "Firefox", "" },
     { "snap/firefox/common/.mozilla/firefox", false, "firefox", BrowserBuild::Snap, "Firefox (Snap)", "" },
     { ".var/app/org.mozilla.firefox/.mozilla/firefox", false, "firefox", BrowserBuild::Flatpak,
         "Firefox (Flatpak)", "org.mozilla.firefox" },
+    { ".var/app/org.mozilla.firefox/config/mozilla/firefox", false, "firefox", BrowserBuild::Flatpak,
+        "Firefox (Flatpak)", "org.mozilla.firefox" },
     { ".librewolf", false, "librewolf", BrowserBuild::Native, "LibreWolf", "" },
+    { ".config/librewolf/librewolf", false, "librewolf", BrowserBuild::Native, "LibreWolf", "" },
     { ".var/app/io.gitlab.librewolf-community/.librewolf", false, "librewolf", BrowserBuild::Flatpak,
         "LibreWolf (Flatpak)", "io.gitlab.librewolf-community" },
-    { ".var/app/one.ablaze.floorp/.floorp", false, "floorp", BrowserBuild::Flatpak, "Floorp",
+    { ".floorp", false, "floorp", BrowserBuild::Native, "Floorp", "" },
+    { ".var/app/one.ablaze.floorp/.floorp", false, "floorp", BrowserBuild::Flatpak, "Floorp (Flatpak)",
         "one.ablaze.floorp" },
     { ".waterfox", false, "waterfox", BrowserBuild::Native, "Waterfox", "" },
+    { ".var/app/net.waterfox.waterfox/.waterfox", false, "waterfox", BrowserBuild::Flatpak,
+        "Waterfox (Flatpak)", "net.waterfox.waterfox" },
     { ".config/zen", false, "zen", BrowserBuild::Native, "Zen", "" },
+    { ".zen", false, "zen", BrowserBuild::Native, "Zen", "" },
+    { ".var/app/app.zen_browser.zen/.zen", false, "zen", BrowserBuild::Flatpak, "Zen (Flatpak)",
+        "app.zen_browser.zen" },
 };
 
 TEST_F(RealBrowserLayouts, EachCopiedProfileIsListedOnceByItsBuildAndStartedThroughThatBuildsProgram)
@@ -142,7 +171,7 @@ TEST_F(RealBrowserLayouts, EachCopiedProfileIsListedOnceByItsBuildAndStartedThro
     for (auto const& layout : kLayouts)
         copy_into(layout.chromium ? s_chromium_data : s_firefox_data, home / layout.folder);
     // A Snap's "current" is a link to the revision it runs.
-    for (auto const* snap : { "brave", "vivaldi" }) {
+    for (auto const* snap : { "brave", "vivaldi", "opera" }) {
         fs::rename(home / "snap" / snap / "current", home / "snap" / snap / "12");
         fs::create_directory_symlink("12", home / "snap" / snap / "current");
     }
