@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "core/discovery/source_profiles.h"
 #include "core/managed/launch_cooldowns.h"
 #include "core/managed/spawn_browser.h"
@@ -239,6 +241,48 @@ TEST_F(RealBrowserLayouts, EachCopiedProfileIsListedOnceByItsBuildAndStartedThro
         EXPECT_EQ(snap.starts(), layout.build == BrowserBuild::Snap ? once : none);
     }
     EXPECT_EQ(found.size(), std::size(kLayouts)) << "each copied profile once, nothing else";
+}
+
+TEST_F(RealBrowserLayouts, AFlatpaksOwnProfileStartsThroughFlatpakRunOnItsOwnData)
+{
+    // A user with chromium's Flatpak app: its data folder, the app in the user's installation, and a
+    // `flatpak` on PATH that notes its arguments and runs what `flatpak run` runs inside the sandbox.
+    test::TempDir root;
+    auto const home = root.mkdir("home");
+    auto const data = home / ".var/app/org.chromium.Chromium/config/chromium";
+    copy_into(s_chromium_data, data);
+    root.mkdir("home/.local/share/flatpak/app/org.chromium.Chromium/current/active");
+    auto const log = home / "flatpak.log";
+    root.write("bin/flatpak",
+        "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + log.string()
+            + "'\n[ \"$1\" = run ] || exit 2\nshift\ncase \"$1\" in --filesystem=*) shift ;; esac\nshift\n"
+              "exec /usr/bin/chromium \"$@\"\n");
+    fs::permissions(root.path() / "bin/flatpak",
+        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read
+            | fs::perms::others_exec);
+    test::give_to_unprivileged(root.path().string());
+    auto env = test::browser_env(home, s_xvfb->name());
+    for (auto& variable : env) {
+        if (variable.starts_with("PATH="))
+            variable = "PATH=" + (root.path() / "bin").string() + ":/usr/bin:/bin";
+    }
+
+    auto const profile = data / "Default";
+    auto const launched = test::invoke_as_user("launch_source_profile",
+        nlohmann::json { { "path", profile.string() }, { "browser", "chromium" } }.dump(), env);
+    test::LockHoldingChromium browser(data, "Default");
+    ASSERT_TRUE(launched.closed);
+    EXPECT_EQ(launched.status, 0) << launched.err;
+    ASSERT_TRUE(browser.started) << "no chromium runs on " << data << "\n" << test::read_file(log);
+    EXPECT_EQ(test::read_file(log),
+        "run\norg.chromium.Chromium\n--user-data-dir=" + data.string()
+            + "\n--profile-directory=Default\n--no-first-run\n--no-default-browser-check\n");
+    EXPECT_TRUE(test::terminate_and_wait(static_cast<pid_t>(*browser.pid), false));
+    browser.pid.reset();
+    // It opened the profile where it lies, under the name it had, and made no new one inside it.
+    EXPECT_EQ(test::shown_name(data, "Default"), test::shown_name(s_chromium_data, "Default"));
+    EXPECT_FALSE(fs::exists(profile / "Local State"));
+    EXPECT_FALSE(fs::exists(profile / "Default"));
 }
 
 } // namespace
