@@ -6,6 +6,7 @@
 #include <map>
 
 #include "core/discovery/source_profiles.h"
+#include "core/managed/clone_profile.h"
 #include "core/managed/launch_cooldowns.h"
 #include "core/managed/profile_library.h"
 #include "core/managed/spawn_browser.h"
@@ -278,6 +279,12 @@ TEST_F(LaunchForms, ALibraryProfileOfASandboxedBuildIsMadeWhereThatBuildOpensItA
             EXPECT_EQ(std::count_if(
                           listed->begin(), listed->end(), [&](auto const& p) { return p.id == made->id; }),
                 1);
+            // A copy stays where the build opens it.
+            CloneProgress progress;
+            auto const copy = clone_profile(made->id, folders, progress);
+            ASSERT_TRUE(copy) << copy.error();
+            EXPECT_EQ(copy->path.parent_path(), c.parent);
+            EXPECT_TRUE(copy->name.starts_with("Work (copy")) << copy->name;
         }
 
         LaunchCooldowns cooldowns;

@@ -333,6 +333,17 @@ TEST_F(ProfileLibrary, AnImportBecomesAProfileOnlyWhenWholeAndItsLeftoversGoAtTh
     EXPECT_EQ(profile_folders(), std::vector<std::string> { imported["id"].get<std::string>() });
 }
 
+TEST_F(ProfileLibrary, HalfACopyInASnapsLibraryFolderIsSweptAtTheNextStartToo)
+{
+    // A clone of a Snap's profile is copied within the Snap's own folder.
+    auto const staging = home.mkdir("snap/chromium/common/pellora-profiles/.import-5678");
+    home.write("snap/chromium/common/pellora-profiles/.import-5678/Default/Preferences", "{}");
+    restart();
+    EXPECT_EQ(ok("list_profiles"), json::array());
+    EXPECT_FALSE(fs::exists(staging));
+    EXPECT_TRUE(fs::is_directory(home / "snap/chromium/common/pellora-profiles"));
+}
+
 TEST_F(ProfileLibrary, AnImportStillRunningInAnotherProcessIsNotSwept)
 {
     auto const staging = home.mkdir(".local/share/pellora/profiles/.import-1234");
