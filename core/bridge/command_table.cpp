@@ -54,7 +54,7 @@ std::vector<CommandSpec> make_table()
         command(
             "import_profile", Main,
             [](Context& c, std::string const& source, std::string const& browser, std::string const& name) {
-                return import_profile(source, browser, name, c.folders);
+                return import_profile(source, browser, name, c.folders, c.browsers);
             },
             named<Text>("sourcePath"), named<Text>("browser"), named<Text>("name")),
         // Deleting a large profile takes seconds: the window stays responsive and shows how far it is.

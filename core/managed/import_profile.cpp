@@ -68,10 +68,20 @@ Result<void> write_own_local_state(fs::path const& source, fs::path const& user_
 
 } // namespace
 
-Result<Profile> import_profile(
-    std::string const& source, std::string const& browser, std::string const& name, AppFolders const& folders)
+Result<Profile> import_profile(std::string const& source, std::string const& browser, std::string const& name,
+    AppFolders const& folders, platform::BrowserTable const& browsers)
 {
-    return import_copy(source, browser, name, folders, {}, {}, {});
+    // The copy goes where a new profile of the browser would: a Snap's into the Snap's own folder.
+    auto place = new_profile_place(browser, std::nullopt, folders, browsers);
+    if (!place)
+        return fail(place.error());
+    auto const library = place->parent == folders.profiles_base ? std::nullopt : std::optional(place->parent);
+    if (library) {
+        std::error_code ec;
+        if (fs::create_directories(*library, ec); ec)
+            return fail("Failed to copy profile: " + error_text(ec));
+    }
+    return import_copy(source, browser, name, folders, {}, {}, {}, CopyFrom::Outside, {}, library);
 }
 
 namespace {

@@ -63,10 +63,11 @@ template <> struct RecordOf<ProfilePlace> {
 // A new profile holding a copy of the folder `source` (at most 5 GiB, links not copied). A profile of a
 // Chrome-style user-data folder (it holds "Preferences", its parent "Local State") becomes the "Default"
 // profile of the new folder, which gets a "Local State" of its own, so that it opens with its own data; any
-// other folder is copied as it is. When the copy or the profile's own files fail, what was copied is
-// removed again.
+// other folder is copied as it is. The copy goes where new_profile_place puts a new profile of the browser
+// (a Snap's into its library folder in the Snap's own). When the copy or the profile's own files fail, what
+// was copied is removed again.
 [[nodiscard]] Result<Profile> import_profile(std::string const& source, std::string const& browser,
-    std::string const& name, AppFolders const& folders);
+    std::string const& name, AppFolders const& folders, platform::BrowserTable const& browsers = {});
 
 // Removes the profile folder `id` of the library with everything in it, through handles (remove_tree); a
 // missing profile is no error. Nothing outside the base folder is ever removed, a file in the library is

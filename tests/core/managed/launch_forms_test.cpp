@@ -285,6 +285,12 @@ TEST_F(LaunchForms, ALibraryProfileOfASandboxedBuildIsMadeWhereThatBuildOpensItA
             ASSERT_TRUE(copy) << copy.error();
             EXPECT_EQ(copy->path.parent_path(), c.parent);
             EXPECT_TRUE(copy->name.starts_with("Work (copy")) << copy->name;
+            // So does an imported folder.
+            test::TempDir source;
+            source.write("prefs.js", "");
+            auto const imported = import_profile(source.path().string(), c.key, "Imported", folders, table);
+            ASSERT_TRUE(imported) << imported.error();
+            EXPECT_EQ(imported->path.parent_path(), c.parent);
         }
 
         LaunchCooldowns cooldowns;
