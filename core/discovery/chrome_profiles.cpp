@@ -30,7 +30,11 @@ ChromeDirs get_chrome_dirs(AppFolders const& folders)
 std::vector<DetectedProfile> detect_chrome_style_profiles(ChromeDirs const& dirs)
 {
     std::vector<DetectedProfile> profiles;
-    for (auto const& [family, folder, build] : dirs) {
+    for (auto const& dir : dirs) {
+        // Named, not bound: clang 14 (the sanitizer build) lets no lambda capture a structured binding.
+        auto const family = dir.family;
+        auto const& folder = dir.folder;
+        auto const build = dir.build;
         std::string const label(display_name(family));
         std::string const source = label + " (Default)";
         auto add = [&](std::string const& shown, fs::path const& profile) {

@@ -78,7 +78,7 @@ TEST_F(ChromeStyle, MacosTableFindsArcAndTheOthersInTableOrder)
     test::make_chrome_data_dir(home, support + "Google/Chrome");
     ChromeDirs dirs;
     for (auto const& row : platform::chrome_data_dirs_macos({ home.path(), {}, {}, {} }))
-        dirs.emplace_back(*native_browser_from_json_value(row.family), row.folder);
+        dirs.push_back({ *native_browser_from_json_value(row.family), row.folder });
     auto const found = detect_chrome_style_profiles(dirs);
     ASSERT_EQ(found.size(), 5u);
     EXPECT_EQ(names_of({ found.begin() + 2, found.end() }),
@@ -113,7 +113,7 @@ TEST_F(ChromeStyle, OperasMainProfileIsItsDataFolderAndItsSideProfilesAreNamedBy
 {
     ChromeDirs macos;
     for (auto const& row : platform::chrome_data_dirs_macos({ home.path(), {}, {}, {} }))
-        macos.emplace_back(*native_browser_from_json_value(row.family), row.folder);
+        macos.push_back({ *native_browser_from_json_value(row.family), row.folder });
     struct System {
         char const* name;
         std::string folder; // Opera's data folder below the home
