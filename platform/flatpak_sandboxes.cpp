@@ -2,10 +2,13 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/io.h"
+#include "platform/unique_fd.h"
 
 namespace pellora::platform {
 
@@ -13,14 +16,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Flatpak's own files are a few hundred bytes.
+constexpr std::size_t kMaxInstanceFile = 64 * 1024;
+
+// A regular file's text, read without following a link or waiting on a pipe; none for anything else or
+// anything larger than kMaxInstanceFile.
 std::optional<std::string> read_small(fs::path const& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status { };
+    if (!fd.valid() || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        auto const got = read_some(fd.get(), buffer, sizeof buffer);
+        if (!got)
+            return std::nullopt;
+        if (*got == 0)
+            return text;
+        if (text.size() + *got > kMaxInstanceFile)
+            return std::nullopt;
+        text.append(buffer, *got);
+    }
 }
 
 // The value of `key` in the `[section]` of a key file; none when it is not there.
