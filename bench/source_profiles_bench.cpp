@@ -66,7 +66,7 @@ Scenario make_scenario()
         ++s.chrome_dirs;
     }
 
-    auto const firefox = platform::firefox_family_dirs(env).firefox.front();
+    auto const firefox = platform::firefox_family_dirs(env).front().folder;
     std::string ini = "[General]\nStartWithLastProfile=1\nVersion=2\n\n";
     for (int i = 0; i < 50; ++i) {
         auto const name = "p" + std::to_string(i) + ".default";

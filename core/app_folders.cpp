@@ -1,5 +1,8 @@
 #include "core/app_folders.h"
 
+#include "platform/browser_table.h"
+#include "platform/current_os.h"
+
 namespace pellora {
 
 AppFolders::AppFolders(std::optional<std::filesystem::path> home, std::filesystem::path data,
@@ -12,10 +15,23 @@ AppFolders::AppFolders(std::optional<std::filesystem::path> home, std::filesyste
 {
 }
 
+std::filesystem::path snap_library_folder(std::filesystem::path const& snap_folder)
+{
+    return snap_folder / "common/pellora-profiles";
+}
+
 AppFolders app_folders(platform::FolderEnvironment const& env)
 {
-    return { env.home, platform::app_data_dir(env), platform::chrome_data_dirs(env),
+    AppFolders folders { env.home, platform::app_data_dir(env), platform::chrome_data_dirs(env),
         platform::firefox_family_dirs(env) };
+    auto const snaps
+        = platform::for_this_os([&] { return platform::browser_table_linux({ .home = env.home }); },
+            [] { return platform::BrowserTable {}; });
+    for (auto const& row : snaps) {
+        if (row.snap && row.snap->own_folder)
+            folders.snap_libraries.push_back(snap_library_folder(*row.snap->own_folder));
+    }
+    return folders;
 }
 
 } // namespace pellora

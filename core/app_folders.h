@@ -25,9 +25,15 @@ struct AppFolders {
     // Where the installed browsers keep their own profiles.
     std::vector<platform::ChromeDataDir> chrome_data;
     platform::FirefoxFamilyDirs firefox_family;
+    // The library's folders inside the Snaps' own folders (~/snap/<name>/common/pellora-profiles): a Snap
+    // browser cannot open the library folder (it is hidden in the home), so its library profiles live there.
+    std::vector<std::filesystem::path> snap_libraries;
 
     bool operator==(AppFolders const&) const = default;
 };
+
+// The library folder of a Snap whose own folder is `snap_folder` (~/snap/<name>).
+[[nodiscard]] std::filesystem::path snap_library_folder(std::filesystem::path const& snap_folder);
 
 // The folders of this platform for the environment: nothing is read from the process's own environment
 // and nothing is created.

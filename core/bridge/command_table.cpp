@@ -40,18 +40,21 @@ std::vector<CommandSpec> make_table()
     return {
         // The profile library and the installed browsers (core/managed; bodies of their own in
         // core/bridge/commands/managed.cpp).
-        command("list_profiles", Main, [](Context& c) { return list_profiles(c.folders); }),
+        command("list_profiles", Main, commands::list_library_profiles),
         command(
             "create_profile", Main,
             [](Context& c, std::string const& browser, std::string const& name,
                 std::optional<std::string> const& base_dir) {
-                return create_profile(browser, name, base_dir, c.folders, c.volume_roots);
+                return create_profile(browser, name, base_dir, c.folders, c.volume_roots, c.browsers);
             },
             named<Text>("browser"), named<Text>("name"), named<OptionalText>("baseDir")),
+        // Where the New Profile dialog's profile would go, asked before anything is made.
+        command("check_profile_location", Main, commands::check_profile_location, named<Text>("browser"),
+            named<OptionalText>("baseDir")),
         command(
             "import_profile", Main,
             [](Context& c, std::string const& source, std::string const& browser, std::string const& name) {
-                return import_profile(source, browser, name, c.folders);
+                return import_profile(source, browser, name, c.folders, c.browsers);
             },
             named<Text>("sourcePath"), named<Text>("browser"), named<Text>("name")),
         // Deleting a large profile takes seconds: the window stays responsive and shows how far it is.

@@ -1,6 +1,7 @@
 #include "core/bridge/startup.h"
 
 #include <filesystem>
+#include <vector>
 
 #include "core/files/whole_file.h"
 #include "core/managed/import_staging.h"
@@ -18,12 +19,15 @@ namespace {
 void sweep_leftovers(AppFolders const& folders)
 {
     sweep_stale_temporaries(folders.data, { "profile_sources.json", "profile_settings.json" });
-    auto const& base = folders.profiles_base;
-    sweep_stale_imports(base);
-    std::error_code ec;
-    for (fs::directory_iterator it(base, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        if (it->is_directory(ec) && !it->is_symlink(ec))
-            sweep_stale_temporaries(it->path(), { kMetadataFileName, kProfileNameFileName });
+    std::vector<fs::path> libraries { folders.profiles_base };
+    libraries.insert(libraries.end(), folders.snap_libraries.begin(), folders.snap_libraries.end());
+    for (auto const& base : libraries) {
+        sweep_stale_imports(base);
+        std::error_code ec;
+        for (fs::directory_iterator it(base, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+            if (it->is_directory(ec) && !it->is_symlink(ec))
+                sweep_stale_temporaries(it->path(), { kMetadataFileName, kProfileNameFileName });
+        }
     }
 }
 

@@ -91,19 +91,14 @@ std::vector<FirefoxDataFolder> firefox_data_folders(fs::path const& profile, App
         if (path_exists(folder / "profiles.ini"))
             found.push_back({ folder, family });
     };
-    auto const& dirs = folders.firefox_family;
-    for (auto const& [list, family] : { std::pair { &dirs.firefox, NativeBrowser::Firefox },
-             std::pair { &dirs.firefox_dev, NativeBrowser::FirefoxDev },
-             std::pair { &dirs.zen, NativeBrowser::Zen } }) {
-        for (auto const& folder : *list)
-            add(folder, family);
+    for (auto const& dir : folders.firefox_family) {
+        auto const family = native_browser_from_json_value(dir.family);
+        add(dir.folder, family ? *family : NativeBrowser::Firefox);
     }
     for (auto const& folder : { profile.parent_path(), profile.parent_path().parent_path() }) {
         auto const guess = guess_from_path(path_text(folder));
-        bool const firefox_family = guess == NativeBrowser::Firefox || guess == NativeBrowser::FirefoxDev
-            || guess == NativeBrowser::Zen;
         if (!folder.empty())
-            add(folder, firefox_family ? guess : NativeBrowser::Firefox);
+            add(folder, is_firefox_family(guess) ? guess : NativeBrowser::Firefox);
     }
     return found;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/discovery/opera_side_profiles.h"
 #include "core/files/path_checks.h"
 #include "core/profile/local_state.h"
 #include "core/text.h"
@@ -10,12 +11,18 @@ namespace pellora {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+bool is_opera(NativeBrowser family) { return family == NativeBrowser::Opera; }
+
+} // namespace
+
 ChromeDirs get_chrome_dirs(AppFolders const& folders)
 {
     ChromeDirs dirs;
     for (auto const& dir : folders.chrome_data) {
         if (auto family = native_browser_from_json_value(dir.family))
-            dirs.emplace_back(*family, dir.folder);
+            dirs.push_back({ *family, dir.folder, dir.build });
     }
     return dirs;
 }
@@ -23,14 +30,28 @@ ChromeDirs get_chrome_dirs(AppFolders const& folders)
 std::vector<DetectedProfile> detect_chrome_style_profiles(ChromeDirs const& dirs)
 {
     std::vector<DetectedProfile> profiles;
-    for (auto const& [family, folder] : dirs) {
+    for (auto const& dir : dirs) {
+        // Named, not bound: clang 14 (the sanitizer build) lets no lambda capture a structured binding.
+        auto const family = dir.family;
+        auto const& folder = dir.folder;
+        auto const build = dir.build;
         std::string const label(display_name(family));
         std::string const source = label + " (Default)";
+        auto add = [&](std::string const& shown, fs::path const& profile) {
+            auto const path = path_text(profile);
+            DetectedProfile found { family, label + " - " + shown, path, label + " profile at " + path,
+                source };
+            found.build = build;
+            profiles.push_back(std::move(found));
+        };
         std::optional<LocalStateProfiles> state;
         std::error_code ec;
         fs::directory_iterator it(folder, ec);
         if (!ec)
             state = read_local_state(folder);
+        // Opera's main profile is its data folder itself.
+        if (!ec && is_opera(family) && path_exists(folder / "Preferences"))
+            add("Default", folder);
         // A browser that is not installed, or a folder we may not read, adds nothing.
         for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
             auto const& entry = it->path();
@@ -47,10 +68,11 @@ std::vector<DetectedProfile> detect_chrome_style_profiles(ChromeDirs const& dirs
                 continue;
             if (!named && !path_exists(entry / "Preferences") && !path_exists(entry / "Web Data"))
                 continue;
-            auto const path = path_text(entry);
-            auto const shown = named && !own->second.empty() ? own->second : name;
-            profiles.push_back(
-                { family, label + " - " + shown, path, label + " profile at " + path, source });
+            add(named && !own->second.empty() ? own->second : name, entry);
+        }
+        if (!ec && is_opera(family)) {
+            for (auto const& side : opera_side_profiles(folder))
+                add(side.name, side.folder);
         }
     }
     return profiles;

@@ -86,8 +86,14 @@ std::vector<ProfilesIniFolder> firefox_profiles_in(fs::path const& folder)
     return profiles;
 }
 
-std::vector<DetectedProfile> detect_firefox_from_dir(
-    std::optional<fs::path> const& folder, NativeBrowser family, std::string const& label)
+std::string firefox_label(NativeBrowser family)
+{
+    return family == NativeBrowser::FirefoxDev ? std::string("Firefox Dev")
+                                               : std::string(display_name(family));
+}
+
+std::vector<DetectedProfile> detect_firefox_from_dir(std::optional<fs::path> const& folder,
+    NativeBrowser family, std::string const& label, platform::BrowserBuild build)
 {
     std::vector<DetectedProfile> profiles;
     if (!folder)
@@ -96,13 +102,20 @@ std::vector<DetectedProfile> detect_firefox_from_dir(
     (void)fs::status(*folder, ec);
     if (ec)
         return profiles;
-    auto const source = label + " (Default)";
     for (auto const& [name, full, store_id] : firefox_profiles_in(*folder)) {
         if (!fs::is_directory(full, ec))
             continue;
+        // The developer edition makes this profile for itself in Firefox's folder; release Firefox must
+        // not open it.
+        bool const developer_edition = family == NativeBrowser::Firefox && name == "dev-edition-default";
+        auto const own_family = developer_edition ? NativeBrowser::FirefoxDev : family;
+        auto const own_label = developer_edition ? firefox_label(NativeBrowser::FirefoxDev) : label;
         auto const path = path_text(full);
-        profiles.push_back({ family, name.empty() ? label + " Profile" : label + " - " + name, path,
-            label + " profile at " + path, source });
+        DetectedProfile profile { own_family,
+            name.empty() ? own_label + " Profile" : own_label + " - " + name, path,
+            own_label + " profile at " + path, own_label + " (Default)" };
+        profile.build = build;
+        profiles.push_back(std::move(profile));
     }
     return profiles;
 }
@@ -122,30 +135,27 @@ std::vector<DetectedProfile> detect_firefox_from_dirs(
 std::vector<ProfilesIniFolder> firefox_family_named_profiles(platform::FirefoxFamilyDirs const& dirs)
 {
     std::vector<ProfilesIniFolder> named;
-    for (auto const* list : { &dirs.firefox, &dirs.firefox_dev, &dirs.zen }) {
-        for (auto const& folder : *list) {
-            for (auto& profile : read_profiles_ini(folder)) {
-                if (!profile.name.empty())
-                    named.push_back(std::move(profile));
-            }
+    for (auto const& dir : dirs) {
+        for (auto& profile : read_profiles_ini(dir.folder)) {
+            if (!profile.name.empty())
+                named.push_back(std::move(profile));
         }
     }
     return named;
 }
 
-std::vector<DetectedProfile> detect_firefox_profiles(platform::FirefoxFamilyDirs const& dirs)
+std::vector<DetectedProfile> detect_firefox_family_profiles(platform::FirefoxFamilyDirs const& dirs)
 {
-    return detect_firefox_from_dirs(dirs.firefox, NativeBrowser::Firefox, "Firefox");
-}
-
-std::vector<DetectedProfile> detect_firefox_dev_profiles(platform::FirefoxFamilyDirs const& dirs)
-{
-    return detect_firefox_from_dirs(dirs.firefox_dev, NativeBrowser::FirefoxDev, "Firefox Dev");
-}
-
-std::vector<DetectedProfile> detect_zen_profiles(platform::FirefoxFamilyDirs const& dirs)
-{
-    return detect_firefox_from_dirs(dirs.zen, NativeBrowser::Zen, "Zen");
+    std::vector<DetectedProfile> profiles;
+    for (auto const& dir : dirs) {
+        auto const family = native_browser_from_json_value(dir.family);
+        if (!family)
+            continue;
+        auto more = detect_firefox_from_dir(dir.folder, *family, firefox_label(*family), dir.build);
+        profiles.insert(
+            profiles.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    }
+    return profiles;
 }
 
 } // namespace pellora

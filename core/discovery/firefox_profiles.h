@@ -48,11 +48,18 @@ struct ProfilesIniFolder {
 // group's. Folders that do not exist are included; empty when profiles.ini cannot be read.
 [[nodiscard]] std::vector<ProfilesIniFolder> firefox_profiles_in(std::filesystem::path const& folder);
 
+// The label of a Firefox-family browser in the texts of its profiles: "Firefox Dev" for the developer
+// edition, else the family's display name ("Firefox", "Zen", "LibreWolf").
+[[nodiscard]] std::string firefox_label(NativeBrowser family);
+
 // The profiles that firefox_profiles_in lists whose folders exist, in file order, labelled with
-// `label` ("Firefox - default-release", "Firefox Profile" when unnamed). Relative paths are taken from
-// `folder`. Empty when the folder is absent or missing or the file cannot be read; never fails.
+// `label` ("Firefox - default-release", "Firefox Profile" when unnamed) and carrying `build`. Relative
+// paths are taken from `folder`. In Firefox's own folder the profile "dev-edition-default" is the
+// developer edition's, which shares that folder: it is of that family, labelled "Firefox Dev". Empty when
+// the folder is absent or missing or the file cannot be read; never fails.
 [[nodiscard]] std::vector<DetectedProfile> detect_firefox_from_dir(
-    std::optional<std::filesystem::path> const& folder, NativeBrowser family, std::string const& label);
+    std::optional<std::filesystem::path> const& folder, NativeBrowser family, std::string const& label,
+    platform::BrowserBuild build = platform::BrowserBuild::Native);
 // The same for several folders, one after the other.
 [[nodiscard]] std::vector<DetectedProfile> detect_firefox_from_dirs(
     std::vector<std::filesystem::path> const& folders, NativeBrowser family, std::string const& label);
@@ -61,10 +68,9 @@ struct ProfilesIniFolder {
 [[nodiscard]] std::vector<ProfilesIniFolder> firefox_family_named_profiles(
     platform::FirefoxFamilyDirs const& dirs);
 
-// The three browsers' own folders, labelled "Firefox", "Firefox Dev" and "Zen".
-[[nodiscard]] std::vector<DetectedProfile> detect_firefox_profiles(platform::FirefoxFamilyDirs const& dirs);
-[[nodiscard]] std::vector<DetectedProfile> detect_firefox_dev_profiles(
+// The profiles of every Firefox-family browser's own folders, in the folders' order, each labelled by
+// firefox_label of its family.
+[[nodiscard]] std::vector<DetectedProfile> detect_firefox_family_profiles(
     platform::FirefoxFamilyDirs const& dirs);
-[[nodiscard]] std::vector<DetectedProfile> detect_zen_profiles(platform::FirefoxFamilyDirs const& dirs);
 
 } // namespace pellora

@@ -49,13 +49,33 @@ LowerPath lower_path(std::string_view path)
 NativeBrowser guess_from_path(std::string_view path)
 {
     auto const p = lower_path(path);
-    if (p.has_component({ "brave" }) || p.contains("bravesoftware"))
+    // A channel's folder is its stable folder's name with the channel added ("Brave-Browser-Beta",
+    // "microsoft-edge-dev", "google-chrome-unstable"), so channels are told before the stable browser.
+    if (p.has_component({ "brave" }) || p.contains("bravesoftware")) {
+        if (p.contains("brave-browser-nightly"))
+            return NativeBrowser::BraveNightly;
+        if (p.contains("brave-browser-beta"))
+            return NativeBrowser::BraveBeta;
         return NativeBrowser::Brave;
+    }
+    if (p.has_component({ "vivaldi-snapshot", "vivaldi snapshot" }))
+        return NativeBrowser::VivaldiSnapshot;
     if (p.has_component({ "vivaldi" }))
         return NativeBrowser::Vivaldi;
     // "microsoft-edge" and "opera" are the Linux data folders' names (~/.config/microsoft-edge).
+    if (p.contains_any({ "microsoft edge beta", "microsoft-edge-beta", "microsoft\\edge beta" }))
+        return NativeBrowser::EdgeBeta;
+    if (p.contains_any({ "microsoft edge dev", "microsoft-edge-dev", "microsoft\\edge dev" }))
+        return NativeBrowser::EdgeDev;
     if (p.contains_any({ "microsoft edge", "microsoft\\edge", "microsoft-edge" }))
         return NativeBrowser::Edge;
+    // The forks' folders are their own names (~/.librewolf, ~/.var/app/one.ablaze.floorp/.floorp).
+    if (p.has_component({ "librewolf", ".librewolf" }) || p.contains("io.gitlab.librewolf-community"))
+        return NativeBrowser::LibreWolf;
+    if (p.has_component({ "floorp", ".floorp" }) || p.contains("one.ablaze.floorp"))
+        return NativeBrowser::Floorp;
+    if (p.has_component({ "waterfox", ".waterfox" }) || p.contains("net.waterfox.waterfox"))
+        return NativeBrowser::Waterfox;
     if (p.contains("firefox") && p.contains("developer"))
         return NativeBrowser::FirefoxDev;
     if (p.has_component({ "firefox" }) || p.contains("mozilla"))
@@ -67,8 +87,15 @@ NativeBrowser guess_from_path(std::string_view path)
         return NativeBrowser::Opera;
     if (p.has_component({ "zen" }) && p.contains_any({ "zen/profiles", "zen\\profiles", ".zen" }))
         return NativeBrowser::Zen;
+    // Linux: the legacy ~/.zen and the XDG ~/.config/zen.
+    if (p.has_component({ ".zen" }) || p.contains(".config/zen/") || p.text.ends_with(".config/zen"))
+        return NativeBrowser::Zen;
     if (p.has_component({ "chromium" }))
         return NativeBrowser::Chromium;
+    if (p.contains_any({ "google-chrome-beta", "google/chrome beta", "google\\chrome beta" }))
+        return NativeBrowser::ChromeBeta;
+    if (p.contains_any({ "google-chrome-unstable", "google/chrome dev", "google\\chrome dev" }))
+        return NativeBrowser::ChromeDev;
     if ((p.contains("google") && p.contains("chrome"))
         || p.has_component({ "chromeprofiles", "chrome-profiles", "chrome_profiles" }))
         return NativeBrowser::Chrome;

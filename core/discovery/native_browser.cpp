@@ -11,7 +11,7 @@ struct Names {
     std::string_view display;
 };
 
-constexpr std::array<Names, 11> kNames = { {
+constexpr std::array<Names, 21> kNames = { {
     { "chrome", "Chrome" },
     { "brave", "Brave" },
     { "edge", "Edge" },
@@ -22,8 +22,19 @@ constexpr std::array<Names, 11> kNames = { {
     { "zen", "Zen" },
     { "vivaldi", "Vivaldi" },
     { "opera", "Opera" },
+    { "chrome-beta", "Chrome Beta" },
+    { "chrome-dev", "Chrome Dev" },
+    { "brave-beta", "Brave Beta" },
+    { "brave-nightly", "Brave Nightly" },
+    { "edge-beta", "Edge Beta" },
+    { "edge-dev", "Edge Dev" },
+    { "vivaldi-snapshot", "Vivaldi Snapshot" },
+    { "librewolf", "LibreWolf" },
+    { "floorp", "Floorp" },
+    { "waterfox", "Waterfox" },
     { "unknown", "Unknown" },
 } };
+static_assert(kNames.size() == static_cast<std::size_t>(NativeBrowser::Unknown) + 1);
 
 } // namespace
 
@@ -46,17 +57,30 @@ std::optional<NativeBrowser> native_browser_from_json_value(std::string_view val
     return std::nullopt;
 }
 
-bool is_chrome_style(NativeBrowser browser)
+bool is_firefox_family(NativeBrowser browser)
 {
     switch (browser) {
     case NativeBrowser::Firefox:
     case NativeBrowser::FirefoxDev:
     case NativeBrowser::Zen:
-    case NativeBrowser::Unknown:
-        return false;
-    default:
+    case NativeBrowser::LibreWolf:
+    case NativeBrowser::Floorp:
+    case NativeBrowser::Waterfox:
         return true;
+    default:
+        return false;
     }
+}
+
+bool is_chrome_style(NativeBrowser browser)
+{
+    return browser != NativeBrowser::Unknown && !is_firefox_family(browser);
+}
+
+bool is_firefox_family_key(std::string_view key)
+{
+    auto const family = native_browser_from_json_value(key);
+    return family && is_firefox_family(*family);
 }
 
 void to_json(nlohmann::ordered_json& out, NativeBrowser browser) { out = std::string(json_value(browser)); }

@@ -17,9 +17,7 @@ RunningContext native_running_context(AppFolders const& folders)
     }
     for (auto& named : firefox_family_named_profiles(folders.firefox_family))
         context.firefox_named.emplace_back(std::move(named.name), std::move(named.folder));
-    // The programs the Firefox-family packages finally run (the Debian and vendor builds, Zen).
-    context.firefox_executable_names = { "firefox", "firefox-esr", "firefox-bin", "firefox-devedition",
-        "firefox-developer-edition", "zen", "zen-bin" };
+    context.firefox_executable_names = platform::firefox_executable_names();
     return context;
 }
 

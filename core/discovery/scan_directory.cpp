@@ -35,9 +35,11 @@ NativeBrowser guess_or_chrome(std::string_view folder)
 // browser, so that it can be started; with none installed, chrome (or unknown for `keep_unknown`).
 NativeBrowser folder_family(std::string_view folder, FamilyClues const& clues, bool keep_unknown = false)
 {
+    auto const normal = fs::path(folder).lexically_normal();
     for (auto const& dir : clues.data_folders) {
-        auto const family = native_browser_from_json_value(dir.family);
-        if (family && is_within(fs::path(folder).lexically_normal(), dir.folder.lexically_normal()))
+        if (!is_within(normal, dir.folder.lexically_normal()))
+            continue;
+        if (auto const family = native_browser_from_json_value(dir.family))
             return *family;
     }
     auto const guess = guess_from_path(folder);
@@ -154,6 +156,19 @@ std::optional<NativeBrowser> browser_from_identifier(std::string_view identifier
         { "firefox", NativeBrowser::Firefox },
         { "vivaldi", NativeBrowser::Vivaldi },
         { "opera", NativeBrowser::Opera },
+        // The browsers that became launchable later: a profile made for one of them says so.
+        { "firefox-dev", NativeBrowser::FirefoxDev },
+        { "zen", NativeBrowser::Zen },
+        { "chrome-beta", NativeBrowser::ChromeBeta },
+        { "chrome-dev", NativeBrowser::ChromeDev },
+        { "brave-beta", NativeBrowser::BraveBeta },
+        { "brave-nightly", NativeBrowser::BraveNightly },
+        { "edge-beta", NativeBrowser::EdgeBeta },
+        { "edge-dev", NativeBrowser::EdgeDev },
+        { "vivaldi-snapshot", NativeBrowser::VivaldiSnapshot },
+        { "librewolf", NativeBrowser::LibreWolf },
+        { "floorp", NativeBrowser::Floorp },
+        { "waterfox", NativeBrowser::Waterfox },
         { "orvik", NativeBrowser::Chrome },
         { "sedrin", NativeBrowser::Firefox },
         { "camoufox", NativeBrowser::Firefox },
@@ -178,6 +193,9 @@ Result<std::vector<DetectedProfile>> scan_directory(
     bool const firefox_root = path_exists(self / "profiles.ini");
     auto const listed = firefox_root ? firefox_profiles_in(self) : std::vector<ProfilesIniFolder> {};
     std::vector<DetectedProfile> profiles;
+    // Every Chrome-style profile directly in the folder has the folder's family: it is worked out once, as
+    // it is compared with each of the browsers' data folders.
+    std::optional<NativeBrowser> family_of_folder;
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     // A folder that cannot be listed still gets its own markers tested below.
@@ -202,7 +220,9 @@ Result<std::vector<DetectedProfile>> scan_directory(
             profiles.push_back({ metadata_browser(sub / ".profile-meta.json", folder),
                 managed_profile_name(sub, name), path, "Profile at " + path, source });
         } else {
-            profiles.push_back({ folder_family(folder, clues), name, path, "Profile at " + path, source });
+            if (!family_of_folder)
+                family_of_folder = folder_family(folder, clues);
+            profiles.push_back({ *family_of_folder, name, path, "Profile at " + path, source });
         }
     }
 

@@ -12,9 +12,9 @@
 
 namespace pellora {
 
-// The family a profile's metadata file names in "browser" or "browserEngine" ("chrome", "brave", ...,
-// and the engines "orvik", "sedrin", "camoufox", "fingerprint-chromium"); none for any other text,
-// compared exactly.
+// The family a profile's metadata file names in "browser" or "browserEngine" (every launchable browser's
+// key: "chrome", "chrome-beta", "brave", ..., "firefox-dev", "zen", "librewolf"; and the engines "orvik",
+// "sedrin", "camoufox", "fingerprint-chromium"); none for any other text, compared exactly.
 [[nodiscard]] std::optional<NativeBrowser> browser_from_identifier(std::string_view identifier);
 
 // What tells the family of a Chrome-style folder whose own files do not.

@@ -1,11 +1,16 @@
 #include "core/discovery/source_profiles.h"
 
+#include <algorithm>
+#include <map>
+
 #include "core/discovery/detect_all.h"
 #include "core/discovery/running_marks.h"
 #include "core/discovery/scan_directory.h"
 #include "core/files/path_within.h"
 #include "core/log.h"
 #include "core/managed/installed_browsers.h"
+#include "core/managed/launch_command.h"
+#include "core/managed/spawn_browser.h"
 #include "core/text.h"
 
 namespace pellora {
@@ -25,12 +30,45 @@ std::vector<NativeBrowser> installed_chrome_families(platform::BrowserTable cons
 
 void mark_installed(std::vector<DetectedProfile>& profiles, platform::BrowserTable const& browsers)
 {
-    // "unknown" starts with the first installed Chrome-style browser.
-    bool const any_chrome_style = !installed_chrome_families(browsers).empty();
+    struct Starter {
+        std::string family; // what launch_family makes of the profile's ("unknown" is a Chrome-style one)
+        std::string name;
+        std::vector<BrowserInstall> installs;
+        bool sandboxed = false;
+    };
+    // Looked up once per family, not once per profile.
+    std::map<NativeBrowser, Starter> starters;
     for (auto& profile : profiles) {
-        profile.browser_installed = profile.browser == NativeBrowser::Unknown
-            ? any_chrome_style
-            : get_browser_binary(browsers, json_value(profile.browser)).has_value();
+        auto known = starters.find(profile.browser);
+        if (known == starters.end()) {
+            auto family = launch_family(browsers, json_value(profile.browser));
+            auto installs = browser_installs(browsers, family);
+            bool const sandboxed = std::any_of(installs.begin(), installs.end(),
+                [](auto const& install) { return install.build != platform::BrowserBuild::Native; });
+            auto name = browser_display_name(browsers, family);
+            known = starters
+                        .emplace(profile.browser,
+                            Starter { std::move(family), std::move(name), std::move(installs), sandboxed })
+                        .first;
+        }
+        auto const& starter = known->second;
+        profile.start_problem.reset();
+        profile.browser_installed = !starter.installs.empty();
+        if (starter.installs.empty())
+            continue;
+        if (!starter.sandboxed) {
+            profile.build = platform::BrowserBuild::Native;
+            continue;
+        }
+        auto const folder = opened_folder(starter.family, profile.path);
+        if (auto chosen = install_for_folder(starter.installs, folder, starter.name)) {
+            profile.build = chosen->build;
+        } else {
+            // Installed, but only as a sandbox that cannot open the folder: it is not started there.
+            profile.browser_installed = false;
+            profile.build = starter.installs.front().build;
+            profile.start_problem = chosen.error();
+        }
     }
 }
 

@@ -15,8 +15,10 @@ namespace pellora {
 // The Chrome-style families of the table whose browser is installed, in the table's order.
 [[nodiscard]] std::vector<NativeBrowser> installed_chrome_families(platform::BrowserTable const& browsers);
 
-// Sets each profile's browser_installed: whether `browsers` can start its family (for unknown: whether any
-// Chrome-style browser is installed).
+// Sets each profile's browser_installed: whether `browsers` can start it (its family's browser, for unknown
+// a Chrome-style one, is installed as a build that can open its folder); its build: the build that starts it
+// (install_for_folder); and its start_problem: the refusal of a sandboxed build that is installed but cannot
+// open the folder.
 void mark_installed(std::vector<DetectedProfile>& profiles, platform::BrowserTable const& browsers);
 
 // The browsers' own profiles (detect_all over `folders`), then each source folder's profiles in list order,

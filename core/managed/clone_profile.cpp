@@ -83,7 +83,7 @@ std::string clone_name(std::string const& name, std::vector<std::string> const& 
 
 Result<Profile> clone_profile(std::string const& id, AppFolders const& folders, CloneProgress& progress)
 {
-    auto const found = find_library_folder(profiles_base_dir(folders), id);
+    auto const found = find_library_profile(folders, id);
     if (!found)
         return fail(found.error());
     if (!*found)
@@ -120,8 +120,10 @@ Result<Profile> clone_profile(std::string const& id, AppFolders const& folders, 
             path_text(staged), metadata_for_copy(metadata, browser, profile.created_at));
     };
     auto const choose = [&](std::vector<std::string> const& taken) { return clone_name(name, taken); };
-    return import_copy(
-        source_text, browser, name, folders, options, sized, finish, CopyFrom::LibraryProfile, choose);
+    // The copy stays in the library folder of the original: a Snap's profile is copied within its own folder.
+    auto const library = (*found)->joined.parent_path();
+    return import_copy(source_text, browser, name, folders, options, sized, finish, CopyFrom::LibraryProfile,
+        choose, library == folders.profiles_base ? std::nullopt : std::optional<fs::path>(library));
 }
 
 } // namespace pellora

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 Result<Profile> create_profile(std::string const& browser, std::string const& name,
     std::optional<std::string> const& base_dir, AppFolders const& folders,
-    std::vector<fs::path> const& volume_roots)
+    std::vector<fs::path> const& volume_roots, platform::BrowserTable const& browsers)
 {
     auto logger = log::get("pellora_lib::profile_manager");
     logger->debug("[CREATE_PROFILE] browser={}, name={}, base_dir={}", browser, name,
@@ -32,11 +32,22 @@ Result<Profile> create_profile(std::string const& browser, std::string const& na
         if (auto checked = validate_path(*base_dir, folders, volume_roots); !checked)
             return fail(checked.error());
     }
+    // A sandboxed browser that could not open the folder would start a new, empty profile elsewhere.
+    auto place = new_profile_place(browser, base_dir, folders, browsers);
+    if (!place)
+        return fail(place.error());
     auto id = new_uuid_v4();
     if (!id)
         return fail("Failed to create profile dir: " + id.error());
 
-    auto const base = base_dir ? fs::path(*base_dir) : profiles_base_dir(folders);
+    auto const& base = place->parent;
+    if (!base_dir) {
+        std::error_code ec;
+        if (base == folders.profiles_base)
+            (void)profiles_base_dir(folders);
+        else if (fs::create_directories(base, ec); ec)
+            return fail("Failed to create profile dir: " + error_text(ec));
+    }
     auto const folder = base / *id;
     logger->debug("[CREATE_PROFILE] profile_dir={}", path_text(folder));
     // The new folder is made and, on a failure, removed relative to its opened parent: whatever happens to
@@ -53,7 +64,9 @@ Result<Profile> create_profile(std::string const& browser, std::string const& na
         return fail(profile.error());
     }
     logger->debug("[CREATE_PROFILE] SUCCESS: id={}, path={}", profile->id, path_text(profile->path));
-    return profile;
+    std::vector<Profile> made { std::move(*profile) };
+    mark_builds(made, browsers);
+    return std::move(made.front());
 }
 
 } // namespace pellora

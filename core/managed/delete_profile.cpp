@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 Result<void> delete_profile(
     std::string const& id, AppFolders const& folders, std::vector<fs::path> const& volume_roots)
 {
-    auto const found = find_library_folder(profiles_base_dir(folders), id);
+    auto const found = find_library_profile(folders, id);
     if (!found)
         return fail(found.error());
     if (!*found)

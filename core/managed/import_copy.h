@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,15 @@ using ChooseName = std::function<std::string(std::vector<std::string> const& tak
 // folder of the library (in `folders`), writes the profile files there (`browser`, `name`), lets `finish`
 // complete it and renames it into place under a new id. `sized` hears the total size before copying starts.
 // With `choose_name`, the name is chosen by it and written into the staging folder before the copy begins.
+// `library` is the library folder the copy goes into: the base folder (created when missing) unless a
+// Snap's library folder is named, where a clone of a Snap's profile stays so that the Snap can open it.
 // Fails with "Source path does not exist: <source>", "Cannot import a folder that holds the profile library:
 // <source>", "Cannot import a folder from inside the profile library: <source>", the too-large text, the
 // name's error or "Failed to copy profile: <system text>"; nothing of a failed copy stays behind.
 [[nodiscard]] Result<Profile> import_copy(std::string const& source, std::string const& browser,
     std::string const& name, AppFolders const& folders, CopyOptions const& options,
     std::function<void(std::uint64_t total)> const& sized, FinishCopy const& finish,
-    CopyFrom from_where = CopyFrom::Outside, ChooseName const& choose_name = {});
+    CopyFrom from_where = CopyFrom::Outside, ChooseName const& choose_name = {},
+    std::optional<std::filesystem::path> const& library = std::nullopt);
 
 } // namespace pellora

@@ -68,10 +68,20 @@ Result<void> write_own_local_state(fs::path const& source, fs::path const& user_
 
 } // namespace
 
-Result<Profile> import_profile(
-    std::string const& source, std::string const& browser, std::string const& name, AppFolders const& folders)
+Result<Profile> import_profile(std::string const& source, std::string const& browser, std::string const& name,
+    AppFolders const& folders, platform::BrowserTable const& browsers)
 {
-    return import_copy(source, browser, name, folders, {}, {}, {});
+    // The copy goes where a new profile of the browser would: a Snap's into the Snap's own folder.
+    auto place = new_profile_place(browser, std::nullopt, folders, browsers);
+    if (!place)
+        return fail(place.error());
+    auto const library = place->parent == folders.profiles_base ? std::nullopt : std::optional(place->parent);
+    if (library) {
+        std::error_code ec;
+        if (fs::create_directories(*library, ec); ec)
+            return fail("Failed to copy profile: " + error_text(ec));
+    }
+    return import_copy(source, browser, name, folders, {}, {}, {}, CopyFrom::Outside, {}, library);
 }
 
 namespace {
@@ -93,7 +103,7 @@ Result<std::vector<std::string>> taken_names(AppFolders const& folders, fs::path
 Result<Profile> import_copy(std::string const& source, std::string const& browser,
     std::string const& given_name, AppFolders const& folders, CopyOptions const& options,
     std::function<void(std::uint64_t total)> const& sized, FinishCopy const& finish, CopyFrom from_where,
-    ChooseName const& choose_name)
+    ChooseName const& choose_name, std::optional<fs::path> const& library_folder)
 {
     // Only a folder is copied: a device or FIFO given here would be read until the disk is full.
     std::error_code ec;
@@ -104,7 +114,7 @@ Result<Profile> import_copy(std::string const& source, std::string const& browse
         return fail("Source path does not exist: " + source);
 
     // A copy of a folder that holds the library would copy itself without end.
-    auto const base = profiles_base_dir(folders);
+    auto const base = library_folder ? *library_folder : profiles_base_dir(folders);
     auto const library = fs::weakly_canonical(base, ec);
     if (!ec && is_within(library, from))
         return fail("Cannot import a folder that holds the profile library: " + source);

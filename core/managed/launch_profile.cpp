@@ -13,7 +13,7 @@ Result<LaunchOutcome> launch_profile(platform::BrowserTable const& browsers, Lau
     AppFolders const& folders, std::string const& id, RunningCheck const& is_running,
     platform::Streams streams)
 {
-    auto const found = find_library_folder(profiles_base_dir(folders), id);
+    auto const found = find_library_profile(folders, id);
     if (!found)
         return fail(found.error());
     if (!*found)

@@ -1,5 +1,6 @@
 #include "core/managed/launch_request.h"
 
+#include "core/discovery/native_browser.h"
 #include "core/managed/spawn_browser.h"
 #include "core/text.h"
 
@@ -56,7 +57,7 @@ std::vector<std::string> launch_arguments(
     std::string_view key, std::string const& path, LaunchRequest const& request)
 {
     std::vector<std::string> arguments;
-    if (key == "firefox") {
+    if (is_firefox_family_key(key)) {
         if (request.running)
             arguments = { "-profile", path };
         else

@@ -33,7 +33,7 @@ struct LaunchRequest {
 // opened" or "Invalid address: <text>".
 [[nodiscard]] Result<std::string> checked_web_address(std::string_view text);
 
-// The whole argument list for the family `key` ("firefox" or Chrome-style) on the folder:
+// The whole argument list for the family `key` (of the Firefox family or Chrome-style) on the folder:
 // browser_arguments, then for a running Firefox profile "-profile <path> --new-window" (without
 // -no-remote, so the running browser takes it over; "-private-window" takes the place of "--new-window"
 // for a private window), for a running Chrome-style profile the same data folder and "--new-window"; then

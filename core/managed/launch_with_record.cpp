@@ -3,6 +3,7 @@
 #include <limits>
 #include <sys/stat.h>
 
+#include "core/discovery/native_browser.h"
 #include "core/log.h"
 #include "core/managed/firefox_proxy_prefs.h"
 #include "core/managed/spawn_browser.h"
@@ -52,7 +53,7 @@ Result<LaunchOutcome> launch_with_record(platform::BrowserTable const& browsers,
     request.detach = options.detach;
 
     // A running Firefox keeps the preferences it started with; a new start reads user.js.
-    if (key == "firefox" && !request.running) {
+    if (is_firefox_family_key(key) && !request.running) {
         if (auto applied = apply_firefox_proxy(path, request.proxy); !applied)
             return fail(applied.error());
     }

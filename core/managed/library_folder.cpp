@@ -1,6 +1,8 @@
 #include "core/managed/library_folder.h"
 
+#include "core/files/path_checks.h"
 #include "core/files/path_within.h"
+#include "core/managed/profiles_base_dir.h"
 #include "core/text.h"
 
 namespace pellora {
@@ -44,6 +46,21 @@ Result<std::optional<LibraryFolder>> find_library_folder(fs::path const& base, s
     if (!canonical)
         return fail(canonical.error());
     return LibraryFolder { std::move(folder), std::move(*canonical), fs::is_directory(status) };
+}
+
+Result<std::optional<LibraryFolder>> find_library_profile(AppFolders const& folders, std::string const& id)
+{
+    auto found = find_library_folder(profiles_base_dir(folders), id);
+    if (!found || *found)
+        return found;
+    for (auto const& snap_library : folders.snap_libraries) {
+        if (!is_folder(snap_library))
+            continue;
+        auto in_snap = find_library_folder(snap_library, id);
+        if (!in_snap || *in_snap)
+            return in_snap;
+    }
+    return found;
 }
 
 } // namespace pellora

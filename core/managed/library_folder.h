@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/app_folders.h"
 #include "core/result.h"
 
 namespace pellora {
@@ -32,5 +33,10 @@ struct LibraryFolder {
 // profile ID" for an id that is_acceptable_profile_id refuses, and as resolve_library_folder fails.
 [[nodiscard]] Result<std::optional<LibraryFolder>> find_library_folder(
     std::filesystem::path const& base, std::string const& id);
+
+// The same in the library's base folder (created when missing) and then in each Snap's library folder
+// (`folders.snap_libraries`), the first that has it.
+[[nodiscard]] Result<std::optional<LibraryFolder>> find_library_profile(
+    AppFolders const& folders, std::string const& id);
 
 } // namespace pellora

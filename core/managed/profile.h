@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/managed/browser_build.h"
 #include "core/profile/profile_info.h"
 #include "core/record.h"
 
@@ -20,6 +21,8 @@ struct Profile {
     std::string created_at; // RFC 3339, empty when not recorded
     std::optional<std::string> last_launched; // RFC 3339 of the last launch by id
     bool is_running = false; // a browser runs on the folder now
+    // How the browser that starts it is installed (native when it is not installed).
+    platform::BrowserBuild build = platform::BrowserBuild::Native;
 
     bool operator==(Profile const&) const = default;
 };
@@ -28,14 +31,14 @@ struct Profile {
 // the metadata, whether it runs from the scan.
 [[nodiscard]] Profile from_info(ProfileInfo const& info);
 
-// Written as {"id", "name", "browser", "path", "created_at", "last_launched", "is_running"}, last_launched
-// null when unset.
+// Written as {"id", "name", "browser", "path", "created_at", "last_launched", "is_running", "build"},
+// last_launched null when unset.
 template <> struct RecordOf<Profile> {
     static constexpr std::string_view name = "Profile";
     static constexpr auto members = std::tuple { member("id", &Profile::id), member("name", &Profile::name),
         member("browser", &Profile::browser), member("path", &Profile::path),
         member("created_at", &Profile::created_at), member("last_launched", &Profile::last_launched),
-        member("is_running", &Profile::is_running) };
+        member("is_running", &Profile::is_running), member("build", &Profile::build) };
 };
 
 } // namespace pellora

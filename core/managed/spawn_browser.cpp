@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> browser_arguments(std::string_view key, std::string const& path)
 {
-    if (key == "firefox")
+    if (is_firefox_family_key(key))
         return { "-profile", path, "-no-remote" };
     fs::path const folder(path);
     auto const parent = folder.parent_path();
@@ -40,14 +40,39 @@ std::string launch_family(platform::BrowserTable const& browsers, std::string_vi
     return "chrome";
 }
 
+std::string browser_display_name(platform::BrowserTable const& browsers, std::string const& key)
+{
+    if (auto const family = native_browser_from_json_value(key))
+        return std::string(display_name(*family));
+    auto const row
+        = std::find_if(browsers.begin(), browsers.end(), [&](auto const& r) { return r.key == key; });
+    return row == browsers.end() ? key : row->name;
+}
+
 std::string not_installed_text(platform::BrowserTable const& browsers, std::string const& key)
 {
     auto const row
         = std::find_if(browsers.begin(), browsers.end(), [&](auto const& r) { return r.key == key; });
     if (row == browsers.end())
         return "Browser '" + key + "' not found on system";
-    auto const family = native_browser_from_json_value(key);
-    return std::string(family ? display_name(*family) : std::string_view(row->name)) + " is not installed";
+    return browser_display_name(browsers, key) + " is not installed";
+}
+
+Result<PlannedLaunch> plan_launch(platform::BrowserTable const& browsers, std::string const& path,
+    std::string const& key, LaunchRequest const& request)
+{
+    auto const family = launch_family(browsers, key);
+    auto const installs = browser_installs(browsers, family);
+    if (installs.empty())
+        return fail(not_installed_text(browsers, family));
+    auto const name = browser_display_name(browsers, family);
+    auto const folder = opened_folder(family, path);
+    auto install = install_for_folder(installs, folder, name);
+    if (!install)
+        return fail(install.error());
+    auto const access = folder_access(*install, folder, name);
+    return PlannedLaunch { install->build,
+        launch_command(*install, access, launch_arguments(family, path, request)) };
 }
 
 Result<void> spawn_browser(platform::BrowserTable const& browsers, LaunchCooldowns& cooldowns,
@@ -61,15 +86,12 @@ Result<void> spawn_browser(platform::BrowserTable const& browsers, LaunchCooldow
     if (auto accepted = cooldowns.check_and_stamp(path); !accepted)
         return accepted;
 
-    auto const family = launch_family(browsers, key);
-    auto executable = get_browser_binary(browsers, family);
-    if (!executable)
-        return fail(not_installed_text(browsers, family));
-
-    if (auto started = platform::spawn_detached(
-            *executable, launch_arguments(family, path, request), streams, request.detach);
-        !started)
-        return fail("Failed to launch " + family + ": " + error_text(started.error()));
+    auto planned = plan_launch(browsers, path, key, request);
+    if (!planned)
+        return fail(planned.error());
+    auto const& [program, arguments] = planned->command;
+    if (auto started = platform::spawn_detached(program, arguments, streams, request.detach); !started)
+        return fail("Failed to launch " + launch_family(browsers, key) + ": " + error_text(started.error()));
     return {};
 }
 

@@ -28,6 +28,45 @@ bool started_before(std::uint32_t pid, std::chrono::system_clock::time_point lin
     return started && *started <= link_made + kClockSlack;
 }
 
+bool inside(std::filesystem::path const& folder, std::filesystem::path const& base)
+{
+    if (base.empty())
+        return false;
+    auto const normal = folder.lexically_normal();
+    auto const relative = normal.lexically_relative(base.lexically_normal());
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+// The process that wrote `pid` into a lock made at `made` in `folder`: a sandboxed one (the sandbox whose own
+// folder holds the lock first), else this system's own, else another sandbox's.
+std::optional<std::uint32_t> lock_writer(std::uint32_t pid, std::chrono::system_clock::time_point made,
+    std::filesystem::path const& folder, std::filesystem::path const& runtime_dir)
+{
+    auto const instances = platform::flatpak_instances(runtime_dir);
+    auto in = [&](platform::FlatpakInstance const& instance) -> std::optional<std::uint32_t> {
+        auto const host = platform::process_in_pid_namespace(instance.pid_namespace, pid);
+        if (host && started_before(*host, made))
+            return host;
+        return std::nullopt;
+    };
+    for (auto const& instance : instances) {
+        if (inside(folder, instance.app_folder)) {
+            if (auto host = in(instance))
+                return host;
+        }
+    }
+    auto const own = platform::find_process(pid);
+    if (own && !own->args.empty() && started_before(pid, made))
+        return pid;
+    for (auto const& instance : instances) {
+        if (!inside(folder, instance.app_folder)) {
+            if (auto host = in(instance))
+                return host;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<ChromeLockOwner> parse_singleton_lock(std::string_view target)
@@ -49,27 +88,29 @@ std::optional<std::uint32_t> parse_firefox_lock(std::string_view target)
     return parse_pid(target.substr(mark + 2));
 }
 
-std::optional<std::uint32_t> chrome_lock_holder(std::filesystem::path const& user_data_folder)
+std::optional<std::uint32_t> chrome_lock_holder(
+    std::filesystem::path const& user_data_folder, std::filesystem::path const& runtime_dir)
 {
     auto link = platform::read_lock_link(user_data_folder / "SingletonLock");
     if (!link)
         return std::nullopt;
     auto owner = parse_singleton_lock(link->target);
     // A lock written on another machine sharing this folder says nothing about processes here.
-    if (!owner || owner->host != platform::host_name() || !started_before(owner->pid, link->made))
+    if (!owner || owner->host != platform::host_name())
         return std::nullopt;
-    return owner->pid;
+    return lock_writer(owner->pid, link->made, user_data_folder, runtime_dir);
 }
 
-std::optional<std::uint32_t> firefox_lock_holder(std::filesystem::path const& profile_folder)
+std::optional<std::uint32_t> firefox_lock_holder(
+    std::filesystem::path const& profile_folder, std::filesystem::path const& runtime_dir)
 {
     auto link = platform::read_lock_link(profile_folder / "lock");
     if (!link)
         return std::nullopt;
     auto pid = parse_firefox_lock(link->target);
-    if (!pid || !started_before(*pid, link->made))
+    if (!pid)
         return std::nullopt;
-    return pid;
+    return lock_writer(*pid, link->made, profile_folder, runtime_dir);
 }
 
 } // namespace pellora

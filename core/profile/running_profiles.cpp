@@ -57,14 +57,31 @@ bool is_chrome_helper(std::vector<std::string> const& args)
     return switch_value(args, "--type=").has_value();
 }
 
-std::optional<fs::path> default_data_folder(RunningContext const& context, std::string_view executable)
+// The data folder of the browser family whose executable this is and whose lock the process holds: the
+// channels and builds of one browser run the same program ("chrome"), each on its own folder.
+std::optional<fs::path> default_data_folder(
+    RunningContext const& context, std::string_view executable, std::uint32_t pid)
 {
     for (auto const& chrome : context.chrome_defaults) {
         auto const& names = chrome.executable_names;
-        if (std::find(names.begin(), names.end(), executable) != names.end())
+        if (std::find(names.begin(), names.end(), executable) != names.end()
+            && chrome_lock_holder(chrome.data_folder) == pid)
             return chrome.data_folder;
     }
     return std::nullopt;
+}
+
+// A Snap's ~/snap/<name>/current is a link to the revision that runs, and the browser inside names the
+// revision: a path through such a link is known by both.
+bool through_snap_folder(std::string_view path) { return path.find("/snap/") != std::string_view::npos; }
+
+std::optional<std::string> resolved_text(std::string_view path)
+{
+    std::error_code ec;
+    auto const resolved = fs::canonical(fs::path(path), ec);
+    if (ec)
+        return std::nullopt;
+    return path_text(resolved);
 }
 
 } // namespace
@@ -73,8 +90,13 @@ RunningProfiles::RunningProfiles(std::vector<platform::ProcessInfo> processes, R
     : m_processes(std::move(processes))
 {
     auto add = [&](std::string_view path) {
-        if (!path.empty())
-            m_paths.insert(without_trailing_slashes(path));
+        if (path.empty())
+            return;
+        m_paths.insert(without_trailing_slashes(path));
+        if (through_snap_folder(path)) {
+            if (auto resolved = resolved_text(path))
+                m_paths.insert(std::move(*resolved));
+        }
     };
     for (auto const& process : m_processes) {
         auto const& args = process.args;
@@ -85,8 +107,7 @@ RunningProfiles::RunningProfiles(std::vector<platform::ProcessInfo> processes, R
             name && !name->empty() && !is_chrome_helper(args)) {
             if (user_data) {
                 add(path_text(fs::path(*user_data) / *name));
-            } else if (auto const base = default_data_folder(context, executable_name(args));
-                       base && chrome_lock_holder(*base) == process.pid) {
+            } else if (auto const base = default_data_folder(context, executable_name(args), process.pid)) {
                 // Without --user-data-dir the browser works in the data folder of its own home, which
                 // need not be this one (another user's browser, a test's): only the lock tells.
                 add(path_text(*base / *name));
@@ -173,6 +194,10 @@ bool RunningProfiles::contains(std::string_view path) const
     auto const normal = without_trailing_slashes(path);
     if (m_paths.contains(normal))
         return true;
+    if (through_snap_folder(normal)) {
+        if (auto resolved = resolved_text(normal); resolved && m_paths.contains(*resolved))
+            return true;
+    }
     fs::path const folder(normal);
     if (firefox_lock_holder(folder) || chrome_lock_holder(folder))
         return true;

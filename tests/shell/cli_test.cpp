@@ -34,7 +34,7 @@ TEST_F(Cli, InvokePrintsTheJsonResult)
     auto parsed = nlohmann::json::parse(browsers.out);
     ASSERT_TRUE(parsed.is_array());
     for (auto const& browser : parsed)
-        EXPECT_EQ(browser.size(), 4u) << browser;
+        EXPECT_EQ(browser.size(), 5u) << browser;
 
     auto sources = test::invoke("list_sources", "{}");
     EXPECT_EQ(sources.status, 0);

@@ -60,6 +60,16 @@ export type NativeBrowser =
   | 'zen'
   | 'vivaldi'
   | 'opera'
+  | 'chrome-beta'
+  | 'chrome-dev'
+  | 'brave-beta'
+  | 'brave-nightly'
+  | 'edge-beta'
+  | 'edge-dev'
+  | 'vivaldi-snapshot'
+  | 'librewolf'
+  | 'floorp'
+  | 'waterfox'
   | 'unknown';
 
 export interface CommandArgs {

@@ -38,6 +38,24 @@ Result<std::vector<ProfileTarget>> start_targets(Context& context)
     return targets;
 }
 
+Result<std::vector<Profile>> list_library_profiles(Context& context)
+{
+    auto profiles = list_profiles(context.folders);
+    if (profiles)
+        mark_builds(*profiles, context.browsers);
+    return profiles;
+}
+
+Result<ProfilePlace> check_profile_location(
+    Context& context, std::string const& browser, std::optional<std::string> const& base_dir)
+{
+    if (base_dir) {
+        if (auto checked = validate_path(*base_dir, context.folders, context.volume_roots); !checked)
+            return fail(checked.error());
+    }
+    return new_profile_place(browser, base_dir, context.folders, context.browsers);
+}
+
 RunningCheck running_check(Context const& context)
 {
     return [&folders = context.folders](std::string const& path) {

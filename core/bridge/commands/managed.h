@@ -11,8 +11,17 @@
 #include "core/managed/choose_profile.h"
 #include "core/managed/launch_outcome.h"
 #include "core/managed/launch_with_record.h"
+#include "core/managed/profile_library.h"
 
 namespace pellora::commands {
+
+// The library's profiles, each with the build of its browser that starts it.
+[[nodiscard]] Result<std::vector<Profile>> list_library_profiles(Context& context);
+
+// Where a new profile of `browser` would be made (new_profile_place; `base_dir` must pass validate_path),
+// and what the user should know about it; fails with the reason it cannot be made there.
+[[nodiscard]] Result<ProfilePlace> check_profile_location(
+    Context& context, std::string const& browser, std::optional<std::string> const& base_dir);
 
 // Whether a browser runs on a profile folder now: one look at the process table and the folder's lock
 // links, as the Profiles list takes it.

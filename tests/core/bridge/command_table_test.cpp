@@ -31,9 +31,10 @@ Names members(json const& object)
     return names;
 }
 
-Names const kProfile = { "id", "name", "browser", "path", "created_at", "last_launched", "is_running" };
-Names const kDetectedProfile
-    = { "browser", "name", "path", "description", "source", "is_running", "browser_installed" };
+Names const kProfile
+    = { "id", "name", "browser", "path", "created_at", "last_launched", "is_running", "build" };
+Names const kDetectedProfile = { "browser", "name", "path", "description", "source", "is_running",
+    "browser_installed", "build", "start_problem" };
 
 // The reply, or the error text as {"failed": text}, so a comparison prints either.
 json answer(Result<json> const& result) { return result ? *result : json { { "failed", result.error() } }; }
@@ -128,6 +129,23 @@ std::map<std::string_view, Case> const& cases()
                 fs::path const path = (*made)["path"].get<std::string>();
                 EXPECT_EQ(path.parent_path(), base);
                 EXPECT_TRUE(fs::is_directory(path));
+                // A browser that is only a Snap gets its library profiles where it can open them, and none
+                // where it cannot.
+                auto const launcher = w.root.write("snap/bin/firefox", "");
+                w.app.context().browsers = { { "firefox", "Firefox", "globe", {}, {}, {},
+                    platform::SnapApp { "firefox", launcher, w.home / "snap/firefox", w.home } } };
+                auto snap = w.run({ { "browser", "firefox" }, { "name", "Snap" } });
+                ASSERT_TRUE(snap) << snap.error();
+                EXPECT_EQ(fs::path((*snap)["path"].get<std::string>()).parent_path(),
+                    w.home / "snap/firefox/common/pellora-profiles");
+                EXPECT_EQ((*snap)["build"], "snap");
+                EXPECT_EQ(answer(w.call("list_profiles")).size(), 1u) << "listed with the library";
+                auto const hidden = w.folder(".hidden");
+                EXPECT_EQ(
+                    outcome(w.run({ { "browser", "firefox" }, { "name", "No" }, { "baseDir", hidden } }))
+                        .find("Firefox (Snap) cannot open " + hidden),
+                    0u);
+                EXPECT_TRUE(fs::is_empty(hidden));
             } },
         { "import_profile",
             [](World& w) {
@@ -169,9 +187,34 @@ std::map<std::string_view, Case> const& cases()
                 auto const program = w.browser.program().string();
                 EXPECT_EQ(answer(w.run()),
                     (json { { { "id", "chromium" }, { "name", "Chromium" }, { "icon", "pi pi-globe" },
-                                { "binary_path", program } },
+                                { "binary_path", program }, { "build", "native" } },
                         { { "id", "firefox" }, { "name", "Firefox" }, { "icon", "pi pi-firefox" },
-                            { "binary_path", program } } }));
+                            { "binary_path", program }, { "build", "native" } } }));
+            } },
+        { "check_profile_location",
+            [](World& w) {
+                EXPECT_EQ(answer(w.run({ { "browser", "chromium" } })),
+                    (json { { "folder", w.app.folders().profiles_base.string() }, { "note", nullptr } }));
+                // Chromium only as a Snap, which cannot open the library folder hidden in the home.
+                auto const launcher = w.root.write("snap/bin/chromium", "");
+                w.app.context().browsers = { { "chromium", "Chromium", "globe", {}, {}, {},
+                    platform::SnapApp { "chromium", launcher, w.home / "snap/chromium", w.home } } };
+                auto const snap_library = (w.home / "snap/chromium/common/pellora-profiles").string();
+                EXPECT_EQ(answer(w.run({ { "browser", "chromium" } })),
+                    (json { { "folder", snap_library },
+                        { "note", "Kept in " + snap_library + ", where Chromium (Snap) can open it" } }));
+                auto const visible = w.folder("Profiles");
+                EXPECT_EQ(answer(w.run({ { "browser", "chromium" }, { "baseDir", visible } })),
+                    (json { { "folder", visible }, { "note", nullptr } }));
+                auto const hidden = w.folder(".profiles");
+                EXPECT_EQ(outcome(w.run({ { "browser", "chromium" }, { "baseDir", hidden } })),
+                    "Chromium (Snap) cannot open " + hidden
+                        + ": a Snap browser reaches only the folders of your home that are not hidden, "
+                          "and its own ~/snap/chromium");
+                EXPECT_TRUE(fs::is_empty(hidden)) << "nothing is made to find out";
+                EXPECT_NE(outcome(w.run({ { "browser", "chromium" }, { "baseDir", "/" } })).find("home"),
+                    std::string::npos)
+                    << "the folder passes the path check first";
             } },
         { "list_sources",
             [](World& w) {

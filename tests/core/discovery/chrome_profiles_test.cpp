@@ -78,7 +78,7 @@ TEST_F(ChromeStyle, MacosTableFindsArcAndTheOthersInTableOrder)
     test::make_chrome_data_dir(home, support + "Google/Chrome");
     ChromeDirs dirs;
     for (auto const& row : platform::chrome_data_dirs_macos({ home.path(), {}, {}, {} }))
-        dirs.emplace_back(*native_browser_from_json_value(row.family), row.folder);
+        dirs.push_back({ *native_browser_from_json_value(row.family), row.folder });
     auto const found = detect_chrome_style_profiles(dirs);
     ASSERT_EQ(found.size(), 5u);
     EXPECT_EQ(names_of({ found.begin() + 2, found.end() }),
@@ -90,7 +90,7 @@ TEST_F(ChromeStyle, MacosTableFindsArcAndTheOthersInTableOrder)
 TEST_F(ChromeStyle, NothingInstalledOrUnreadableGivesNothing)
 {
     EXPECT_TRUE(detect().empty());
-    EXPECT_EQ(get_chrome_dirs(folders).size(), 6u);
+    EXPECT_EQ(get_chrome_dirs(folders).size(), folders.chrome_data.size());
 
     test::make_chrome_data_dir(home, ".config/google-chrome");
     home.write(".config/vivaldi/Default/Preferences");
@@ -103,6 +103,60 @@ TEST_F(ChromeStyle, NothingInstalledOrUnreadableGivesNothing)
         return joined;
     });
     EXPECT_EQ(names, "Vivaldi - Default;");
+}
+
+} // namespace pellora::discovery_test
+
+namespace pellora::discovery_test {
+
+TEST_F(ChromeStyle, OperasMainProfileIsItsDataFolderAndItsSideProfilesAreNamedByTheirSettings)
+{
+    ChromeDirs macos;
+    for (auto const& row : platform::chrome_data_dirs_macos({ home.path(), {}, {}, {} }))
+        macos.push_back({ *native_browser_from_json_value(row.family), row.folder });
+    struct System {
+        char const* name;
+        std::string folder; // Opera's data folder below the home
+        ChromeDirs dirs;
+    };
+    System const systems[] = {
+        { "linux", ".config/opera", get_chrome_dirs(folders) },
+        { "macos", "Library/Application Support/com.operasoftware.Opera", macos },
+    };
+    for (auto const& system : systems) {
+        SCOPED_TRACE(system.name);
+        auto const in = [&](std::string const& relative) { return system.folder + "/" + relative; };
+        home.write(in("Local State"), "{}");
+        home.write(in("Preferences"), "{}");
+        home.write(in("_side_profiles/3130_A/Preferences"), "{}");
+        home.write(
+            in("_side_profiles/3130_A/3130_A_sideprofile.json"), R"({"name": "Work", "features": []})");
+        // Settings beside the folder, with its profile in a "Default" of its own.
+        home.write(in("_side_profiles/3130_B/Default/Preferences"), "{}");
+        home.write(in("_side_profiles/3130_B_sideprofile.json"), R"({"name": "Travel"})");
+        // No settings: named by its folder.
+        home.write(in("_side_profiles/3130_C/Preferences"), "{}");
+        // One Opera wipes when it quits, and a folder that holds no profile.
+        home.write(in("_side_profiles/3130_D/Preferences"), "{}");
+        home.write(in("_side_profiles/3130_D/3130_D_sideprofile.json"),
+            R"({"name": "Private", "features": ["side-profile-clear-on-exit"]})");
+        home.mkdir(in("_side_profiles/3130_E"));
+        auto const found = detect_chrome_style_profiles(system.dirs);
+        std::vector<std::pair<std::string, std::string>> rows;
+        for (auto const& profile : found)
+            rows.emplace_back(profile.name, profile.path);
+        auto const opera = home / system.folder;
+        auto const sides = opera / "_side_profiles";
+        EXPECT_EQ(rows,
+            (std::vector<std::pair<std::string, std::string>> { { "Opera - Default", opera.string() },
+                { "Opera - Work", (sides / "3130_A").string() },
+                { "Opera - Travel", (sides / "3130_B").string() },
+                { "Opera - 3130_C", (sides / "3130_C").string() } }));
+        for (auto const& profile : found) {
+            EXPECT_EQ(profile.browser, NativeBrowser::Opera);
+            EXPECT_EQ(profile.source, "Opera (Default)");
+        }
+    }
 }
 
 } // namespace pellora::discovery_test

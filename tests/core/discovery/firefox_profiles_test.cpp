@@ -1,5 +1,6 @@
 #include "core/discovery/firefox_profiles.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "platform/browser_data_dirs.h"
@@ -81,11 +82,13 @@ TEST_F(FirefoxFamily, ListsExistingProfileFoldersInFileOrder)
     auto const found = detect_firefox_from_dir(folder, NativeBrowser::Firefox, "Firefox");
     auto const dev = (folder / "Profiles/b.dev").string();
     ASSERT_EQ(found.size(), 4u);
+    // The developer edition keeps its own profile in Firefox's folder: it is its, not release Firefox's.
     EXPECT_EQ(found[0],
-        (DetectedProfile { NativeBrowser::Firefox, "Firefox - dev-edition-default", dev,
-            "Firefox profile at " + dev, "Firefox (Default)" }));
+        (DetectedProfile { NativeBrowser::FirefoxDev, "Firefox Dev - dev-edition-default", dev,
+            "Firefox Dev profile at " + dev, "Firefox Dev (Default)" }));
+    EXPECT_EQ(found[1].browser, NativeBrowser::Firefox);
     EXPECT_EQ(names_of(found),
-        (std::vector<std::string> { "Firefox - dev-edition-default", "Firefox - default-release",
+        (std::vector<std::string> { "Firefox Dev - dev-edition-default", "Firefox - default-release",
             "Firefox Profile", "Firefox Profile" }));
     EXPECT_EQ(found[1].path, (folder / "Profiles/a.default-release").string());
     EXPECT_EQ(found[2].path, absolute);
@@ -104,45 +107,75 @@ TEST_F(FirefoxFamily, MissingFolderFileOrTextGivesNothing)
     EXPECT_EQ(detect_firefox_from_dir(home / "ff", NativeBrowser::Firefox, "Firefox").size(), 1u);
 }
 
-TEST_F(FirefoxFamily, LinuxEntryPointsReadTheirOwnFolders)
+TEST_F(FirefoxFamily, EveryBrowsersOwnFoldersAreReadWithItsFamilyLabelAndBuild)
 {
-    home.mkdir(".mozilla/firefox/x.default-release");
-    home.write(".mozilla/firefox/profiles.ini", "[Profile0]\nName=default-release\nPath=x.default-release\n");
-    home.mkdir(".config/mozilla/firefox/y.Work");
-    home.write(".config/mozilla/firefox/profiles.ini", "[Profile0]\nName=Work\nPath=y.Work\n");
-    home.mkdir(".zen/z.Default (release)");
-    home.write(
-        ".zen/profiles.ini", "[Profile0]\nName=Default (release)\nIsRelative=1\nPath=z.Default (release)\n");
-    auto const firefox = detect_firefox_profiles(dirs);
-    ASSERT_EQ(firefox.size(), 2u);
-    EXPECT_EQ(firefox[0].path, (home / ".config/mozilla/firefox/y.Work").string());
-    EXPECT_EQ(firefox[0].name, "Firefox - Work");
-    EXPECT_EQ(firefox[1].path, (home / ".mozilla/firefox/x.default-release").string());
-    EXPECT_TRUE(detect_firefox_dev_profiles(dirs).empty());
-    auto const zen = detect_zen_profiles(dirs);
-    ASSERT_EQ(zen.size(), 1u);
-    auto const path = (home / ".zen/z.Default (release)").string();
-    EXPECT_EQ(zen[0],
-        (DetectedProfile { NativeBrowser::Zen, "Zen - Default (release)", path, "Zen profile at " + path,
-            "Zen (Default)" }));
+    using platform::BrowserBuild;
+    struct Case {
+        char const* folder; // below the home folder
+        NativeBrowser family;
+        char const* label;
+        BrowserBuild build;
+    };
+    Case const cases[] = {
+        { ".config/mozilla/firefox", NativeBrowser::Firefox, "Firefox", BrowserBuild::Native },
+        { ".mozilla/firefox", NativeBrowser::Firefox, "Firefox", BrowserBuild::Native },
+        { ".var/app/org.mozilla.firefox/.mozilla/firefox", NativeBrowser::Firefox, "Firefox",
+            BrowserBuild::Flatpak },
+        { "snap/firefox/common/.mozilla/firefox", NativeBrowser::Firefox, "Firefox", BrowserBuild::Snap },
+        { ".config/zen", NativeBrowser::Zen, "Zen", BrowserBuild::Native },
+        { ".zen", NativeBrowser::Zen, "Zen", BrowserBuild::Native },
+        { ".var/app/app.zen_browser.zen/.zen", NativeBrowser::Zen, "Zen", BrowserBuild::Flatpak },
+        { ".librewolf", NativeBrowser::LibreWolf, "LibreWolf", BrowserBuild::Native },
+        { ".config/librewolf/librewolf", NativeBrowser::LibreWolf, "LibreWolf", BrowserBuild::Native },
+        { ".var/app/io.gitlab.librewolf-community/.librewolf", NativeBrowser::LibreWolf, "LibreWolf",
+            BrowserBuild::Flatpak },
+        { ".floorp", NativeBrowser::Floorp, "Floorp", BrowserBuild::Native },
+        { ".var/app/one.ablaze.floorp/.floorp", NativeBrowser::Floorp, "Floorp", BrowserBuild::Flatpak },
+        { ".waterfox", NativeBrowser::Waterfox, "Waterfox", BrowserBuild::Native },
+        { ".var/app/net.waterfox.waterfox/.waterfox", NativeBrowser::Waterfox, "Waterfox",
+            BrowserBuild::Flatpak },
+    };
+    for (auto const& c : cases) {
+        home.mkdir(std::string(c.folder) + "/p.Work");
+        home.write(std::string(c.folder) + "/profiles.ini", "[Profile0]\nName=Work\nPath=p.Work\n");
+    }
+    auto const found = detect_firefox_family_profiles(dirs);
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.folder);
+        auto const path = (home / c.folder / "p.Work").string();
+        auto const row
+            = std::find_if(found.begin(), found.end(), [&](auto const& p) { return p.path == path; });
+        ASSERT_NE(row, found.end());
+        DetectedProfile expected { c.family, std::string(c.label) + " - Work", path,
+            std::string(c.label) + " profile at " + path, std::string(c.label) + " (Default)" };
+        expected.build = c.build;
+        EXPECT_EQ(*row, expected);
+    }
+    EXPECT_EQ(found.size(), std::size(cases)) << "a folder read twice, or one not read";
 }
 
-TEST_F(FirefoxFamily, MacosFoldersAndTheDeveloperEditionLabel)
+TEST_F(FirefoxFamily, OnMacosZenKeepsItsProfilesBelowItsFolderAndTheDeveloperEditionSharesFirefoxs)
 {
     auto const macos = platform::firefox_family_dirs_macos({ home.path(), {}, {}, {} });
     auto const support = std::string("Library/Application Support/");
-    home.mkdir(support + "Zen/Profiles/abc.Default");
-    home.write(support + "Zen/Profiles/profiles.ini", "[Profile0]\nName=Default\nPath=abc.Default\n");
-    home.mkdir(support + "Firefox Developer Edition/Profiles/d.dev");
-    home.write(support + "Firefox Developer Edition/profiles.ini", "[Profile0]\nPath=Profiles/d.dev\n");
-    auto const zen = detect_firefox_from_dirs(macos.zen, NativeBrowser::Zen, "Zen");
-    ASSERT_EQ(zen.size(), 1u);
-    EXPECT_EQ(zen[0].path, (home / (support + "Zen/Profiles/abc.Default")).string());
-    auto const dev = detect_firefox_from_dirs(macos.firefox_dev, NativeBrowser::FirefoxDev, "Firefox Dev");
-    ASSERT_EQ(dev.size(), 1u);
-    EXPECT_EQ(dev[0].name, "Firefox Dev Profile");
-    EXPECT_EQ(dev[0].source, "Firefox Dev (Default)");
-    EXPECT_EQ(dev[0].browser, NativeBrowser::FirefoxDev);
+    home.mkdir(support + "zen/Profiles/abc.Default (release)");
+    home.write(support + "zen/profiles.ini",
+        "[Profile0]\nName=Default (release)\nIsRelative=1\nPath=Profiles/abc.Default (release)\n");
+    home.mkdir(support + "Firefox/Profiles/d.dev-edition-default");
+    home.mkdir(support + "Firefox/Profiles/r.default-release");
+    home.write(support + "Firefox/profiles.ini",
+        "[Profile1]\nName=dev-edition-default\nPath=Profiles/d.dev-edition-default\n"
+        "[Profile0]\nName=default-release\nPath=Profiles/r.default-release\n");
+    auto const found = detect_firefox_family_profiles(macos);
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0].browser, NativeBrowser::FirefoxDev);
+    EXPECT_EQ(found[0].name, "Firefox Dev - dev-edition-default");
+    EXPECT_EQ(found[0].source, "Firefox Dev (Default)");
+    EXPECT_EQ(found[1].browser, NativeBrowser::Firefox);
+    EXPECT_EQ(found[1].name, "Firefox - default-release");
+    EXPECT_EQ(found[2].browser, NativeBrowser::Zen);
+    EXPECT_EQ(found[2].path, (home / (support + "zen/Profiles/abc.Default (release)")).string());
+    EXPECT_EQ(found[2].name, "Zen - Default (release)");
 }
 
 } // namespace pellora::discovery_test

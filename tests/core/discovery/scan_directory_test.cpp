@@ -31,7 +31,7 @@ TEST_F(ScanDirectory, TellsTheKindsOfSubfolderApart)
     root.write("sources/both/prefs.js");
     root.write("sources/both/Web Data");
     root.write("sources/brave/.profile-meta.json", R"({"browser": "brave"})");
-    root.write("sources/zen/.profile-meta.json", R"({"browser": "zen", "browserEngine": "firefox"})");
+    root.write("sources/zen/.profile-meta.json", R"({"browser": "netscape", "browserEngine": "firefox"})");
     root.write("sources/engine/.profile-meta.json", R"({"browser": null, "browserEngine": "camoufox"})");
     root.write("sources/broken/.profile-meta.json", R"({"browser": "brave")");
     root.write("sources/named/.profile-meta.json", R"({"browserEngine": "orvik"})");
@@ -68,7 +68,7 @@ TEST_F(ScanDirectory, TheFolderGuessNamesTheFamily)
 {
     auto const brave = root.mkdir("BraveSoftware/Brave-Browser").string();
     root.write("BraveSoftware/Brave-Browser/p/Preferences");
-    root.write("BraveSoftware/Brave-Browser/q/.profile-meta.json", R"({"browser": "firefox-dev"})");
+    root.write("BraveSoftware/Brave-Browser/q/.profile-meta.json", R"({"browser": "netscape"})");
     root.write("BraveSoftware/Brave-Browser/r/.profile-meta.json", "{");
     auto found = scan_directory(brave, "label");
     ASSERT_TRUE(found);
@@ -233,8 +233,12 @@ TEST(BrowserFromIdentifier, ExactIdentifiersOnly)
     EXPECT_EQ(browser_from_identifier("fingerprint-chromium"), Chrome);
     EXPECT_EQ(browser_from_identifier("sedrin"), Firefox);
     EXPECT_EQ(browser_from_identifier("opera"), Opera);
-    EXPECT_EQ(browser_from_identifier("zen"), std::nullopt);
-    EXPECT_EQ(browser_from_identifier("firefox-dev"), std::nullopt);
+    // Every launchable browser's key names its family, so a library profile made for it says so.
+    EXPECT_EQ(browser_from_identifier("zen"), Zen);
+    EXPECT_EQ(browser_from_identifier("firefox-dev"), FirefoxDev);
+    EXPECT_EQ(browser_from_identifier("chrome-beta"), ChromeBeta);
+    EXPECT_EQ(browser_from_identifier("librewolf"), LibreWolf);
+    EXPECT_EQ(browser_from_identifier("netscape"), std::nullopt);
     EXPECT_EQ(browser_from_identifier("Chrome"), std::nullopt);
 }
 

@@ -120,7 +120,7 @@ TEST_F(ProfileLibrary, AFolderWithoutMetadataIsListedAsChromeUnderItsFolderName)
     EXPECT_EQ(listed,
         json::parse(R"([{"id":"hand-made","name":"hand-made","browser":"chrome","path":")"
             + (base / "hand-made").string()
-            + R"(","created_at":"","last_launched":null,"is_running":false}])"));
+            + R"(","created_at":"","last_launched":null,"is_running":false,"build":"native"}])"));
 }
 
 TEST_F(ProfileLibrary, ImportCopiesTheTreeWithoutLinksAndReplacesTheProfileFiles)
@@ -331,6 +331,17 @@ TEST_F(ProfileLibrary, AnImportBecomesAProfileOnlyWhenWholeAndItsLeftoversGoAtTh
     auto imported = ok("import_profile",
         { { "sourcePath", source.path().string() }, { "browser", "chrome" }, { "name", "Big" } });
     EXPECT_EQ(profile_folders(), std::vector<std::string> { imported["id"].get<std::string>() });
+}
+
+TEST_F(ProfileLibrary, HalfACopyInASnapsLibraryFolderIsSweptAtTheNextStartToo)
+{
+    // A clone of a Snap's profile is copied within the Snap's own folder.
+    auto const staging = home.mkdir("snap/chromium/common/pellora-profiles/.import-5678");
+    home.write("snap/chromium/common/pellora-profiles/.import-5678/Default/Preferences", "{}");
+    restart();
+    EXPECT_EQ(ok("list_profiles"), json::array());
+    EXPECT_FALSE(fs::exists(staging));
+    EXPECT_TRUE(fs::is_directory(home / "snap/chromium/common/pellora-profiles"));
 }
 
 TEST_F(ProfileLibrary, AnImportStillRunningInAnotherProcessIsNotSwept)

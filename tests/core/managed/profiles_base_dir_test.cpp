@@ -32,7 +32,7 @@ TEST(AppFolders, OneEnvironmentDecidesEveryFolder)
     EXPECT_EQ(folders.data, home / "data/pellora");
     EXPECT_EQ(folders.profiles_base, home / "data/pellora/profiles");
     EXPECT_EQ(folders.chrome_data.front().folder, home / "cfg/google-chrome");
-    EXPECT_EQ(folders.firefox_family.firefox.front(), home / "cfg/mozilla/firefox");
+    EXPECT_EQ(folders.firefox_family.front().folder, home / "cfg/mozilla/firefox");
     EXPECT_TRUE(fs::is_empty(home.path()));
 
     // An empty HOME counts as unset: the user database's entry decides.

@@ -1,13 +1,16 @@
 #include "core/profile/running_profiles.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "core/profile/profile_locks.h"
+#include "platform/flatpak_sandboxes.h"
 #include "platform/host_name.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
@@ -272,6 +275,105 @@ TEST(RunningProfiles, ABrowserThisUserCannotLookIntoCountsForWhatItWasToldOrOpen
         return out;
     });
     EXPECT_EQ(seen, "ud/Profile 2;ud2/Profile 1;");
+}
+
+} // namespace
+} // namespace pellora
+
+namespace pellora {
+namespace {
+
+TEST(RunningProfiles, ASnapsRevisionAndItsCurrentLinkAreOneFolder)
+{
+    test::TempDir home;
+    auto const data = std::string("snap/brave/%/.config/BraveSoftware/Brave-Browser");
+    auto in = [&](std::string const& revision) {
+        auto path = data;
+        path.replace(path.find('%'), 1, revision);
+        return home / path;
+    };
+    home.mkdir((in("41") / "Default").lexically_relative(home.path()).string());
+    home.mkdir((in("40") / "Default").lexically_relative(home.path()).string());
+    home.symlink("41", "snap/brave/current");
+    // The browser inside the Snap names the revision it runs from; the list names the folder by "current".
+    RunningProfiles const by_revision(
+        { ProcessInfo { 7, "brave", { "brave", "--user-data-dir=" + in("41").string() } } });
+    EXPECT_TRUE(by_revision.contains(in("current").string()));
+    EXPECT_TRUE(by_revision.contains((in("current") / "").string()));
+    EXPECT_FALSE(by_revision.contains(in("40").string())) << "another revision is another folder";
+    RunningProfiles const by_current(
+        { ProcessInfo { 7, "brave", { "brave", "--user-data-dir=" + in("current").string() } } });
+    EXPECT_TRUE(by_current.contains(in("41").string()));
+    EXPECT_TRUE(by_current.contains(in("current").string()));
+}
+
+// The number of a child of `pid`, once it has one.
+std::optional<std::uint32_t> child_of(int pid)
+{
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        auto const children
+            = test::read_file("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+        if (!children.empty())
+            return static_cast<std::uint32_t>(std::stoul(children));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return std::nullopt;
+}
+
+TEST(ProfileLocks, ALockWrittenInASandboxNamesItsProcessByTheSandboxsOwnNumber)
+{
+    // A sandbox of the test's own: a user and pid namespace whose first process (number 1 inside) starts
+    // a second (number 2 inside), as Flatpak's bwrap starts the app.
+    auto const sandbox = test::start_program({ "/usr/bin/unshare", "--user", "--map-root-user", "--pid",
+        "--fork", "--kill-child", "/bin/sh", "-c", "sleep 1000 & wait" });
+    struct End {
+        int pid;
+        // unshare ignores SIGTERM while it waits for its child; --kill-child ends the sandbox with it.
+        ~End()
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    } const ending { sandbox };
+    auto const init = child_of(sandbox);
+    auto const app = init ? child_of(static_cast<int>(*init)) : std::nullopt;
+    if (!app
+        || platform::pid_namespace_of(*app)
+            == platform::pid_namespace_of(static_cast<std::uint32_t>(getpid())))
+        GTEST_SKIP() << "no pid namespace can be made here";
+
+    test::TempDir root;
+    auto const own = root.mkdir("home/.var/app/org.chromium.Chromium");
+    auto const data = root.mkdir("home/.var/app/org.chromium.Chromium/config/chromium");
+    auto const library = root.mkdir("home/.local/share/pellora/profiles/abc");
+    for (auto const& folder : { data, library }) {
+        write_lock(folder / "SingletonLock", platform::host_name() + "-2");
+        write_lock(folder / "lock", "127.0.0.1:+2");
+    }
+    auto const empty = root.mkdir("run-empty");
+    // Without the sandbox's record its number is this system's: whatever has number 2 here is not the app.
+    EXPECT_NE(chrome_lock_holder(data, empty), app);
+    EXPECT_NE(firefox_lock_holder(data, empty), app);
+
+    // Flatpak's record of the running instance: the app, its folder, and its namespaces (or only its first
+    // process, with older bwrap).
+    auto const info
+        = "[Application]\nname=org.chromium.Chromium\n\n[Instance]\ninstance-path=" + own.string() + "\n";
+    for (auto const& bwrap : { "{\n  \"child-pid\": " + std::to_string(*init) + "\n}\n",
+             "{\"child-pid\": 1, \"pid-namespace\": " + std::to_string(*platform::pid_namespace_of(*app))
+                 + "}" }) {
+        SCOPED_TRACE(bwrap);
+        test::TempDir run;
+        run.write(".flatpak/1234/info", info);
+        run.write(".flatpak/1234/bwrapinfo.json", bwrap);
+        // Its own folder, and a folder outside it that it was given access to.
+        for (auto const& folder : { data, library }) {
+            SCOPED_TRACE(folder.string());
+            EXPECT_EQ(chrome_lock_holder(folder, run.path()), app);
+            EXPECT_EQ(firefox_lock_holder(folder, run.path()), app);
+        }
+    }
 }
 
 } // namespace

@@ -91,6 +91,9 @@ export function profileBridge(
   bridge.reply('list_profile_settings', asReply(lists.settings));
   bridge.reply('deletion_refusals', { result: [] });
   bridge.reply('take_sources_notice', { result: null });
+  bridge.reply('check_profile_location', {
+    result: { folder: '/home/ann/.local/share/pellora/profiles', note: null },
+  });
   return bridge;
 }
 

@@ -174,7 +174,7 @@ TEST(SourceCommandsEndToEnd, ListsBrowsersThenSourcesInOrder)
                  { "path", h + "/.config/google-chrome/Default" },
                  { "description", "Chrome profile at " + h + "/.config/google-chrome/Default" },
                  { "source", "Chrome (Default)" }, { "is_running", false },
-                 { "browser_installed", has_chrome } })
+                 { "browser_installed", has_chrome }, { "build", "native" }, { "start_problem", nullptr } })
             .dump());
 
     EXPECT_EQ(invoke_json("remove_source", json { { "path", h + "/sources/gone" } }),

@@ -11,6 +11,14 @@ export type Profile = {
   created_at: string;
   last_launched: string | null;
   is_running: boolean;
+  build: BrowserBuild;
+};
+
+export type BrowserBuild = 'native' | 'flatpak' | 'snap';
+
+export type ProfilePlace = {
+  folder: string;
+  note: string | null;
 };
 
 export type CloneStatus = {
@@ -23,6 +31,7 @@ export type InstalledBrowser = {
   name: string;
   icon: string;
   binary_path: string;
+  build: BrowserBuild;
 };
 
 export type LaunchWarning = {
@@ -44,6 +53,8 @@ export type DetectedProfile = {
   source: string;
   is_running: boolean;
   browser_installed: boolean;
+  build: BrowserBuild;
+  start_problem: string | null;
 };
 
 export type NativeBrowser =
@@ -57,6 +68,16 @@ export type NativeBrowser =
   | 'zen'
   | 'vivaldi'
   | 'opera'
+  | 'chrome-beta'
+  | 'chrome-dev'
+  | 'brave-beta'
+  | 'brave-nightly'
+  | 'edge-beta'
+  | 'edge-dev'
+  | 'vivaldi-snapshot'
+  | 'librewolf'
+  | 'floorp'
+  | 'waterfox'
   | 'unknown';
 
 export type DeletionStatus = {
@@ -317,6 +338,7 @@ export type ClipboardReading = {
 export interface CommandArgs {
   list_profiles: undefined;
   create_profile: { browser: string; name: string; baseDir?: string | null };
+  check_profile_location: { browser: string; baseDir?: string | null };
   import_profile: { sourcePath: string; browser: string; name: string };
   delete_profile: { id: string };
   clone_profile: { id: string };
@@ -392,6 +414,7 @@ export interface CommandArgs {
 export interface CommandResults {
   list_profiles: Profile[];
   create_profile: Profile;
+  check_profile_location: ProfilePlace;
   import_profile: Profile;
   delete_profile: null;
   clone_profile: Profile;

@@ -3,9 +3,12 @@ import {
   simpleArc,
   simpleBrave,
   simpleFirefoxbrowser,
+  simpleFloorp,
   simpleGooglechrome,
+  simpleLibrewolf,
   simpleOpera,
   simpleVivaldi,
+  simpleZenbrowser,
 } from '@ng-icons/simple-icons';
 
 /** One logo: a single filled SVG path in a 24 × 24 box, and the maker's colour to fill it with. */
@@ -14,7 +17,7 @@ export interface BrowserLogo {
   readonly color: string;
 }
 
-/** The icon-font glyph for every browser without a logo of its own ("firefox-dev", "zen", "unknown"). */
+/** The icon-font glyph for every browser without a logo of its own ("firefox-dev", "waterfox", "unknown"). */
 export const GENERIC_BROWSER_ICON = 'pi pi-desktop';
 
 // The icon set has no Edge and no Chromium mark, so those two are our own drawings in the same style:
@@ -46,10 +49,25 @@ export const browserIcons: Readonly<Record<string, BrowserLogo>> = {
   chromium: { path: chromiumPath, color: '#4E8DF5' },
   vivaldi: { path: pathOf(simpleVivaldi), color: '#EF3939' },
   opera: { path: pathOf(simpleOpera), color: '#FF1B2D' },
+  librewolf: { path: pathOf(simpleLibrewolf), color: '#00ACFF' },
+  floorp: { path: pathOf(simpleFloorp), color: '#2D8CFF' },
+  zen: { path: pathOf(simpleZenbrowser), color: '#F76F53' },
+};
+
+// A beta, dev or nightly channel is drawn with its browser's mark.
+const CHANNELS: Readonly<Record<string, string>> = {
+  'chrome-beta': 'chrome',
+  'chrome-dev': 'chrome',
+  'brave-beta': 'brave',
+  'brave-nightly': 'brave',
+  'edge-beta': 'edge',
+  'edge-dev': 'edge',
+  'vivaldi-snapshot': 'vivaldi',
 };
 
 /** The logo of a browser identifier (compared without letter case), or null for the generic glyph. */
 export function browserLogo(browser: string | null | undefined): BrowserLogo | null {
-  const key = (browser ?? '').toLowerCase();
+  const lower = (browser ?? '').toLowerCase();
+  const key = Object.hasOwn(CHANNELS, lower) ? CHANNELS[lower] : lower;
   return Object.hasOwn(browserIcons, key) ? browserIcons[key] : null;
 }

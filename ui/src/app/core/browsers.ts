@@ -4,6 +4,7 @@
 import { Injectable, computed, inject, signal } from '@angular/core';
 
 import { Bridge } from './bridge';
+import type { BrowserBuild } from './bridge-commands';
 import { ProfileService } from './profiles';
 
 /** A browser Pellora can start, as `list_installed_browsers` answers. */
@@ -12,6 +13,8 @@ export interface InstalledBrowser {
   name: string;
   icon: string;
   binary_path: string;
+  /** How it is installed: its own package, a Flatpak app or a Snap. */
+  build?: BrowserBuild;
 }
 
 /** A profile found outside Pellora's library, as `list_all_source_profiles` answers. */

@@ -3,6 +3,7 @@
 import { Injectable, computed, inject, signal } from '@angular/core';
 
 import { Bridge } from './bridge';
+import type { BrowserBuild, ProfilePlace } from './bridge-commands';
 
 /** A profile of Pellora's own library, as `list_profiles` and `create_profile` answer. */
 export interface Profile {
@@ -14,6 +15,8 @@ export interface Profile {
   last_launched: string | null;
   /** Whether a browser runs on the profile now (as of the list). */
   is_running?: boolean;
+  /** How the browser that starts it is installed. */
+  build?: BrowserBuild;
 }
 
 @Injectable({ providedIn: 'root' })
@@ -72,6 +75,17 @@ export class ProfileService {
     const profile = await this.bridge.invoke('create_profile', args);
     this.list.update((list) => [...list, profile]);
     return profile;
+  }
+
+  /**
+   * Where a new profile of `browser` would be made (in `baseDir`, or the core's own profile folder), and
+   * what the user should know of that place. Fails with the core's reason when the browser's build could
+   * not open a profile there; nothing is made either way.
+   */
+  checkProfileLocation(browser: string, baseDir?: string | null): Promise<ProfilePlace> {
+    const args: { browser: string; baseDir?: string } = { browser };
+    if (baseDir) args.baseDir = baseDir;
+    return this.bridge.invoke('check_profile_location', args);
   }
 
   /**

@@ -138,13 +138,16 @@ describe('Profiles view', () => {
       );
     });
 
-    it("names the browser, or the build or install the row names, on the browser's logo", async () => {
+    it("names the browser and the build that starts the row on the browser's logo", async () => {
       const page = await openHome(
         profileBridge({
+          managed: [{ ...managed('Library'), browser: 'chromium', build: 'snap' }],
           detected: [
-            chromeDefault,
-            detected('Snap', { browser: 'chromium', build: 'Chromium (Snap)' }),
-            detected('Flatpak', { browser: 'firefox', install: { label: 'Firefox (Flatpak)' } }),
+            detected('Default', { build: 'native' }),
+            detected('Snap', { browser: 'chromium', build: 'snap' }),
+            detected('Flatpak', { browser: 'firefox', build: 'flatpak' }),
+            detected('Beta', { browser: 'chrome-beta', build: 'native' }),
+            detected('Wolf', { browser: 'librewolf', build: 'flatpak' }),
             detected('Gone', { browser: 'brave', browser_installed: false }),
           ],
         }),
@@ -154,10 +157,13 @@ describe('Profiles view', () => {
           .byId(`home-profile-row-${i}`)
           ?.querySelector('td.browser-cell [role="img"]')
           ?.getAttribute('aria-label');
-      expect([0, 1, 2, 3].map(label)).toEqual([
+      expect([0, 1, 2, 3, 4, 5, 6].map(label)).toEqual([
+        'Chromium (Snap)',
         'Chrome',
         'Chromium (Snap)',
         'Firefox (Flatpak)',
+        'Chrome Beta',
+        'LibreWolf (Flatpak)',
         'Brave',
       ]);
     });
@@ -201,6 +207,24 @@ describe('Profiles view', () => {
           ?.querySelector('.missing-browser-badge')
           ?.textContent?.trim();
       expect([0, 1].map(badge)).toEqual([undefined, 'Not installed']);
+    });
+
+    it('says why no build of its browser can open a row, rather than calling it not installed', async () => {
+      const problem =
+        'Firefox (Snap) cannot open /home/ann/.mozilla/firefox/p.default: a Snap browser reaches only the ' +
+        'folders of your home that are not hidden, and its own ~/snap/firefox';
+      const hidden = detected('default', {
+        browser: 'firefox',
+        build: 'snap',
+        browser_installed: false,
+        start_problem: problem,
+      });
+      const page = await openHome(profileBridge({ detected: [hidden] }));
+      const row = page.byId('home-profile-row-0');
+      expect(row?.querySelector('.missing-browser-badge')?.textContent?.trim()).toBe('Cannot open');
+      expect(row?.querySelector('td.browser-cell [role="img"]')?.getAttribute('aria-label')).toBe(
+        'Firefox (Snap)',
+      );
     });
   });
 

@@ -22,6 +22,11 @@ export interface ProfileRow {
   running: boolean;
   /** "Brave is not installed" when the profile's own browser is missing (it cannot be started); else null. */
   missingBrowser: string | null;
+  /**
+   * Why no installed build of its browser can open the profile ("Firefox (Snap) cannot open …"), when that
+   * is why it cannot be started; else null.
+   */
+  startProblem: string | null;
   /** The brand logo, or null for the generic desktop glyph. */
   icon: BrowserLogo | null;
   /** What the browser column says of the browser: its build or install when the row names one, else its name. */
@@ -64,6 +69,7 @@ export function managedRow(profile: Profile): ProfileRow {
     description: MANAGED_DESCRIPTION,
     source: MANAGED_SOURCE,
     is_running: profile.is_running,
+    build: profile.build,
     managed: true,
   });
 }
@@ -74,6 +80,8 @@ export function discoveredRow(profile: DetectedProfile): ProfileRow {
 
 function row(fields: { [field: string]: unknown }): ProfileRow {
   const browser = text(fields['browser']);
+  const startProblem =
+    fields['browser_installed'] === false ? nonEmpty(fields['start_problem']) : null;
   const name = text(fields['name']);
   const source = text(fields['source']);
   return {
@@ -86,10 +94,13 @@ function row(fields: { [field: string]: unknown }): ProfileRow {
     managed: fields['managed'] === true,
     running: fields['is_running'] === true,
     missingBrowser:
-      fields['browser_installed'] === false ? `${browserName(browser)} is not installed` : null,
+      fields['browser_installed'] === false
+        ? (startProblem ?? `${browserName(browser)} is not installed`)
+        : null,
+    startProblem,
     icon: browserLogo(browser),
     browserLabel:
-      buildText(fields['build']) ?? buildText(fields['install']) ?? browserName(browser),
+      buildLabel(browser, fields['build']) ?? buildText(fields['install']) ?? browserName(browser),
     shortSource: sourceLabel(source),
     // The separator cannot be typed into the search field, so no match spans two fields.
     searchText: [name, browser, source].join('\u0000').toLowerCase(),
@@ -107,7 +118,35 @@ const BROWSER_NAMES: Readonly<Record<string, string>> = {
   zen: 'Zen',
   vivaldi: 'Vivaldi',
   opera: 'Opera',
+  'chrome-beta': 'Chrome Beta',
+  'chrome-dev': 'Chrome Dev',
+  'brave-beta': 'Brave Beta',
+  'brave-nightly': 'Brave Nightly',
+  'edge-beta': 'Edge Beta',
+  'edge-dev': 'Edge Dev',
+  'vivaldi-snapshot': 'Vivaldi Snapshot',
+  librewolf: 'LibreWolf',
+  floorp: 'Floorp',
+  waterfox: 'Waterfox',
 };
+
+const BUILD_NAMES: Readonly<Record<string, string>> = { flatpak: 'Flatpak', snap: 'Snap' };
+
+/** How a build is installed, as the window names it: "Flatpak", "Snap"; null for the browser's own package. */
+export function buildName(build: unknown): string | null {
+  return typeof build === 'string' && Object.hasOwn(BUILD_NAMES, build) ? BUILD_NAMES[build] : null;
+}
+
+/**
+ * The browser and the build that starts the row ("Chromium (Snap)"): the core's build key ("native",
+ * "flatpak", "snap"), where the browser's own package is just the browser's name; any other text or record
+ * as buildText reads it.
+ */
+function buildLabel(browser: string, build: unknown): string | null {
+  if (build === 'native') return browserName(browser);
+  const name = buildName(build);
+  return name ? `${browserName(browser)} (${name})` : buildText(build);
+}
 
 /** The browser's name as people know it; an unknown key as it is. */
 export function browserName(browser: string): string {
@@ -128,6 +167,10 @@ function buildText(value: unknown): string | null {
     }
   }
   return null;
+}
+
+function nonEmpty(value: unknown): string | null {
+  return typeof value === 'string' && value.trim() !== '' ? value : null;
 }
 
 function text(value: unknown): string {

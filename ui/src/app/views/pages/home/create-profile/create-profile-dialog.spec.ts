@@ -228,4 +228,71 @@ describe('New Profile dialog', () => {
     await typeName(page, 'What');
     expect(page.byId('create-profile-error')).toBeNull();
   });
+  it("names a sandboxed build on its tile and says where that build's profile is kept", async () => {
+    const snapLibrary = '/home/ann/snap/chromium/common/pellora-profiles';
+    const bridge = profileBridge();
+    bridge.reply('list_installed_browsers', {
+      result: [installed['chrome'], { ...installed['chromium'], build: 'snap' }],
+    });
+    bridge.reply('check_profile_location', {
+      result: {
+        folder: snapLibrary,
+        note: `Kept in ${snapLibrary}, where Chromium (Snap) can open it`,
+      },
+    });
+    bridge.reply('create_profile', { result: managed('Chromium Profile', 'chromium') });
+    const page = await openCreate(bridge);
+    expect(tiles()).toEqual([
+      ['create-browser-chrome', 'Google Chrome'],
+      ['create-browser-chromium', 'ChromiumSnap'],
+    ]);
+    expect(page.byId('create-browser-chromium')?.getAttribute('aria-label')).toBe(
+      'Chromium (Snap)',
+    );
+    expect(page.byId('create-browser-chrome')?.getAttribute('aria-label')).toBeNull();
+
+    await page.click('create-browser-chromium');
+    expect(bridge.argsOf('check_profile_location')).toEqual([{ browser: 'chromium' }]);
+    expect(page.text('#create-profile-place-note')).toBe(
+      `Kept in ${snapLibrary}, where Chromium (Snap) can open it`,
+    );
+    expect(createButton().disabled).toBe(false);
+    await page.click(createButton());
+    expect(bridge.argsOf('create_profile')).toEqual([
+      { browser: 'chromium', name: 'Chromium Profile' },
+    ]);
+  });
+
+  it('says before anything is made when the build cannot open a profile in the chosen folder', async () => {
+    const refusal =
+      `Firefox (Snap) cannot open ${folder}: a Snap browser reaches only the folders of your home ` +
+      'that are not hidden, and its own ~/snap/firefox';
+    const bridge = profileBridge({ sources: [folder] });
+    bridge.reply('list_installed_browsers', {
+      result: [{ ...installed['firefox'], build: 'snap' }],
+    });
+    const page = await openCreate(bridge);
+    await page.click('create-browser-firefox');
+    expect(page.byId('create-profile-place-error')).toBeNull();
+
+    bridge.reply('check_profile_location', { error: refusal });
+    await chooseLocation(page, '.../Work/Clients/Browser Profiles');
+    expect(bridge.argsOf('check_profile_location').at(-1)).toEqual({
+      browser: 'firefox',
+      baseDir: folder,
+    });
+    expect(page.text('#create-profile-place-error')).toBe(refusal);
+    expect(createButton().disabled).toBe(true);
+    nameInput()!.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter' }));
+    await page.settle();
+    expect(bridge.argsOf('create_profile')).toEqual([]);
+
+    // Back to the default place, which the build can open.
+    bridge.reply('check_profile_location', {
+      result: { folder: '/home/ann/snap/firefox/common/pellora-profiles', note: null },
+    });
+    await chooseLocation(page, 'Default AppData');
+    expect(page.byId('create-profile-place-error')).toBeNull();
+    expect(createButton().disabled).toBe(false);
+  });
 });

@@ -23,7 +23,7 @@ import { ProfileSettingsService } from '../../../../core/profile-settings';
 import { ProfileService } from '../../../../core/profiles';
 import { BrowserLogoView } from '../../../../shared/browser-logo/browser-logo';
 import { NEUTRAL_SPINNER } from '../neutral-spinner';
-import { shortenPath } from '../profile-row';
+import { buildName, shortenPath } from '../profile-row';
 
 // The "Default AppData" option. A folder path never holds a NUL, so this never collides with one; the
 // select needs a value of its own to show the option as chosen.
@@ -62,9 +62,18 @@ export class CreateProfileDialog {
   protected readonly creating = signal(false);
   /** Why the core refused the profile, shown under the name until the name or the place changes. */
   protected readonly error = signal<string | null>(null);
+  /**
+   * What the core says of the chosen browser and place before anything is made: a note on where the
+   * profile goes (a Snap keeps it in its own folder), or why that build could not open a profile there.
+   */
+  protected readonly place = signal<{ note: string | null; refusal: string | null } | null>(null);
+  // Only the answer for the latest choice counts.
+  private placeCheck = 0;
 
   protected readonly tiles = computed(() =>
-    this.browsers.installedBrowsers().map((b) => ({ ...b, logo: browserLogo(b.id) })),
+    this.browsers
+      .installedBrowsers()
+      .map((b) => ({ ...b, logo: browserLogo(b.id), buildName: buildName(b.build) })),
   );
   protected readonly locations = computed(() => [
     { label: 'Default AppData', value: DEFAULT_LOCATION },
@@ -76,7 +85,11 @@ export class CreateProfileDialog {
     return location === DEFAULT_LOCATION ? null : location;
   });
   protected readonly canCreate = computed(
-    () => this.selectedBrowser() !== null && this.profileName().trim() !== '' && !this.creating(),
+    () =>
+      this.selectedBrowser() !== null &&
+      this.profileName().trim() !== '' &&
+      !this.creating() &&
+      !this.place()?.refusal,
   );
 
   /** Opens the dialog with nothing chosen, and asks for the installed browsers if none are known. */
@@ -85,6 +98,8 @@ export class CreateProfileDialog {
     this.profileName.set('');
     this.location.set(null);
     this.error.set(null);
+    this.place.set(null);
+    this.placeCheck++;
     this.shown.set(true);
     // While a scan runs the shared busy flag is up; the dialog waits for it rather than asking too.
     if (this.browsers.installedBrowsers().length > 0 || this.browsers.loading()) return;
@@ -110,6 +125,7 @@ export class CreateProfileDialog {
   protected chooseLocation(location: string | null): void {
     this.location.set(location);
     this.error.set(null);
+    this.checkPlace();
   }
 
   protected selectBrowser(id: string): void {
@@ -118,12 +134,32 @@ export class CreateProfileDialog {
       const browser = this.browsers.installedBrowsers().find((b) => b.id === id);
       if (browser) this.profileName.set(`${browser.name} Profile`);
     }
+    this.checkPlace();
+  }
+
+  /** Asks the core where a profile of the chosen browser would go, and whether that build can open it. */
+  private checkPlace(): void {
+    const browser = this.selectedBrowser();
+    const check = ++this.placeCheck;
+    this.place.set(null);
+    if (browser === null) return;
+    const baseDir = this.selectedSource();
+    this.pendingTasks.run(async () => {
+      let answer: { note: string | null; refusal: string | null };
+      try {
+        const place = await this.profiles.checkProfileLocation(browser, baseDir);
+        answer = { note: place.note ?? null, refusal: null };
+      } catch (e) {
+        answer = { note: null, refusal: errorText(e) };
+      }
+      if (check === this.placeCheck) this.place.set(answer);
+    });
   }
 
   protected createProfile(): void {
     const browser = this.selectedBrowser();
     const name = this.profileName().trim();
-    if (!browser || name === '' || this.creating()) return;
+    if (!browser || !this.canCreate()) return;
     this.creating.set(true);
     this.pendingTasks.run(async () => {
       try {
@@ -135,6 +171,7 @@ export class CreateProfileDialog {
         this.selectedBrowser.set(null);
         this.profileName.set('');
         this.location.set(null);
+        this.place.set(null);
       } catch (e) {
         logDevError('HomeService.createProfile', e);
         // The dialog stays with what was chosen, and the reason under the name, so it can be mended.
