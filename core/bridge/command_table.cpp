@@ -5,6 +5,7 @@
 #include "core/bridge/commands/managed.h"
 #include "core/bridge/commands/profile.h"
 #include "core/bridge/commands/rename.h"
+#include "core/desktop/profile_desktop_id.h"
 #include "core/discovery/delete_source_profiles.h"
 #include "core/discovery/source_profiles.h"
 #include "core/links/link_handler.h"
@@ -81,7 +82,9 @@ std::vector<CommandSpec> make_table()
             "launch_source_profile", Main,
             [](Context& c, Path const& folder, std::string const& browser) {
                 return launch_with_record(c.browsers, c.state.cooldowns, folder, browser,
-                    commands::running_check(c), { .streams = c.browser_streams });
+                    commands::running_check(c),
+                    { .streams = c.browser_streams,
+                        .window_class = profile_window_class_of(folder, c.folders.profiles_base) });
             },
             named<ResolvedFolder>("path"), named<Text>("browser")),
         command(
@@ -92,7 +95,7 @@ std::vector<CommandSpec> make_table()
             },
             named<ResolvedFolder>("path"), named<Text>("browser"), named<OptionalText>("url"),
             named<OptionalBoolean>("private")),
-        command("open_url", Worker, commands::open_url, named<Text>("profile"), named<Text>("url")),
+        command("open_url", Worker, commands::open_url, named<Text>("profile"), named<OptionalText>("url")),
         command("check_running_profiles", Worker, commands::check_running_profiles, named<TextList>("paths")),
         command(
             "save_launch_settings", Main,

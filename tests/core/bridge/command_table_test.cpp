@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "core/desktop/profile_desktop_id.h"
 #include "tests/core/ports/listener_child.h"
 #include "tests/support/core_app.h"
 #include "tests/support/process.h"
@@ -92,9 +93,11 @@ struct World {
     std::vector<Names> starts() { return browser.starts(); }
 };
 
+// The arguments of a library profile's chromium start: its windows carry the window class of its launcher.
 Names chromium_start(std::string const& path, std::vector<std::string> const& more = {})
 {
-    Names args = { "--user-data-dir=" + path, "--no-first-run", "--no-default-browser-check" };
+    Names args = { "--user-data-dir=" + path, "--no-first-run", "--no-default-browser-check",
+        "--class=pellora-profile-" + fs::path(path).filename().string() };
     args.insert(args.end(), more.begin(), more.end());
     return args;
 }
@@ -162,7 +165,10 @@ std::map<std::string_view, Case> const& cases()
                 auto const profile = w.folder("mozilla/abc.default");
                 w.file("mozilla/abc.default/prefs.js");
                 EXPECT_EQ(answer(w.run({ { "path", profile }, { "browser", "firefox" } })), json(nullptr));
-                EXPECT_EQ(w.starts(), (std::vector<Names> { { "-profile", profile, "-no-remote" } }));
+                EXPECT_EQ(w.starts(),
+                    (std::vector<Names> {
+                        { "-profile", profile, "-no-remote", "--class", profile_window_class_of(profile, {}),
+                            "--name", profile_window_class_of(profile, {}) } }));
             } },
         { "list_installed_browsers",
             [](World& w) {

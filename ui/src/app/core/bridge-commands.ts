@@ -272,7 +272,7 @@ export interface CommandArgs {
     url?: string | null;
     private?: boolean | null;
   };
-  open_url: { profile: string; url: string };
+  open_url: { profile: string; url?: string | null };
   check_running_profiles: { paths: string[] };
   save_launch_settings: {
     profilePath: string;
