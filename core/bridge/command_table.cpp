@@ -1,5 +1,6 @@
 #include "core/bridge/command_table.h"
 
+#include "core/bridge/commands/desktop.h"
 #include "core/bridge/commands/discovery.h"
 #include "core/bridge/commands/links.h"
 #include "core/bridge/commands/managed.h"
@@ -58,7 +59,12 @@ std::vector<CommandSpec> make_table()
         // Deleting a large profile takes seconds: the window stays responsive and shows how far it is.
         command(
             "delete_profile", Worker,
-            [](Context& c, std::string const& id) { return delete_profile(id, c.folders, c.volume_roots); },
+            [](Context& c, std::string const& id) {
+                auto deleted = delete_profile(id, c.folders, c.volume_roots);
+                // Its launcher goes with it.
+                drop_launchers_of_gone_profiles(c.link_desktop);
+                return deleted;
+            },
             named<Text>("id")),
         command(
             "clone_profile", Worker,
@@ -174,6 +180,15 @@ std::vector<CommandSpec> make_table()
         command("enable_link_handler", Main, commands::enable_link_handler),
         command("disable_link_handler", Main,
             [](Context& c) { return disable_link_handler(c.link_desktop, c.folders.data); }),
+
+        // Profiles where the desktop starts programs (core/desktop; bodies of their own in
+        // core/bridge/commands/desktop.cpp).
+        command("list_profile_launchers", Main, commands::list_profile_launchers),
+        command("add_profile_launcher", Main, commands::add_profile_launcher, named<ResolvedFolder>("path"),
+            named<Text>("name"), named<TextList>("icons")),
+        command("remove_profile_launcher", Main, commands::remove_profile_launcher, named<Text>("id")),
+        command("sync_profile_launchers", Main, commands::sync_profile_launchers, named<TextList>("paths"),
+            named<TextList>("names")),
 
         // Renaming entries of a folder on disk from the batch rename tool (core/rename; bodies of their
         // own in core/bridge/commands/rename.cpp).

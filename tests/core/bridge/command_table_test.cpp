@@ -12,8 +12,10 @@
 #include <string>
 
 #include "core/desktop/profile_desktop_id.h"
+#include "core/desktop/profile_icons.h"
 #include "tests/core/ports/listener_child.h"
 #include "tests/support/core_app.h"
+#include "tests/support/png_image.h"
 #include "tests/support/process.h"
 #include "tests/support/recording_browser.h"
 #include "tests/support/temp_dir.h"
@@ -103,6 +105,12 @@ Names chromium_start(std::string const& path, std::vector<std::string> const& mo
 }
 
 using Case = std::function<void(World&)>;
+
+// A launcher's icons as the window draws them, at every size.
+std::vector<std::string> launcher_icons()
+{
+    return test::launcher_icons(std::vector<int>(kProfileIconSizes.begin(), kProfileIconSizes.end()));
+}
 
 // What each command does, as seen from its reply and its effect.
 std::map<std::string_view, Case> const& cases()
@@ -555,6 +563,45 @@ std::map<std::string_view, Case> const& cases()
                 auto const record = json::parse(test::read_file(w.app.folders().data / "link-handler.json"));
                 EXPECT_EQ(record["http"], "chromium.desktop");
                 EXPECT_EQ(record["https"], "firefox-esr.desktop");
+            } },
+        { "list_profile_launchers",
+            [](World& w) {
+                EXPECT_EQ(answer(w.run()), json::array());
+                auto const work = w.made("Work");
+                ASSERT_TRUE(w.call("add_profile_launcher",
+                    { { "path", work["path"] }, { "name", "Work" }, { "icons", launcher_icons() } }));
+                EXPECT_EQ(answer(w.run()),
+                    (json { { { "id", work["id"] }, { "path", work["path"] }, { "name", "Work" } } }));
+            } },
+        { "add_profile_launcher",
+            [](World& w) {
+                auto const work = w.made("Work");
+                EXPECT_EQ(answer(w.run({ { "path", work["path"] }, { "name", "Work" },
+                              { "icons", launcher_icons() } })),
+                    (json { { "id", work["id"] }, { "path", work["path"] }, { "name", "Work" } }));
+                auto const entry = test::read_file(w.home / ".local/share/applications"
+                    / ("pellora-profile-" + work["id"].get<std::string>() + ".desktop"));
+                EXPECT_NE(entry.find(" open " + work["id"].get<std::string>() + " %u\n"), std::string::npos)
+                    << entry;
+                EXPECT_EQ(outcome(w.call("add_profile_launcher",
+                              { { "path", "/" }, { "name", "Root" }, { "icons", launcher_icons() } })),
+                    "Path must be within home directory or mounted volumes");
+            } },
+        { "remove_profile_launcher",
+            [](World& w) {
+                auto const work = w.made("Work");
+                ASSERT_TRUE(w.call("add_profile_launcher",
+                    { { "path", work["path"] }, { "name", "Work" }, { "icons", launcher_icons() } }));
+                EXPECT_EQ(answer(w.run({ { "id", work["id"] } })), json(nullptr));
+                EXPECT_EQ(answer(w.call("list_profile_launchers")), json::array());
+            } },
+        { "sync_profile_launchers",
+            [](World& w) {
+                auto const work = w.made("Work");
+                ASSERT_TRUE(w.call("add_profile_launcher",
+                    { { "path", work["path"] }, { "name", "Work" }, { "icons", launcher_icons() } }));
+                EXPECT_EQ(answer(w.run({ { "paths", { work["path"] } }, { "names", { "Renamed" } } })),
+                    (json { { { "id", work["id"] }, { "path", work["path"] }, { "name", "Renamed" } } }));
             } },
         { "list_link_rules",
             [](World& w) {

@@ -183,6 +183,12 @@ export type LinkHandlerState = {
   previous: string;
 };
 
+export type ProfileLauncher = {
+  id: string;
+  path: string;
+  name: string;
+};
+
 export type LinkRulesState = {
   cleaning: LinkCleaning;
   rules: LinkRule[];
@@ -307,6 +313,10 @@ export interface CommandArgs {
   get_link_handler: undefined;
   enable_link_handler: undefined;
   disable_link_handler: undefined;
+  list_profile_launchers: undefined;
+  add_profile_launcher: { path: string; name: string; icons: string[] };
+  remove_profile_launcher: { id: string };
+  sync_profile_launchers: { paths: string[]; names: string[] };
   rename_list_folder: { folder: string };
   rename_list_files: { paths: string[] };
   rename_files: { folder: string; from: string[]; to: string[]; ids: string[] };
@@ -372,6 +382,10 @@ export interface CommandResults {
   get_link_handler: LinkHandlerState;
   enable_link_handler: null;
   disable_link_handler: null;
+  list_profile_launchers: ProfileLauncher[];
+  add_profile_launcher: ProfileLauncher;
+  remove_profile_launcher: null;
+  sync_profile_launchers: ProfileLauncher[];
   rename_list_folder: unknown;
   rename_list_files: unknown;
   rename_files: unknown;
