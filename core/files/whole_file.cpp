@@ -57,15 +57,19 @@ bool is_temporary_of(std::string_view entry, std::string_view file)
     return true;
 }
 
+tl::unexpected<std::string> larger_than(std::uint64_t cap)
+{
+    return fail("larger than " + std::to_string(cap >> 20) + " MiB");
+}
+
 Result<bool> write_file_atomically_checked(fs::path const& file,
     std::function<Result<void>(FileSink&)> const& content, FileAccess access,
     std::function<bool()> const& still_wanted);
 
 } // namespace
 
-Result<std::string> read_small_file(fs::path const& file, Links links, std::size_t cap)
+Result<OpenedFile> open_regular_file(fs::path const& file, Links links, std::uint64_t cap)
 {
-    auto const too_large = [&] { return fail("larger than " + std::to_string(cap >> 20) + " MiB"); };
     int const nofollow = links == Links::Refuse ? AT_SYMLINK_NOFOLLOW : 0;
     // Looked at before it is opened: opening a device or a FIFO can wait or act on its own.
     struct stat before { };
@@ -74,7 +78,7 @@ Result<std::string> read_small_file(fs::path const& file, Links links, std::size
     if (!S_ISREG(before.st_mode))
         return fail("not a regular file");
     if (static_cast<std::uint64_t>(before.st_size) > cap)
-        return too_large();
+        return larger_than(cap);
 
     int const flags
         = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (links == Links::Refuse ? O_NOFOLLOW : 0);
@@ -87,14 +91,23 @@ Result<std::string> read_small_file(fs::path const& file, Links links, std::size
         return fail(errno_text(errno));
     if (!S_ISREG(opened.st_mode))
         return fail("not a regular file");
+    return OpenedFile { std::move(fd), static_cast<std::uint64_t>(opened.st_size) };
+}
+
+Result<std::string> read_small_file(fs::path const& file, Links links, std::size_t cap)
+{
+    auto opened = open_regular_file(file, links, cap);
+    if (!opened)
+        return fail(opened.error());
+    auto const& fd = opened->fd;
 
     std::string data;
-    data.resize(std::min<std::size_t>(static_cast<std::size_t>(opened.st_size), cap) + 1);
+    data.resize(static_cast<std::size_t>(std::min<std::uint64_t>(opened->size, cap)) + 1);
     std::size_t used = 0;
     for (;;) {
         if (used == data.size()) {
             if (used > cap)
-                return too_large();
+                return larger_than(cap);
             data.resize(std::min(data.size() * 2, cap + 1));
         }
         auto const n = platform::read_some(fd.get(), data.data() + used, data.size() - used);
@@ -105,7 +118,7 @@ Result<std::string> read_small_file(fs::path const& file, Links links, std::size
         used += *n;
     }
     if (used > cap)
-        return too_large();
+        return larger_than(cap);
     data.resize(used);
     return data;
 }

@@ -1,8 +1,9 @@
-// core/files/whole_file.h: reading a small file whole, and replacing a file whole without ever leaving it
-// half written.
+// core/files/whole_file.h: opening a file someone else may have put there without waiting on it, reading a
+// small file whole, and replacing a file whole without ever leaving it half written.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "core/result.h"
+#include "platform/unique_fd.h"
 
 namespace pellora {
 
@@ -19,6 +21,19 @@ inline constexpr std::size_t kSmallFileCap = std::size_t { 1 } << 20;
 
 // Whether a link at the file's own name is followed or refused.
 enum class Links { Follow, Refuse };
+
+// A regular file opened for reading, and its size when it was opened.
+struct OpenedFile {
+    platform::UniqueFd fd;
+    std::uint64_t size = 0;
+};
+
+// Opens `file` for reading when it is a regular file, without waiting on it: it is looked at before it is
+// opened (opening a FIFO or a device can wait or act on its own) and again once it is open (the name may
+// have been swapped for something else between). A file of more than `cap` bytes is refused before it is
+// opened. Fails with the system's error text, "not a regular file" or "larger than <cap> MiB".
+[[nodiscard]] Result<OpenedFile> open_regular_file(
+    std::filesystem::path const& file, Links links, std::uint64_t cap = UINT64_MAX);
 
 // The bytes of a small file that someone else may have put there (a profile's own files, the sources
 // file, a browser's profiles.ini). Only a regular file is read: a FIFO, device, socket or folder is

@@ -189,6 +189,64 @@ export type ProfileLauncher = {
   name: string;
 };
 
+export type RenameListing = {
+  folder: string;
+  entries: RenameEntry[];
+  taken: string[];
+  longest_name: number;
+  skipped: number;
+};
+
+export type RenameEntry = {
+  name: string;
+  id: string;
+  kind: 'file' | 'folder' | 'link' | 'other';
+};
+
+export type RenameOutcome = {
+  total: number;
+  renamed: string[];
+  refused: RenameProblem[];
+  failed: RenameFailure | null;
+  aside: RenameAside[];
+};
+
+export type RenameProblem = {
+  name: string;
+  problem: string;
+};
+
+export type RenameFailure = {
+  from: string;
+  to: string;
+  error: string;
+};
+
+export type RenameAside = {
+  name: string;
+  temporary: string;
+};
+
+export type RenameStatus = {
+  done: number;
+  total: number;
+};
+
+export type UndoOutcome = {
+  folder: string;
+  total: number;
+  restored: number;
+  failed: RenameFailure | null;
+};
+
+export type LastRename = {
+  folder: string;
+  count: number;
+  renamed: number;
+  time: string;
+  state: 'interrupted' | 'finished' | 'stopped';
+};
+
 export type LinkRulesState = {
   cleaning: LinkCleaning;
   rules: LinkRule[];
@@ -386,12 +444,12 @@ export interface CommandResults {
   add_profile_launcher: ProfileLauncher;
   remove_profile_launcher: null;
   sync_profile_launchers: ProfileLauncher[];
-  rename_list_folder: unknown;
-  rename_list_files: unknown;
-  rename_files: unknown;
-  rename_progress: unknown;
-  undo_rename: unknown;
-  last_rename: unknown;
+  rename_list_folder: RenameListing;
+  rename_list_files: RenameListing;
+  rename_files: RenameOutcome;
+  rename_progress: RenameStatus | null;
+  undo_rename: UndoOutcome;
+  last_rename: LastRename | null;
   list_link_rules: LinkRulesState;
   add_link_rule: LinkRulesState;
   update_link_rule: LinkRulesState;
