@@ -91,6 +91,7 @@ export function profileBridge(
   bridge.reply('list_profile_settings', asReply(lists.settings));
   bridge.reply('deletion_refusals', { result: [] });
   bridge.reply('take_sources_notice', { result: null });
+  bridge.reply('list_profile_launchers', { result: [] });
   return bridge;
 }
 

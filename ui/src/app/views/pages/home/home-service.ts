@@ -7,9 +7,10 @@ import { Injectable, PendingTasks, computed, inject, signal } from '@angular/cor
 import { errorText } from '../../../core/bridge';
 import { BrowserService } from '../../../core/browsers';
 import { logDevError } from '../../../core/dev-log';
+import { LaunchersService } from '../../../core/launchers';
 import { Notifications } from '../../../core/notifications';
 import { OpenLinkService } from '../../../core/open-link';
-import { arrangeRows, groupsOf } from '../../../core/profile-look';
+import { arrangeRows, groupsOf, safeColor } from '../../../core/profile-look';
 import { ProfileSettingsService } from '../../../core/profile-settings';
 import { ProfileService } from '../../../core/profiles';
 import { ProfileRow, discoveredRow, managedRow } from './profile-row';
@@ -24,6 +25,7 @@ export class HomeService {
   private readonly pendingTasks = inject(PendingTasks);
   private readonly running = inject(RunningProfiles);
   private readonly openLink = inject(OpenLinkService);
+  private readonly launchers = inject(LaunchersService);
 
   readonly searchQuery = signal('');
   readonly selectedProfiles = signal<ProfileRow[]>([]);
@@ -125,6 +127,83 @@ export class HomeService {
       this.allProfiles().map((row) => row.path),
       force,
     );
+    await this.syncLaunchers();
+  }
+
+  /**
+   * The launchers among the desktop's applications follow the list: a renamed profile's takes its new
+   * name, and one whose profile is gone goes. A failure leaves them as they were and is only logged.
+   */
+  private async syncLaunchers(): Promise<void> {
+    try {
+      await this.launchers.load();
+      if (this.launchers.launchers().length === 0) return;
+      await this.launchers.sync(
+        this.allProfiles().map((row) => ({ path: row.path, name: row.name })),
+      );
+    } catch (e) {
+      logDevError('HomeService.syncLaunchers', e);
+    }
+  }
+
+  /** "Add to applications menu": a launcher of the profile's own, with its emoji and colour as icon. */
+  addLauncher(row: ProfileRow): void {
+    this.track(async () => {
+      const look = this.settings.lookOf(row.path);
+      try {
+        await this.launchers.add(
+          { path: row.path, name: row.name },
+          look.emoji,
+          safeColor(look.color),
+        );
+        this.notifications.success(
+          'Added to Applications',
+          `${row.name} can now be started from the desktop's applications menu`,
+          3000,
+        );
+      } catch (e) {
+        this.notifications.error('Could Not Add to Applications', errorText(e), 6000);
+      }
+    });
+  }
+
+  /** Draws the launcher's icon again from the profile's look, when it has a launcher. */
+  redrawLauncher(row: ProfileRow): void {
+    if (!this.hasLauncher(row)) return;
+    this.track(async () => {
+      const look = this.settings.lookOf(row.path);
+      try {
+        await this.launchers.add(
+          { path: row.path, name: row.name },
+          look.emoji,
+          safeColor(look.color),
+        );
+      } catch (e) {
+        this.notifications.error('Launcher Not Updated', errorText(e), 6000);
+      }
+    });
+  }
+
+  removeLauncher(row: ProfileRow): void {
+    const launcher = this.launchers.launcherOf(row.path);
+    if (!launcher) return;
+    this.track(async () => {
+      try {
+        await this.launchers.remove(launcher);
+        this.notifications.success(
+          'Removed from Applications',
+          `${row.name} left the applications menu`,
+          3000,
+        );
+      } catch (e) {
+        this.notifications.error('Could Not Remove from Applications', errorText(e), 6000);
+      }
+    });
+  }
+
+  /** Whether the profile has a launcher among the desktop's applications. */
+  hasLauncher(row: ProfileRow): boolean {
+    return this.launchers.launcherOf(row.path) !== undefined;
   }
 
   refresh(): void {

@@ -859,6 +859,64 @@ describe('Profiles view', () => {
       expect(page.byId('home-open-url-dialog')).toBeNull();
     });
 
+    it('adds a profile to the applications menu with its icon at every size, and removes it', async () => {
+      // The window test draws the icons for real; here the canvas answers a mark per size.
+      vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue({
+        beginPath() {},
+        roundRect() {},
+        fill() {},
+        fillText() {},
+      } as unknown as CanvasRenderingContext2D);
+      vi.spyOn(HTMLCanvasElement.prototype, 'toDataURL').mockImplementation(function (
+        this: HTMLCanvasElement,
+      ) {
+        return `data:image/png;base64,${this.width}`;
+      });
+      const launcher = { id: 'd0123456789abcdef', path: clientA.path, name: 'Client A' };
+      const bridge = profileBridge({ detected: [clientA] });
+      bridge.reply('add_profile_launcher', { result: launcher });
+      bridge.reply('remove_profile_launcher', { result: null });
+      const page = await openHome(bridge);
+
+      await page.click(menuButton(page, 0));
+      await page.chooseMenuEntry('Add to applications menu');
+      expect(bridge.argsOf('add_profile_launcher')).toEqual([
+        {
+          path: clientA.path,
+          name: 'Client A',
+          icons: ['16', '24', '32', '48', '64', '128', '256'],
+        },
+      ]);
+      expect(page.toasts.last()?.summary).toBe('Added to Applications');
+
+      await page.click(menuButton(page, 0));
+      await page.chooseMenuEntry('Remove from applications menu');
+      expect(bridge.argsOf('remove_profile_launcher')).toEqual([{ id: launcher.id }]);
+      expect(page.toasts.last()?.summary).toBe('Removed from Applications');
+
+      bridge.reply('add_profile_launcher', { error: "The desktop's folders are not known" });
+      await page.click(menuButton(page, 0));
+      await page.chooseMenuEntry('Add to applications menu');
+      expect(page.toasts.last()).toEqual({
+        severity: 'error',
+        summary: 'Could Not Add to Applications',
+        detail: "The desktop's folders are not known",
+        life: 6000,
+      });
+      vi.restoreAllMocks();
+    });
+
+    it('keeps the launchers in step with the list: a renamed profile takes its new name', async () => {
+      const launcher = { id: 'd0123456789abcdef', path: clientA.path, name: 'Old name' };
+      const bridge = profileBridge({ detected: [clientA, chromeWork] });
+      bridge.reply('list_profile_launchers', { result: [launcher] });
+      bridge.reply('sync_profile_launchers', { result: [{ ...launcher, name: 'Client A' }] });
+      await openHome(bridge);
+      expect(bridge.argsOf('sync_profile_launchers')).toEqual([
+        { paths: [clientA.path, chromeWork.path], names: ['Client A', 'Work'] },
+      ]);
+    });
+
     it("opens a private window of the row's profile from its menu", async () => {
       const bridge = profileBridge({ detected: [clientA] });
       bridge.reply('launch_profile_url', { result: null });

@@ -212,6 +212,17 @@ export class Home {
             },
           ]
         : []),
+      this.home.hasLauncher(row)
+        ? {
+            label: 'Remove from applications menu',
+            icon: 'pi pi-minus-circle',
+            command: () => this.home.removeLauncher(row),
+          }
+        : {
+            label: 'Add to applications menu',
+            icon: 'pi pi-plus-circle',
+            command: () => this.home.addLauncher(row),
+          },
       {
         label: 'Clone profile',
         icon: 'pi pi-copy',
