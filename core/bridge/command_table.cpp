@@ -189,6 +189,8 @@ std::vector<CommandSpec> make_table()
         command("remove_profile_launcher", Main, commands::remove_profile_launcher, named<Text>("id")),
         command("sync_profile_launchers", Main, commands::sync_profile_launchers, named<TextList>("paths"),
             named<TextList>("names")),
+        command("set_jump_list", Main, commands::set_jump_list, named<TextList>("paths"),
+            named<TextList>("names")),
 
         // Renaming entries of a folder on disk from the batch rename tool (core/rename; bodies of their
         // own in core/bridge/commands/rename.cpp).

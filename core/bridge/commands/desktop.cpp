@@ -1,5 +1,7 @@
 #include "core/bridge/commands/desktop.h"
 
+#include "core/desktop/jump_list.h"
+
 namespace pellora::commands {
 
 namespace {
@@ -41,6 +43,15 @@ Result<std::vector<ProfileLauncher>> sync_profile_launchers(
     if (!profiles)
         return fail(profiles.error());
     return pellora::sync_profile_launchers(context.link_desktop, *profiles);
+}
+
+Result<bool> set_jump_list(
+    Context& context, std::vector<std::string> const& paths, std::vector<std::string> const& names)
+{
+    auto profiles = listed(paths, names);
+    if (!profiles)
+        return fail(profiles.error());
+    return sync_jump_list(context.link_desktop, context.folders.profiles_base, *profiles);
 }
 
 } // namespace pellora::commands

@@ -1,5 +1,6 @@
 // core/bridge/commands/desktop.h: the bodies of the commands that put profiles where the desktop starts
-// programs: a launcher of its own per profile among the applications.
+// programs: a launcher of its own per profile among the applications, and the pinned profiles as actions of
+// Pellora's own entry.
 #pragma once
 
 #include <string>
@@ -26,6 +27,11 @@ namespace pellora::commands {
 // launcher takes its profile's name now, and the launchers of profiles that are gone go. Fails with
 // "The paths and the names differ in number".
 [[nodiscard]] Result<std::vector<ProfileLauncher>> sync_profile_launchers(
+    Context& context, std::vector<std::string> const& paths, std::vector<std::string> const& names);
+
+// The pinned profiles, in their order, as two lists of the same length: Pellora's own entry gets one action
+// each (sync_jump_list). Answers whether the entry changed.
+[[nodiscard]] Result<bool> set_jump_list(
     Context& context, std::vector<std::string> const& paths, std::vector<std::string> const& names);
 
 } // namespace pellora::commands

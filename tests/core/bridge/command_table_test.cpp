@@ -603,6 +603,21 @@ std::map<std::string_view, Case> const& cases()
                 EXPECT_EQ(answer(w.run({ { "paths", { work["path"] } }, { "names", { "Renamed" } } })),
                     (json { { { "id", work["id"] }, { "path", work["path"] }, { "name", "Renamed" } } }));
             } },
+        { "set_jump_list",
+            [](World& w) {
+                auto const work = w.made("Work");
+                auto const entry = w.home / ".local/share/applications/pellora.desktop";
+                EXPECT_EQ(
+                    answer(w.run({ { "paths", { work["path"] } }, { "names", { "Work" } } })), json(true));
+                EXPECT_NE(test::read_file(entry).find("\n[Desktop Action pellora-profile-"
+                              + work["id"].get<std::string>() + "]\nName=Work\n"),
+                    std::string::npos)
+                    << test::read_file(entry);
+                EXPECT_EQ(answer(w.call(
+                              "set_jump_list", { { "paths", json::array() }, { "names", json::array() } })),
+                    json(true));
+                EXPECT_FALSE(fs::exists(entry)) << "the entry Pellora made goes with the last pin";
+            } },
         { "list_link_rules",
             [](World& w) {
                 EXPECT_EQ(answer(w.run()),

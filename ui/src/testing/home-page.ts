@@ -92,6 +92,7 @@ export function profileBridge(
   bridge.reply('deletion_refusals', { result: [] });
   bridge.reply('take_sources_notice', { result: null });
   bridge.reply('list_profile_launchers', { result: [] });
+  bridge.reply('set_jump_list', { result: false });
   return bridge;
 }
 

@@ -375,6 +375,7 @@ export interface CommandArgs {
   add_profile_launcher: { path: string; name: string; icons: string[] };
   remove_profile_launcher: { id: string };
   sync_profile_launchers: { paths: string[]; names: string[] };
+  set_jump_list: { paths: string[]; names: string[] };
   rename_list_folder: { folder: string };
   rename_list_files: { paths: string[] };
   rename_files: { folder: string; from: string[]; to: string[]; ids: string[] };
@@ -444,6 +445,7 @@ export interface CommandResults {
   add_profile_launcher: ProfileLauncher;
   remove_profile_launcher: null;
   sync_profile_launchers: ProfileLauncher[];
+  set_jump_list: boolean;
   rename_list_folder: RenameListing;
   rename_list_files: RenameListing;
   rename_files: RenameOutcome;

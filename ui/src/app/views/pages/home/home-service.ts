@@ -4,7 +4,7 @@
 // Each dialog of the view keeps its own state.
 import { Injectable, PendingTasks, computed, inject, signal } from '@angular/core';
 
-import { errorText } from '../../../core/bridge';
+import { Bridge, errorText } from '../../../core/bridge';
 import { BrowserService } from '../../../core/browsers';
 import { logDevError } from '../../../core/dev-log';
 import { LaunchersService } from '../../../core/launchers';
@@ -26,6 +26,7 @@ export class HomeService {
   private readonly running = inject(RunningProfiles);
   private readonly openLink = inject(OpenLinkService);
   private readonly launchers = inject(LaunchersService);
+  private readonly bridge = inject(Bridge);
 
   readonly searchQuery = signal('');
   readonly selectedProfiles = signal<ProfileRow[]>([]);
@@ -128,6 +129,33 @@ export class HomeService {
       force,
     );
     await this.syncLaunchers();
+    await this.syncJumpList();
+  }
+
+  /**
+   * Pellora's own entry among the desktop's applications lists the pinned profiles as actions (the menu
+   * of its icon in the dock), in the table's order. A failure is only logged: the window works without.
+   */
+  async syncJumpList(): Promise<void> {
+    const pinned = this.allProfiles().filter((row) => this.settings.lookOf(row.path).isPinned);
+    try {
+      await this.bridge.invoke('set_jump_list', {
+        paths: pinned.map((row) => row.path),
+        names: pinned.map((row) => row.name),
+      });
+    } catch (e) {
+      logDevError('HomeService.syncJumpList', e);
+    }
+  }
+
+  /** After a deletion: the core took the launchers of the deleted profiles away, and they leave the jump list. */
+  async followDeletion(): Promise<void> {
+    try {
+      await this.launchers.load();
+    } catch (e) {
+      logDevError('HomeService.followDeletion', e);
+    }
+    await this.syncJumpList();
   }
 
   /**
