@@ -3,9 +3,11 @@
 import {
   ChangeDetectionStrategy,
   Component,
+  afterRenderEffect,
   computed,
   inject,
   signal,
+  untracked,
   viewChild,
 } from '@angular/core';
 import { FormsModule } from '@angular/forms';
@@ -23,6 +25,7 @@ import { ToggleSwitch } from 'primeng/toggleswitch';
 import { Tooltip } from 'primeng/tooltip';
 
 import { BrowserService } from '../../../core/browsers';
+import { PaletteRequests } from '../../../core/palette-requests';
 import { safeColor } from '../../../core/profile-look';
 import { ProfileSettingsService } from '../../../core/profile-settings';
 import { BrowserLogoView } from '../../../shared/browser-logo/browser-logo';
@@ -90,6 +93,7 @@ export class Home {
   protected readonly settings = inject(ProfileSettingsService);
   protected readonly running = inject(RunningProfiles);
   protected readonly sizes = inject(ProfileSizes);
+  private readonly paletteRequests = inject(PaletteRequests);
 
   protected readonly createDialog = viewChild.required(CreateProfileDialog);
   protected readonly sourcesDialog = viewChild.required(ManageSourcesDialog);
@@ -136,6 +140,23 @@ export class Home {
 
   constructor() {
     this.home.init();
+    // What the command palette asked of this view, once its dialogs are there.
+    afterRenderEffect(() => {
+      if (!this.paletteRequests.request()) return;
+      untracked(() => this.answerPalette());
+    });
+  }
+
+  private answerPalette(): void {
+    const request = this.paletteRequests.take();
+    if (!request) return;
+    if (request.kind === 'create') this.createDialog().open();
+    else if (request.kind === 'sources') this.sourcesDialog().open();
+    else if (request.kind === 'refresh') this.home.refresh();
+    else {
+      const row = this.home.allProfiles().find((r) => r.path === request.path);
+      if (row) this.detailsDialog().open(row);
+    }
   }
 
   /** F5 refreshes the lists, as the Refresh button does (never while a dialog asks for something). */
