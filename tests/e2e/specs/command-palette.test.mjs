@@ -1,6 +1,6 @@
 // The command palette in the real window, with the keyboard alone: Ctrl+K, a few letters and Enter start a
 // profile (chromium runs on it), Shift+Enter opens a profile's details, an action and a view are reached
-// the same way, and what was used comes first the next time.
+// the same way, and what was used comes first the next time; "?" lists the keys.
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -90,5 +90,16 @@ describe('the command palette', () => {
     assert.deepEqual((await results(browser)).slice(0, 4), ['New Profile', 'Store', 'Chromium - Default', 'Chromium - Profile 1']);
     await browser.keys(['Escape']);
     await waitForGone(browser, '#command-palette', 'Escape did not close the palette');
+
+    // "?" lists the keys; Ctrl+F then goes to the search.
+    await browser.keys(['?']);
+    await browser.$('#shortcuts-sheet').waitForDisplayed({ timeoutMsg: '"?" did not open the keyboard shortcuts' });
+    assert.match(await browser.$('#shortcuts-sheet').getText(), /Ctrl\+K[\s\S]*Ctrl\+N[\s\S]*Delete/);
+    await browser.keys(['Escape']);
+    await waitForGone(browser, '#shortcuts-sheet', 'the sheet stayed open');
+    await browser.keys(['Control', 'f']);
+    await browser.waitUntil(() => browser.execute(() => document.activeElement?.id === 'home-search'), {
+      timeoutMsg: 'Ctrl+F did not go to the search',
+    });
   });
 });

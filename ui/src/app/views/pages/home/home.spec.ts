@@ -738,6 +738,42 @@ describe('Profiles view', () => {
     });
   });
 
+  describe('keys', () => {
+    const press = async (
+      page: HomePage,
+      key: string,
+      init: KeyboardEventInit = {},
+      target?: HTMLElement,
+    ) => {
+      (target ?? document.body).dispatchEvent(
+        new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true, ...init }),
+      );
+      await page.settle();
+    };
+
+    it('opens New Profile on Ctrl+N and goes to the search on Ctrl+F', async () => {
+      const page = await openHome(profileBridge({ detected: [clientA] }));
+      await press(page, 'f', { ctrlKey: true });
+      expect(document.activeElement?.id).toBe('home-search');
+      await press(page, 'n', { ctrlKey: true });
+      expect(document.querySelector('.p-dialog-title')?.textContent).toBe('New Profile');
+    });
+
+    it('asks before deleting the selected rows on Delete, and leaves Delete in a text field alone', async () => {
+      const page = await openHome(profileBridge({ detected: [clientA, chromeWork] }));
+      await press(page, 'Delete');
+      expect(page.confirmation()).toBeNull();
+
+      await page.select(0);
+      await press(page, 'Delete', {}, page.byId('home-search')!);
+      expect(page.confirmation()).toBeNull();
+      await press(page, 'Delete');
+      expect(page.confirmation()?.header).toBe('Delete Profiles');
+      await page.answerConfirmation('Cancel');
+      expect(page.bridge.argsOf('delete_source_profiles')).toEqual([]);
+    });
+  });
+
   describe('row menu', () => {
     it('shows the profile details and the traffic dialog; a discovered profile cannot be cloned', async () => {
       const page = await openHome(profileBridge({ detected: [clientA] }));

@@ -26,6 +26,7 @@ import { Tooltip } from 'primeng/tooltip';
 
 import { BrowserService } from '../../../core/browsers';
 import { PaletteRequests } from '../../../core/palette-requests';
+import { typesText } from '../../../core/typing-target';
 import { safeColor } from '../../../core/profile-look';
 import { ProfileSettingsService } from '../../../core/profile-settings';
 import { BrowserLogoView } from '../../../shared/browser-logo/browser-logo';
@@ -159,11 +160,31 @@ export class Home {
     }
   }
 
-  /** F5 refreshes the lists, as the Refresh button does (never while a dialog asks for something). */
+  /**
+   * The view's keys, never while a dialog asks for something: F5 refreshes the lists as the Refresh
+   * button does, Ctrl+N opens New Profile, Ctrl+F goes to the search, Delete (outside a text field)
+   * deletes the selected rows after the usual question.
+   */
   protected onKeydown(event: KeyboardEvent): void {
-    if (event.key !== 'F5' || event.ctrlKey || event.altKey || event.metaKey) return;
-    event.preventDefault();
-    if (!document.body.classList.contains('p-overflow-hidden')) this.home.refresh();
+    if (event.altKey || event.metaKey || document.body.classList.contains('p-overflow-hidden'))
+      return;
+    const key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
+    if (key === 'F5' && !event.ctrlKey) {
+      event.preventDefault();
+      this.home.refresh();
+    } else if (key === 'n' && event.ctrlKey && !event.shiftKey) {
+      event.preventDefault();
+      this.createDialog().open();
+    } else if (key === 'f' && event.ctrlKey && !event.shiftKey) {
+      const search = document.getElementById('home-search');
+      if (!search) return;
+      event.preventDefault();
+      search.focus();
+    } else if (key === 'Delete' && !event.ctrlKey && !event.shiftKey && !typesText(event.target)) {
+      if (this.home.visibleSelection().length === 0) return;
+      event.preventDefault();
+      this.deletion.bulkDelete();
+    }
   }
 
   /** When the profile was last started, in words; its date and time as the tooltip. */
