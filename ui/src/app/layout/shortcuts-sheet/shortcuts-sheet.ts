@@ -13,6 +13,8 @@ export const SHORTCUTS: readonly { keys: string; what: string }[] = [
   { keys: 'Ctrl+F', what: 'Search the profiles (Profiles)' },
   { keys: 'F5', what: 'Refresh the profiles (Profiles)' },
   { keys: 'Delete', what: 'Delete the selected profiles, after a question (Profiles)' },
+  { keys: '↑ ↓ Home End', what: 'Move between the rows of the table (Profiles)' },
+  { keys: 'Enter · Space', what: "Start the row's profile · check or uncheck the row (Profiles)" },
   { keys: 'Esc', what: 'Close a dialog' },
   { keys: '?', what: 'This list' },
 ];

@@ -759,6 +759,28 @@ describe('Profiles view', () => {
       expect(document.querySelector('.p-dialog-title')?.textContent).toBe('New Profile');
     });
 
+    it('moves between the rows with the arrows, starts one on Enter and checks one on Space', async () => {
+      const bridge = profileBridge({ detected: [clientA, chromeWork, chromeDefault] });
+      bridge.reply('launch_source_profile', { result: null });
+      const page = await openHome(bridge);
+      const row = (i: number) => page.byId(`home-profile-row-${i}`)!;
+      expect(row(0).getAttribute('tabindex')).toBe('0');
+      row(0).focus();
+      await press(page, 'ArrowDown', {}, row(0));
+      expect(document.activeElement).toBe(row(1));
+      await press(page, 'End', {}, row(1));
+      expect(document.activeElement).toBe(row(2));
+      await press(page, 'ArrowDown', {}, row(2));
+      expect(document.activeElement).toBe(row(2));
+      await press(page, 'ArrowUp', {}, row(2));
+      await press(page, 'Enter', {}, row(1));
+      expect(bridge.argsOf('launch_source_profile')).toEqual([
+        { path: chromeWork.path, browser: 'chrome' },
+      ]);
+      await press(page, ' ', {}, row(1));
+      expect(page.text('[aria-label="Selection"] span')).toBe('1 selected');
+    });
+
     it('asks before deleting the selected rows on Delete, and leaves Delete in a text field alone', async () => {
       const page = await openHome(profileBridge({ detected: [clientA, chromeWork] }));
       await press(page, 'Delete');

@@ -187,6 +187,35 @@ export class Home {
     }
   }
 
+  /**
+   * The table's keys, on a row that has the focus: the arrows (and Home, End) move to the row above or
+   * below, Enter starts the row's profile, Space checks or unchecks it.
+   */
+  protected onRowKey(event: KeyboardEvent, row: ProfileRow, index: number): void {
+    if (event.target !== event.currentTarget || event.altKey || event.ctrlKey || event.metaKey)
+      return;
+    const last = this.home.filteredProfiles().length - 1;
+    const moves: Record<string, number> = {
+      ArrowDown: index + 1,
+      ArrowUp: index - 1,
+      Home: 0,
+      End: last,
+    };
+    if (event.key in moves) {
+      event.preventDefault();
+      const to = Math.max(0, Math.min(last, moves[event.key]));
+      const target = document.getElementById(`home-profile-row-${to}`);
+      target?.scrollIntoView?.({ block: 'nearest' });
+      target?.focus();
+    } else if (event.key === 'Enter') {
+      event.preventDefault();
+      this.home.onLaunch(row);
+    } else if (event.key === ' ') {
+      event.preventDefault();
+      this.toggleSelected(row, !this.selectedPaths().has(row.path));
+    }
+  }
+
   /** When the profile was last started, in words; its date and time as the tooltip. */
   protected lastOpenedTitle(path: string): string {
     const iso = this.settings.usageOf(path).lastOpened;
