@@ -1,6 +1,7 @@
 #include "core/bridge/commands/desktop.h"
 
 #include "core/desktop/jump_list.h"
+#include "core/text.h"
 
 namespace pellora::commands {
 
@@ -42,6 +43,12 @@ Result<std::vector<ProfileLauncher>> sync_profile_launchers(
     auto profiles = listed(paths, names);
     if (!profiles)
         return fail(profiles.error());
+    // A launcher records its folder resolved; the window lists folders as they were found.
+    for (auto& [path, name] : *profiles) {
+        std::error_code ec;
+        if (auto resolved = std::filesystem::weakly_canonical(path, ec); !ec)
+            path = path_text(resolved);
+    }
     return pellora::sync_profile_launchers(context.link_desktop, *profiles);
 }
 

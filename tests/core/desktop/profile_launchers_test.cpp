@@ -181,6 +181,11 @@ TEST_F(ProfileLaunchers, TheEntryFollowsRenamesAndGoesWithTheProfileOrWhenRemove
     EXPECT_EQ(validated(entry(id)), "");
     EXPECT_FALSE(fs::exists(entry(gone_id)));
     EXPECT_FALSE(fs::exists(profile_icon_file(icons, 48, "pellora-profile-" + gone_id)));
+    // A folder listed through a link is the launcher's folder.
+    auto const link = root.symlink(work["path"].get<std::string>(), "home/work-link");
+    ASSERT_TRUE(
+        app.call("sync_profile_launchers", { { "paths", { link.string() } }, { "names", { "Via link" } } }));
+    EXPECT_NE(test::read_file(entry(id)).find("\nName=Via link\n"), std::string::npos);
     EXPECT_EQ(
         app.call("sync_profile_launchers", { { "paths", { work["path"] } }, { "names", json::array() } })
             .error(),
