@@ -106,7 +106,9 @@ std::string entry_string(std::string_view text)
     std::string value;
     for (std::size_t i = 0; i < valid.size(); ++i) {
         auto const c = static_cast<unsigned char>(valid[i]);
-        if (c == ' ' && i == 0)
+        // A space the value starts with (also after characters left out) would be read as the space
+        // after "=".
+        if (c == ' ' && value.empty())
             value += "\\s";
         else if (c == '\n')
             value += "\\n";
@@ -162,6 +164,7 @@ std::string with_entry_value(std::string_view entry, std::string_view group, std
     auto const lines = lines_of(entry);
     std::string out;
     bool in_group = false;
+    bool seen_group = false;
     bool done = false;
     auto const add_here = [&] {
         if (value && !done)
@@ -172,11 +175,14 @@ std::string with_entry_value(std::string_view entry, std::string_view group, std
         if (auto name = group_of(line.text)) {
             if (in_group)
                 add_here();
-            in_group = !done && *name == group;
+            in_group = !seen_group && *name == group;
+            seen_group = seen_group || in_group;
             append_line(out, line);
             continue;
         }
-        if (in_group && !done) {
+        // The key's first line takes the value; a repeat of the key in the group (which readers take in
+        // different ways) goes.
+        if (in_group) {
             if (auto pair = key_of(line.text); pair && pair->first == key) {
                 add_here();
                 continue;

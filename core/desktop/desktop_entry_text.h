@@ -30,7 +30,8 @@ struct EntryGroup {
 };
 
 // The entry with `key` of the group `[group]` set to `value` (the line replaced where it is, else added at
-// the group's end), or removed when `value` is none. An entry without that group is answered unchanged.
+// the group's end), or removed when `value` is none; further lines of the same key in the group go. An
+// entry without that group is answered unchanged.
 [[nodiscard]] std::string with_entry_value(std::string_view entry, std::string_view group,
     std::string_view key, std::optional<std::string_view> const& value);
 
