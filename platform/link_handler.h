@@ -18,6 +18,12 @@ namespace pellora::platform {
 struct LinkDesktop {
     // The user's folder of application entries ($XDG_DATA_HOME/applications on Linux).
     std::filesystem::path applications;
+    // The user's folder of applications' icons in the theme every desktop falls back to
+    // ($XDG_DATA_HOME/icons/hicolor on Linux).
+    std::filesystem::path icons;
+    // The system's folders of application entries, in the order the desktop reads them
+    // ($XDG_DATA_DIRS/applications on Linux), where an installed Pellora keeps its own entry.
+    std::vector<std::filesystem::path> system_applications;
     // The user's list of default applications ($XDG_CONFIG_HOME/mimeapps.list on Linux).
     std::filesystem::path defaults_list;
     // The lists of the desktops the session names (XDG_CURRENT_DESKTOP), which the desktop reads before

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/app_dirs.h"
+#include "platform/application_entries.h"
 #include "platform/desktop_entry.h"
 #include "platform/expected.h"
 #include "platform/unique_fd.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr char kEntryName[] = "pellora-links.desktop";
 constexpr char kXdgMime[] = "/usr/bin/xdg-mime";
-constexpr char kUpdateCache[] = "/usr/bin/update-desktop-database";
 
 tl::unexpected<std::error_code> failure(std::error_code error) { return tl::unexpected(error); }
 tl::unexpected<std::error_code> failure(LinkHandlerError error)
@@ -72,56 +72,6 @@ Expected<void> replace_file(fs::path const& file, std::string const& content)
     return {};
 }
 
-// Points `link` at `target`, replacing whatever link was there in one step.
-Expected<void> replace_link(fs::path const& link, fs::path const& target)
-{
-    std::error_code ec;
-    fs::create_directories(link.parent_path(), ec);
-    if (ec)
-        return failure(ec);
-    auto const temporary
-        = link.parent_path() / ("." + link.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
-    ::unlink(temporary.c_str());
-    if (::symlink(target.c_str(), temporary.c_str()) != 0)
-        return failure(last_error());
-    if (::rename(temporary.c_str(), link.c_str()) != 0) {
-        auto const error = last_error();
-        ::unlink(temporary.c_str());
-        return failure(error);
-    }
-    return {};
-}
-
-// The word the entry starts the program with: its own path when that is plain, else the launcher link
-// to it (made here) when the launcher's path is plain, else the path quoted by the Desktop Entry rules,
-// which GLib and KDE read, though xdg-utils' generic rules cannot.
-Expected<std::string> program_word(LinkDesktop const& desktop)
-{
-    auto const program = desktop.program.string();
-    if (is_plain_exec_word(program))
-        return program;
-    if (!desktop.launcher.empty() && is_plain_exec_word(desktop.launcher.string())) {
-        if (auto linked = replace_link(desktop.launcher, desktop.program); !linked)
-            return failure(linked.error());
-        return desktop.launcher.string();
-    }
-    auto quoted = exec_word(program);
-    if (!quoted)
-        return failure(LinkHandlerError::UnfitProgramPath);
-    return *quoted;
-}
-
-// The folder's cache of which entry takes which types, where the user has one: a reader that finds it
-// trusts it over the entries themselves. None is made where there was none, so turning the handler off
-// leaves the folder as it was.
-void update_entry_cache(LinkDesktop const& desktop)
-{
-    struct stat cache { };
-    if (::lstat((desktop.applications / "mimeinfo.cache").c_str(), &cache) != 0)
-        return;
-    (void)run_tool(kUpdateCache, { "-q", desktop.applications.string() }, desktop.tool_environment);
-}
-
 std::vector<std::string> desktop_names()
 {
     std::vector<std::string> names;
@@ -152,6 +102,16 @@ LinkDesktop native_link_desktop()
     auto const config = env.xdg_config_home ? *env.xdg_config_home : home / ".config";
     LinkDesktop desktop;
     desktop.applications = data / "applications";
+    desktop.icons = data / "icons/hicolor";
+    char const* dirs = std::getenv("XDG_DATA_DIRS");
+    std::string_view rest = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
+    while (!rest.empty()) {
+        auto const end = std::min(rest.find(':'), rest.size());
+        // Only absolute folders: a relative one would be read from wherever Pellora was started.
+        if (fs::path folder(rest.substr(0, end)); folder.is_absolute())
+            desktop.system_applications.push_back(folder / "applications");
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
     desktop.defaults_list = config / "mimeapps.list";
     for (auto const& name : desktop_names())
         desktop.desktop_lists.push_back(config / (name + "-mimeapps.list"));
@@ -180,9 +140,7 @@ Expected<void> install_link_entry(LinkDesktop const& desktop)
 {
     if (!known(desktop))
         return failure(LinkHandlerError::UnknownDesktop);
-    if (desktop.program.empty() || !exec_word(desktop.program.string()))
-        return failure(LinkHandlerError::UnfitProgramPath);
-    auto word = program_word(desktop);
+    auto word = program_exec_word(desktop);
     if (!word)
         return failure(word.error());
     std::string const entry = "[Desktop Entry]\n"
@@ -198,7 +156,7 @@ Expected<void> install_link_entry(LinkDesktop const& desktop)
           "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n";
     if (auto written = replace_file(desktop.applications / kEntryName, entry); !written)
         return written;
-    update_entry_cache(desktop);
+    refresh_entry_cache(desktop);
     return {};
 }
 
@@ -208,12 +166,9 @@ Expected<void> remove_link_entry(LinkDesktop const& desktop)
         return failure(LinkHandlerError::UnknownDesktop);
     if (::unlink((desktop.applications / kEntryName).c_str()) != 0 && errno != ENOENT)
         return failure(last_error());
-    // Only a link is ever put there.
-    struct stat launcher { };
-    if (!desktop.launcher.empty() && ::lstat(desktop.launcher.c_str(), &launcher) == 0
-        && S_ISLNK(launcher.st_mode))
-        (void)::unlink(desktop.launcher.c_str());
-    update_entry_cache(desktop);
+    // The profiles' own entries may still start Pellora through the link.
+    remove_unused_launcher(desktop);
+    refresh_entry_cache(desktop);
     return {};
 }
 

@@ -66,11 +66,15 @@ int run_invoke(std::vector<std::string> const& words, std::ostream& out, std::os
 
 int run_open(std::vector<std::string> const& words, std::ostream& err)
 {
-    if (words.size() != 2) {
-        err << "usage: pellora open PROFILE URL\n";
+    // Without a link (a launcher started from the desktop's menu) the profile opens its own start page.
+    if (words.empty() || words.size() > 2) {
+        err << "usage: pellora open PROFILE [URL]\n";
         return 2;
     }
-    auto reply = run_command("open_url", json { { "profile", words[0] }, { "url", words[1] } });
+    json arguments = { { "profile", words[0] } };
+    if (words.size() == 2)
+        arguments["url"] = words[1];
+    auto reply = run_command("open_url", arguments);
     if (!reply) {
         err << reply.error() << "\n";
         return 1;

@@ -33,8 +33,9 @@ std::vector<PendingLink> open_links_by_rules(
             pending.push_back({ route->url, route->note });
             continue;
         }
-        auto started = follow_route(
-            *route, { browsers, cooldowns, running, platform::Streams::Null, platform::Detach::CallerEnds });
+        auto started = follow_route(*route,
+            { browsers, cooldowns, running, platform::Streams::Null, platform::Detach::CallerEnds,
+                folders.profiles_base });
         if (!started) {
             auto const& rule = *route->rule;
             log::get("shell")->warn("[LINKS] the rule for {} could not start {}: {}", rule_match_text(rule),

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr char kUsage[] = R"(Usage: pellora [OPTION] [LINK...]
-       pellora open PROFILE LINK
+       pellora open PROFILE [LINK]
        pellora open --which LINK
        pellora rules list [--json]
        pellora rules add HOST PROFILE [--path PREFIX] [--private]
@@ -34,8 +34,8 @@ Without arguments it opens its window. Given web links, it opens each in the pro
 rule that takes it names, at once and without the window; for the others it asks in its window which
 profile opens them (a Pellora already running is asked instead).
 
-  open PROFILE LINK      start the profile (its name or id; a discovered profile's name or folder)
-                         on the http or https link
+  open PROFILE [LINK]    start the profile (its name or id; a discovered profile's name or folder)
+                         on the http or https link, or on its own start page
   open --which LINK      print the rule and the profile the link would get, or that the window
                          would ask, without starting anything
   rules list [--json]    print the link rules, one a line in their order (each as JSON)

@@ -1,10 +1,12 @@
 #include "core/bridge/command_table.h"
 
+#include "core/bridge/commands/desktop.h"
 #include "core/bridge/commands/discovery.h"
 #include "core/bridge/commands/links.h"
 #include "core/bridge/commands/managed.h"
 #include "core/bridge/commands/profile.h"
 #include "core/bridge/commands/rename.h"
+#include "core/desktop/profile_desktop_id.h"
 #include "core/discovery/delete_source_profiles.h"
 #include "core/discovery/source_profiles.h"
 #include "core/links/link_handler.h"
@@ -60,7 +62,12 @@ std::vector<CommandSpec> make_table()
         // Deleting a large profile takes seconds: the window stays responsive and shows how far it is.
         command(
             "delete_profile", Worker,
-            [](Context& c, std::string const& id) { return delete_profile(id, c.folders, c.volume_roots); },
+            [](Context& c, std::string const& id) {
+                auto deleted = delete_profile(id, c.folders, c.volume_roots);
+                // Its launcher goes with it.
+                drop_launchers_of_gone_profiles(c.link_desktop);
+                return deleted;
+            },
             named<Text>("id")),
         command(
             "clone_profile", Worker,
@@ -84,7 +91,9 @@ std::vector<CommandSpec> make_table()
             "launch_source_profile", Main,
             [](Context& c, Path const& folder, std::string const& browser) {
                 return launch_with_record(c.browsers, c.state.cooldowns, folder, browser,
-                    commands::running_check(c), { .streams = c.browser_streams });
+                    commands::running_check(c),
+                    { .streams = c.browser_streams,
+                        .window_class = profile_window_class_of(folder, c.folders.profiles_base) });
             },
             named<ResolvedFolder>("path"), named<Text>("browser")),
         command(
@@ -95,7 +104,7 @@ std::vector<CommandSpec> make_table()
             },
             named<ResolvedFolder>("path"), named<Text>("browser"), named<OptionalText>("url"),
             named<OptionalBoolean>("private")),
-        command("open_url", Worker, commands::open_url, named<Text>("profile"), named<Text>("url")),
+        command("open_url", Worker, commands::open_url, named<Text>("profile"), named<OptionalText>("url")),
         command("check_running_profiles", Worker, commands::check_running_profiles, named<TextList>("paths")),
         command(
             "save_launch_settings", Main,
@@ -174,6 +183,17 @@ std::vector<CommandSpec> make_table()
         command("enable_link_handler", Main, commands::enable_link_handler),
         command("disable_link_handler", Main,
             [](Context& c) { return disable_link_handler(c.link_desktop, c.folders.data); }),
+
+        // Profiles where the desktop starts programs (core/desktop; bodies of their own in
+        // core/bridge/commands/desktop.cpp).
+        command("list_profile_launchers", Main, commands::list_profile_launchers),
+        command("add_profile_launcher", Main, commands::add_profile_launcher, named<ResolvedFolder>("path"),
+            named<Text>("name"), named<TextList>("icons")),
+        command("remove_profile_launcher", Main, commands::remove_profile_launcher, named<Text>("id")),
+        command("sync_profile_launchers", Main, commands::sync_profile_launchers, named<TextList>("paths"),
+            named<TextList>("names")),
+        command("set_jump_list", Main, commands::set_jump_list, named<TextList>("paths"),
+            named<TextList>("names")),
 
         // Renaming entries of a folder on disk from the batch rename tool (core/rename; bodies of their
         // own in core/bridge/commands/rename.cpp).

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "core/desktop/profile_desktop_id.h"
 #include "core/managed/launch_request.h"
 #include "core/profile/profile_locks.h"
 
@@ -50,7 +51,8 @@ Result<LaunchOutcome> follow_route(LinkRoute const& route, RouteStart const& sta
         { .url = route.url,
             .streams = start.streams,
             .private_window = route.rule->private_window,
-            .detach = start.detach });
+            .detach = start.detach,
+            .window_class = profile_window_class_of(profile.path, start.library) });
 }
 
 } // namespace pellora

@@ -45,6 +45,8 @@ struct RouteStart {
     RunningCheck running;
     platform::Streams streams = platform::Streams::Inherit;
     platform::Detach detach = platform::Detach::GoBetween;
+    // The profile library's folder, for the window class of the profile's browser windows.
+    std::filesystem::path library;
 };
 
 // Whether a browser runs on the folder, by the lock links browsers keep alone (a Chrome-style browser's

@@ -1,5 +1,6 @@
 #include "core/managed/launch_profile.h"
 
+#include "core/desktop/profile_desktop_id.h"
 #include "core/managed/library_folder.h"
 #include "core/managed/profiles_base_dir.h"
 #include "core/profile/metadata_file.h"
@@ -25,7 +26,9 @@ Result<LaunchOutcome> launch_profile(platform::BrowserTable const& browsers, Lau
     if (!metadata)
         return fail(metadata.error());
     return launch_with_record(browsers, cooldowns, folder, metadata->browser.value_or("chrome"), is_running,
-        { .streams = streams, .create_record = true });
+        { .streams = streams,
+            .create_record = true,
+            .window_class = profile_window_class_of(folder, folders.profiles_base) });
 }
 
 } // namespace pellora

@@ -62,6 +62,10 @@ std::vector<std::string> launch_arguments(
             arguments = { "-profile", path };
         else
             arguments = browser_arguments(key, path);
+        if (request.window_class) {
+            arguments.insert(
+                arguments.end(), { "--class", *request.window_class, "--name", *request.window_class });
+        }
         // Firefox takes the address of a private window as the option's own value.
         if (request.private_window)
             arguments.emplace_back("-private-window");
@@ -71,6 +75,8 @@ std::vector<std::string> launch_arguments(
         arguments = browser_arguments(key, path);
         if (request.running)
             arguments.emplace_back("--new-window");
+        if (request.window_class)
+            arguments.push_back("--class=" + *request.window_class);
         if (request.proxy) {
             for (auto& argument : chrome_proxy_arguments(*request.proxy))
                 arguments.push_back(std::move(argument));

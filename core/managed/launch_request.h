@@ -25,6 +25,12 @@ struct LaunchRequest {
     bool private_window = false;
     // How the browser is let go (platform::spawn_detached).
     platform::Detach detach = platform::Detach::GoBetween;
+    // The window class of the browser's windows (profile_window_class), so the desktop's dock groups them
+    // under the profile's own launcher: "--class=<class>" for a Chrome-style browser (WM_CLASS's class on
+    // X11; Chrome-style browsers on Wayland keep their own app id), "--class <class> --name <class>" for
+    // the Firefox family (WM_CLASS's class on X11, the app id on Wayland). A running browser handed the
+    // start keeps the class it started with.
+    std::optional<std::string> window_class;
 };
 
 // The address when it may go on a browser's command line: http or https (either in any letter case)

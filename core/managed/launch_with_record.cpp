@@ -51,6 +51,7 @@ Result<LaunchOutcome> launch_with_record(platform::BrowserTable const& browsers,
     request.running = is_running && is_running(path);
     request.private_window = options.private_window;
     request.detach = options.detach;
+    request.window_class = options.window_class;
 
     // A running Firefox keeps the preferences it started with; a new start reads user.js.
     if (is_firefox_family_key(key) && !request.running) {

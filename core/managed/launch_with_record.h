@@ -29,6 +29,8 @@ struct LaunchOptions {
     bool private_window = false;
     // How the browser is let go: a caller that ends right after the start needs no go-between.
     platform::Detach detach = platform::Detach::GoBetween;
+    // The window class of the profile's browser windows (LaunchRequest::window_class).
+    std::optional<std::string> window_class;
 };
 
 // Reads the folder's record, checks its launchUrl (or options.url) and proxy, and starts the browser of

@@ -89,7 +89,9 @@ TEST_F(Cli, OpenRefusesWhatItCannotStartWithTheReasonOnStandardError)
             "Only http and https addresses can be opened: javascript:alert(1)\n", 1 },
         { "unknown profile", { "Nobody", "https://example.org/" },
             "No profile is named or has the id \"Nobody\"\n", 1 },
-        { "missing address", { "Work" }, "usage: pellora open PROFILE URL\n", 2 },
+        { "no profile", {}, "usage: pellora open PROFILE [URL]\n", 2 },
+        { "a word too many", { "Work", "https://example.org/", "again" },
+            "usage: pellora open PROFILE [URL]\n", 2 },
         // What the caller typed is quoted with its control characters escaped: it can neither add a
         // line to the message nor drive the terminal.
         { "line breaks in the address", { "Work", "https://a.test/\r\n--incognito" },

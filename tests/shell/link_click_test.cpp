@@ -7,6 +7,7 @@
 #include <sstream>
 #include <sys/mount.h>
 
+#include "core/desktop/profile_desktop_id.h"
 #include "core/links/link_rules_store.h"
 #include "tests/support/environment.h"
 #include "tests/support/mount_namespace.h"
@@ -184,6 +185,7 @@ TEST(LinkClick, ARuleStartsItsProfileAtOnceAndOnlyAnUnmatchedLinkAsksForTheWindo
     if (answer.starts_with("skip: "))
         GTEST_SKIP() << answer.substr(6);
     auto const home = answer.substr(0, answer.find('\n'));
+    auto const fox_class = profile_window_class_of(home + "/fox/abc.default", {});
     EXPECT_EQ(answer,
         home
             + "\nstatus 0 []\n"
@@ -191,10 +193,10 @@ TEST(LinkClick, ARuleStartsItsProfileAtOnceAndOnlyAnUnmatchedLinkAsksForTheWindo
             // on the address the wrapper carried.
             + "--user-data-dir=" + home
             + "/.local/share/pellora/profiles/w1 --no-first-run --no-default-browser-check "
-              "https://docs.example.org/a?b=1 \n"
+              "--class=pellora-profile-w1 https://docs.example.org/a?b=1 \n"
               "-profile "
-            + home
-            + "/fox/abc.default -no-remote -private-window https://private.example/p \n"
+            + home + "/fox/abc.default -no-remote --class " + fox_class + " --name " + fox_class
+            + " -private-window https://private.example/p \n"
               // No rule, and a rule whose profile is gone: the window is asked, and no browser starts.
               "https://none.example/ status 1 (the window)\n"
               "https://gone.example/ status 1 (the window)\n"

@@ -28,6 +28,9 @@ platform::LinkDesktop link_desktop_in(std::filesystem::path const& home)
         environment.emplace_back(name, std::nullopt);
     platform::LinkDesktop desktop;
     desktop.applications = data / "applications";
+    desktop.icons = data / "icons/hicolor";
+    // An installed Pellora's entry, when a test puts one there.
+    desktop.system_applications = { home / "system/applications" };
     desktop.defaults_list = config / "mimeapps.list";
     desktop.launcher = data / "pellora/bin/pellora";
     if (auto program = platform::own_executable())

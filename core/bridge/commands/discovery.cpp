@@ -1,5 +1,6 @@
 #include "core/bridge/commands/discovery.h"
 
+#include "core/desktop/profile_launchers.h"
 #include "core/discovery/delete_source_profiles.h"
 #include "core/discovery/source_profiles.h"
 #include "core/log.h"
@@ -78,6 +79,11 @@ Result<std::vector<DetectedProfile>> list_all_source_profiles(Context& context)
 Result<std::vector<std::string>> delete_source_profiles(
     Context& context, std::vector<std::string> const& paths, std::optional<std::string> const& request_id)
 {
+    // The launchers of the profiles deleted go with them, whatever else failed.
+    struct DropLaunchers {
+        Context& context;
+        ~DropLaunchers() { drop_launchers_of_gone_profiles(context.link_desktop); }
+    } const dropping { context };
     if (!request_id)
         return delete_source_profiles_impl(paths, context.folders, context.volume_roots);
     auto const& id = *request_id;

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/desktop/profile_desktop_id.h"
 #include "core/discovery/running_marks.h"
 #include "core/discovery/source_profiles.h"
 #include "core/managed/choose_profile.h"
@@ -92,17 +93,30 @@ Result<LaunchOutcome> launch_profile_url(Context& context, fs::path const& folde
     }
     return launch_with_record(context.browsers, context.state.cooldowns, folder, browser,
         running_check(context),
-        { .url = std::move(address), .streams = context.browser_streams, .private_window = private_window });
+        { .url = std::move(address),
+            .streams = context.browser_streams,
+            .private_window = private_window,
+            .window_class = profile_window_class_of(folder, context.folders.profiles_base) });
 }
 
-Result<LaunchOutcome> open_url(Context& context, std::string const& profile, std::string const& url)
+Result<LaunchOutcome> open_url(
+    Context& context, std::string const& profile, std::optional<std::string> const& url)
 {
-    if (auto checked = checked_web_address(url); !checked)
-        return fail(checked.error());
+    if (url) {
+        if (auto checked = checked_web_address(*url); !checked)
+            return fail(checked.error());
+    }
     auto targets = start_targets(context);
     if (!targets)
         return fail(targets.error());
+    // A launcher names a browser's own profile by its desktop id, which no name or path is.
     auto target = choose_profile(profile, *targets);
+    if (!target && is_derived_desktop_id(profile)) {
+        for (auto const& candidate : *targets) {
+            if (profile_desktop_id(candidate.path, context.folders.profiles_base) == profile)
+                target = candidate;
+        }
+    }
     if (!target)
         return fail(target.error());
     // A discovered profile reached by its name is held to the same folder rules as one the window starts.

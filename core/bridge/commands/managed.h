@@ -43,8 +43,9 @@ namespace pellora::commands {
 [[nodiscard]] Result<std::vector<ProfileTarget>> start_targets(Context& context);
 
 // The command line's `pellora open`: `profile` is a library profile's name or id, or a discovered
-// profile's name or path.
+// profile's name, path or desktop id (profile_desktop_id, as its launcher names it); without `url` the
+// profile opens on its own start page.
 [[nodiscard]] Result<LaunchOutcome> open_url(
-    Context& context, std::string const& profile, std::string const& url);
+    Context& context, std::string const& profile, std::optional<std::string> const& url);
 
 } // namespace pellora::commands

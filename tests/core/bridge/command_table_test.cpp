@@ -11,8 +11,11 @@
 #include <set>
 #include <string>
 
+#include "core/desktop/profile_desktop_id.h"
+#include "core/desktop/profile_icons.h"
 #include "tests/core/ports/listener_child.h"
 #include "tests/support/core_app.h"
+#include "tests/support/png_image.h"
 #include "tests/support/process.h"
 #include "tests/support/recording_browser.h"
 #include "tests/support/temp_dir.h"
@@ -93,14 +96,22 @@ struct World {
     std::vector<Names> starts() { return browser.starts(); }
 };
 
+// The arguments of a library profile's chromium start: its windows carry the window class of its launcher.
 Names chromium_start(std::string const& path, std::vector<std::string> const& more = {})
 {
-    Names args = { "--user-data-dir=" + path, "--no-first-run", "--no-default-browser-check" };
+    Names args = { "--user-data-dir=" + path, "--no-first-run", "--no-default-browser-check",
+        "--class=pellora-profile-" + fs::path(path).filename().string() };
     args.insert(args.end(), more.begin(), more.end());
     return args;
 }
 
 using Case = std::function<void(World&)>;
+
+// A launcher's icons as the window draws them, at every size.
+std::vector<std::string> launcher_icons()
+{
+    return test::launcher_icons(std::vector<int>(kProfileIconSizes.begin(), kProfileIconSizes.end()));
+}
 
 // What each command does, as seen from its reply and its effect.
 std::map<std::string_view, Case> const& cases()
@@ -180,7 +191,10 @@ std::map<std::string_view, Case> const& cases()
                 auto const profile = w.folder("mozilla/abc.default");
                 w.file("mozilla/abc.default/prefs.js");
                 EXPECT_EQ(answer(w.run({ { "path", profile }, { "browser", "firefox" } })), json(nullptr));
-                EXPECT_EQ(w.starts(), (std::vector<Names> { { "-profile", profile, "-no-remote" } }));
+                EXPECT_EQ(w.starts(),
+                    (std::vector<Names> {
+                        { "-profile", profile, "-no-remote", "--class", profile_window_class_of(profile, {}),
+                            "--name", profile_window_class_of(profile, {}) } }));
             } },
         { "list_installed_browsers",
             [](World& w) {
@@ -592,6 +606,60 @@ std::map<std::string_view, Case> const& cases()
                 auto const record = json::parse(test::read_file(w.app.folders().data / "link-handler.json"));
                 EXPECT_EQ(record["http"], "chromium.desktop");
                 EXPECT_EQ(record["https"], "firefox-esr.desktop");
+            } },
+        { "list_profile_launchers",
+            [](World& w) {
+                EXPECT_EQ(answer(w.run()), json::array());
+                auto const work = w.made("Work");
+                ASSERT_TRUE(w.call("add_profile_launcher",
+                    { { "path", work["path"] }, { "name", "Work" }, { "icons", launcher_icons() } }));
+                EXPECT_EQ(answer(w.run()),
+                    (json { { { "id", work["id"] }, { "path", work["path"] }, { "name", "Work" } } }));
+            } },
+        { "add_profile_launcher",
+            [](World& w) {
+                auto const work = w.made("Work");
+                EXPECT_EQ(answer(w.run({ { "path", work["path"] }, { "name", "Work" },
+                              { "icons", launcher_icons() } })),
+                    (json { { "id", work["id"] }, { "path", work["path"] }, { "name", "Work" } }));
+                auto const entry = test::read_file(w.home / ".local/share/applications"
+                    / ("pellora-profile-" + work["id"].get<std::string>() + ".desktop"));
+                EXPECT_NE(entry.find(" open " + work["id"].get<std::string>() + " %u\n"), std::string::npos)
+                    << entry;
+                EXPECT_EQ(outcome(w.call("add_profile_launcher",
+                              { { "path", "/" }, { "name", "Root" }, { "icons", launcher_icons() } })),
+                    "Path must be within home directory or mounted volumes");
+            } },
+        { "remove_profile_launcher",
+            [](World& w) {
+                auto const work = w.made("Work");
+                ASSERT_TRUE(w.call("add_profile_launcher",
+                    { { "path", work["path"] }, { "name", "Work" }, { "icons", launcher_icons() } }));
+                EXPECT_EQ(answer(w.run({ { "id", work["id"] } })), json(nullptr));
+                EXPECT_EQ(answer(w.call("list_profile_launchers")), json::array());
+            } },
+        { "sync_profile_launchers",
+            [](World& w) {
+                auto const work = w.made("Work");
+                ASSERT_TRUE(w.call("add_profile_launcher",
+                    { { "path", work["path"] }, { "name", "Work" }, { "icons", launcher_icons() } }));
+                EXPECT_EQ(answer(w.run({ { "paths", { work["path"] } }, { "names", { "Renamed" } } })),
+                    (json { { { "id", work["id"] }, { "path", work["path"] }, { "name", "Renamed" } } }));
+            } },
+        { "set_jump_list",
+            [](World& w) {
+                auto const work = w.made("Work");
+                auto const entry = w.home / ".local/share/applications/pellora.desktop";
+                EXPECT_EQ(
+                    answer(w.run({ { "paths", { work["path"] } }, { "names", { "Work" } } })), json(true));
+                EXPECT_NE(test::read_file(entry).find("\n[Desktop Action pellora-profile-"
+                              + work["id"].get<std::string>() + "]\nName=Work\n"),
+                    std::string::npos)
+                    << test::read_file(entry);
+                EXPECT_EQ(answer(w.call(
+                              "set_jump_list", { { "paths", json::array() }, { "names", json::array() } })),
+                    json(true));
+                EXPECT_FALSE(fs::exists(entry)) << "the entry Pellora made goes with the last pin";
             } },
         { "list_link_rules",
             [](World& w) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "core/bridge/dispatcher.h"
+#include "core/desktop/profile_desktop_id.h"
 #include "core/managed/launch_cooldowns.h"
 #include "core/managed/launch_profile.h"
 #include "core/managed/profiles_base_dir.h"
@@ -21,6 +22,9 @@ namespace pellora {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The window class of the browser windows of a profile outside the library.
+std::string window_class(fs::path const& folder) { return profile_window_class_of(folder, {}); }
 using namespace std::chrono_literals;
 
 // What the test browser writes: its current folder, its parent's process id, then one argument per line.
@@ -263,7 +267,8 @@ TEST_F(LaunchCommands, LaunchSourceProfilePassesTheResolvedFolder)
     EXPECT_TRUE(launched->is_null());
     auto record = recorded();
     EXPECT_EQ(std::vector<std::string>(record.begin() + 2, record.end()),
-        (std::vector<std::string> { "-profile", real.string(), "-no-remote" }));
+        (std::vector<std::string> { "-profile", real.string(), "-no-remote", "--class", window_class(real),
+            "--name", window_class(real) }));
     EXPECT_EQ(call("launch_source_profile", { { "path", "/" }, { "browser", "chrome" } }).error(),
         "Path must be within home directory or mounted volumes");
 }
@@ -276,8 +281,8 @@ TEST_F(LaunchCommands, LaunchProfileStartsTheRecordedBrowserAndStampsLastOpened)
     ASSERT_TRUE(launched) << launched.error();
     auto record = recorded();
     EXPECT_EQ(std::vector<std::string>(record.begin() + 2, record.end()),
-        (std::vector<std::string> {
-            "--user-data-dir=" + (base / "bare").string(), "--no-first-run", "--no-default-browser-check" }));
+        (std::vector<std::string> { "--user-data-dir=" + (base / "bare").string(), "--no-first-run",
+            "--no-default-browser-check", "--class=pellora-profile-bare" }));
     auto metadata = get_profile_metadata((base / "bare").string()).value();
     ASSERT_TRUE(metadata.last_opened);
     EXPECT_EQ(metadata.launch_count, 1u);
@@ -313,12 +318,13 @@ TEST_F(LaunchCommands, TheRecordsStartPageAndProxyGoOnTheCommandLineAndTheStartI
                 .proxy_bypass_rules = std::vector<std::string> { "localhost", "*.lan" } },
             [](std::string const& p, std::string const& u) {
                 return std::vector<std::string> { "--user-data-dir=" + p, "--no-first-run",
-                    "--no-default-browser-check", "--proxy-server=proxy.example:3128",
-                    "--proxy-bypass-list=localhost;*.lan", u };
+                    "--no-default-browser-check", "--class=" + window_class(p),
+                    "--proxy-server=proxy.example:3128", "--proxy-bypass-list=localhost;*.lan", u };
             } },
         { "firefox: the proxy goes to user.js", "firefox", { .launch_url = url, .proxy = "socks5://h:1080" },
             [](std::string const& p, std::string const& u) {
-                return std::vector<std::string> { "-profile", p, "-no-remote", u };
+                return std::vector<std::string> { "-profile", p, "-no-remote", "--class", window_class(p),
+                    "--name", window_class(p), u };
             } },
     };
     for (auto const& c : cases) {
@@ -342,7 +348,7 @@ TEST_F(LaunchCommands, TheRecordsStartPageAndProxyGoOnTheCommandLineAndTheStartI
     // A browser's own folder gets no metadata file from a start.
     auto const discovered = root.mkdir("home/discovered").string();
     ASSERT_TRUE(call("launch_source_profile", { { "path", discovered }, { "browser", "chrome" } }));
-    EXPECT_EQ(recorded().size(), 5u);
+    EXPECT_EQ(recorded().size(), 6u);
     EXPECT_FALSE(fs::exists(fs::path(discovered) / ".profile-meta.json"));
 }
 
@@ -449,7 +455,7 @@ TEST_F(LaunchCommands, ARecordThatCannotBeWrittenAfterTheStartIsAWarningNotAFail
             json({ { "warning", "The start was not recorded: Failed to write metadata: Permission denied" } })
                 .dump());
         // The browser runs; its record is as it was.
-        EXPECT_EQ(recorded().size(), 5u);
+        EXPECT_EQ(recorded().size(), 6u);
         EXPECT_EQ(get_profile_metadata(c.folder.string()).value(), (ProfileMetadata { .launch_count = 2 }));
         chmod(c.folder.c_str(), 0755);
     }

@@ -139,6 +139,18 @@ export function runXdgOpen({ home, link, env = {} }) {
   return { status: ran.status, stdout: ran.stdout, stderr: ran.stderr };
 }
 
+// Runs a program as the application's user in that home with only the environment given (and PATH,
+// DISPLAY, HOME, LANG): { status, stdout, stderr } once it has ended.
+export function runAsAppUser({ home, argv, env = {} }) {
+  const vars = { PATH: process.env.PATH, DISPLAY: process.env.DISPLAY, HOME: home, LANG: 'C.UTF-8', ...env };
+  const assignments = Object.entries(vars).map(([k, v]) => `${k}=${v}`);
+  const [command, args] = user
+    ? ['runuser', ['-u', user, '--', 'env', '-i', ...assignments, ...argv]]
+    : ['env', ['-i', ...assignments, ...argv]];
+  const ran = spawnSync(command, args, { encoding: 'utf8', timeout: 60000 });
+  return { status: ran.status, stdout: ran.stdout, stderr: ran.stderr };
+}
+
 // Calls a command through the page's bridge: { result } or { error } with the error text.
 export async function invoke(browser, command, args) {
   // The automation takes an answer object with an "error" member for a failed script, so the page

@@ -12,7 +12,9 @@ import { FocusReturn } from './core/focus-return';
 import { Notifications, ToastAction } from './core/notifications';
 import { ProfileService } from './core/profiles';
 import { ThemeService } from './core/theme';
+import { CommandPalette } from './layout/command-palette/command-palette';
 import { LinkPicker } from './layout/link-picker/link-picker';
+import { ShortcutsSheet } from './layout/shortcuts-sheet/shortcuts-sheet';
 import { Sidebar } from './layout/sidebar/sidebar';
 import { ClipboardRecorder } from './views/pages/tools/clipboard/clipboard-history/clipboard-recorder';
 import { PortWatch } from './views/pages/tools/port/port-manager/port-watch';
@@ -27,7 +29,15 @@ const TOAST_ICONS: Record<string, string> = {
 
 @Component({
   selector: 'app-root',
-  imports: [RouterOutlet, Toast, ConfirmDialog, Sidebar, LinkPicker],
+  imports: [
+    RouterOutlet,
+    Toast,
+    ConfirmDialog,
+    Sidebar,
+    LinkPicker,
+    CommandPalette,
+    ShortcutsSheet,
+  ],
   template: `
     <!-- Bottom right: the views keep their buttons in the top right, and a toast must hide none. -->
     <p-toast position="bottom-right">
@@ -55,6 +65,8 @@ const TOAST_ICONS: Record<string, string> = {
     </p-toast>
     <p-confirmdialog [key]="confirmKey" [style]="{ width: 'min(32rem, calc(100vw - 2rem))' }" />
     <app-link-picker />
+    <app-command-palette />
+    <app-shortcuts-sheet />
     <div class="flex h-full w-full overflow-hidden">
       <aside
         class="flex w-[220px] min-w-[220px] shrink-0 flex-col border-r border-surface-200 bg-surface-50 dark:border-r-0 dark:bg-zinc-950"

@@ -94,6 +94,8 @@ export function profileBridge(
   bridge.reply('check_profile_location', {
     result: { folder: '/home/ann/.local/share/pellora/profiles', note: null },
   });
+  bridge.reply('list_profile_launchers', { result: [] });
+  bridge.reply('set_jump_list', { result: false });
   return bridge;
 }
 

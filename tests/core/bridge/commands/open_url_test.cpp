@@ -125,7 +125,8 @@ TEST_F(OpenUrl, TheWindowsCommandChecksThePathAndTheAddress)
     ASSERT_TRUE(opened) << opened.error();
     EXPECT_EQ(started(),
         (std::vector<std::string> { "--user-data-dir=" + work.path.string(), "--no-first-run",
-            "--no-default-browser-check", "https://example.org/x" }));
+            "--no-default-browser-check", "--class=pellora-profile-" + work.path.filename().string(),
+            "https://example.org/x" }));
 }
 
 } // namespace

@@ -204,6 +204,12 @@ export type LinkHandlerState = {
   previous: string;
 };
 
+export type ProfileLauncher = {
+  id: string;
+  path: string;
+  name: string;
+};
+
 export type RenameListing = {
   folder: string;
   entries: RenameEntry[];
@@ -352,7 +358,7 @@ export interface CommandArgs {
     url?: string | null;
     private?: boolean | null;
   };
-  open_url: { profile: string; url: string };
+  open_url: { profile: string; url?: string | null };
   check_running_profiles: { paths: string[] };
   save_launch_settings: {
     profilePath: string;
@@ -387,6 +393,11 @@ export interface CommandArgs {
   get_link_handler: undefined;
   enable_link_handler: undefined;
   disable_link_handler: undefined;
+  list_profile_launchers: undefined;
+  add_profile_launcher: { path: string; name: string; icons: string[] };
+  remove_profile_launcher: { id: string };
+  sync_profile_launchers: { paths: string[]; names: string[] };
+  set_jump_list: { paths: string[]; names: string[] };
   rename_list_folder: { folder: string };
   rename_list_files: { paths: string[] };
   rename_files: { folder: string; from: string[]; to: string[]; ids: string[] };
@@ -453,6 +464,11 @@ export interface CommandResults {
   get_link_handler: LinkHandlerState;
   enable_link_handler: null;
   disable_link_handler: null;
+  list_profile_launchers: ProfileLauncher[];
+  add_profile_launcher: ProfileLauncher;
+  remove_profile_launcher: null;
+  sync_profile_launchers: ProfileLauncher[];
+  set_jump_list: boolean;
   rename_list_folder: RenameListing;
   rename_list_files: RenameListing;
   rename_files: RenameOutcome;

@@ -6,6 +6,7 @@ import { Tooltip } from 'primeng/tooltip';
 import { filter, map } from 'rxjs';
 
 import { environment } from '../../../environments/environment';
+import { PaletteRequests } from '../../core/palette-requests';
 import { allTools } from '../../core/tool-catalog';
 import { ToolStoreService } from '../../core/tool-store';
 
@@ -19,6 +20,7 @@ export class Sidebar {
   private readonly router = inject(Router);
 
   protected readonly installedTools = inject(ToolStoreService).installedStoreTools;
+  protected readonly palette = inject(PaletteRequests);
   protected readonly makerSiteUrl = environment.makerSiteUrl;
 
   private readonly path = toSignal(

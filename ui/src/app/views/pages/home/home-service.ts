@@ -4,12 +4,13 @@
 // Each dialog of the view keeps its own state.
 import { Injectable, PendingTasks, computed, inject, signal } from '@angular/core';
 
-import { errorText } from '../../../core/bridge';
+import { Bridge, errorText } from '../../../core/bridge';
 import { BrowserService } from '../../../core/browsers';
 import { logDevError } from '../../../core/dev-log';
+import { LaunchersService } from '../../../core/launchers';
 import { Notifications } from '../../../core/notifications';
 import { OpenLinkService } from '../../../core/open-link';
-import { arrangeRows, groupsOf } from '../../../core/profile-look';
+import { arrangeRows, groupsOf, safeColor } from '../../../core/profile-look';
 import { ProfileSettingsService } from '../../../core/profile-settings';
 import { ProfileService } from '../../../core/profiles';
 import { ProfileRow, discoveredRow, managedRow } from './profile-row';
@@ -24,6 +25,8 @@ export class HomeService {
   private readonly pendingTasks = inject(PendingTasks);
   private readonly running = inject(RunningProfiles);
   private readonly openLink = inject(OpenLinkService);
+  private readonly launchers = inject(LaunchersService);
+  private readonly bridge = inject(Bridge);
 
   readonly searchQuery = signal('');
   readonly selectedProfiles = signal<ProfileRow[]>([]);
@@ -125,6 +128,110 @@ export class HomeService {
       this.allProfiles().map((row) => row.path),
       force,
     );
+    await this.syncLaunchers();
+    await this.syncJumpList();
+  }
+
+  /**
+   * Pellora's own entry among the desktop's applications lists the pinned profiles as actions (the menu
+   * of its icon in the dock), in the table's order. A failure is only logged: the window works without.
+   */
+  async syncJumpList(): Promise<void> {
+    const pinned = this.allProfiles().filter((row) => this.settings.lookOf(row.path).isPinned);
+    try {
+      await this.bridge.invoke('set_jump_list', {
+        paths: pinned.map((row) => row.path),
+        names: pinned.map((row) => row.name),
+      });
+    } catch (e) {
+      logDevError('HomeService.syncJumpList', e);
+    }
+  }
+
+  /** After a deletion: the core took the launchers of the deleted profiles away, and they leave the jump list. */
+  async followDeletion(): Promise<void> {
+    try {
+      await this.launchers.load();
+    } catch (e) {
+      logDevError('HomeService.followDeletion', e);
+    }
+    await this.syncJumpList();
+  }
+
+  /**
+   * The launchers among the desktop's applications follow the list: a renamed profile's takes its new
+   * name, and one whose profile is gone goes. A failure leaves them as they were and is only logged.
+   */
+  private async syncLaunchers(): Promise<void> {
+    try {
+      await this.launchers.load();
+      if (this.launchers.launchers().length === 0) return;
+      await this.launchers.sync(
+        this.allProfiles().map((row) => ({ path: row.path, name: row.name })),
+      );
+    } catch (e) {
+      logDevError('HomeService.syncLaunchers', e);
+    }
+  }
+
+  /** "Add to applications menu": a launcher of the profile's own, with its emoji and colour as icon. */
+  addLauncher(row: ProfileRow): void {
+    this.track(async () => {
+      const look = this.settings.lookOf(row.path);
+      try {
+        await this.launchers.add(
+          { path: row.path, name: row.name },
+          look.emoji,
+          safeColor(look.color),
+        );
+        this.notifications.success(
+          'Added to Applications',
+          `${row.name} can now be started from the desktop's applications menu`,
+          3000,
+        );
+      } catch (e) {
+        this.notifications.error('Could Not Add to Applications', errorText(e), 6000);
+      }
+    });
+  }
+
+  /** Draws the launcher's icon again from the profile's look, when it has a launcher. */
+  redrawLauncher(row: ProfileRow): void {
+    if (!this.hasLauncher(row)) return;
+    this.track(async () => {
+      const look = this.settings.lookOf(row.path);
+      try {
+        await this.launchers.add(
+          { path: row.path, name: row.name },
+          look.emoji,
+          safeColor(look.color),
+        );
+      } catch (e) {
+        this.notifications.error('Launcher Not Updated', errorText(e), 6000);
+      }
+    });
+  }
+
+  removeLauncher(row: ProfileRow): void {
+    const launcher = this.launchers.launcherOf(row.path);
+    if (!launcher) return;
+    this.track(async () => {
+      try {
+        await this.launchers.remove(launcher);
+        this.notifications.success(
+          'Removed from Applications',
+          `${row.name} left the applications menu`,
+          3000,
+        );
+      } catch (e) {
+        this.notifications.error('Could Not Remove from Applications', errorText(e), 6000);
+      }
+    });
+  }
+
+  /** Whether the profile has a launcher among the desktop's applications. */
+  hasLauncher(row: ProfileRow): boolean {
+    return this.launchers.launcherOf(row.path) !== undefined;
   }
 
   refresh(): void {

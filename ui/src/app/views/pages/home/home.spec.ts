@@ -762,6 +762,64 @@ describe('Profiles view', () => {
     });
   });
 
+  describe('keys', () => {
+    const press = async (
+      page: HomePage,
+      key: string,
+      init: KeyboardEventInit = {},
+      target?: HTMLElement,
+    ) => {
+      (target ?? document.body).dispatchEvent(
+        new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true, ...init }),
+      );
+      await page.settle();
+    };
+
+    it('opens New Profile on Ctrl+N and goes to the search on Ctrl+F', async () => {
+      const page = await openHome(profileBridge({ detected: [clientA] }));
+      await press(page, 'f', { ctrlKey: true });
+      expect(document.activeElement?.id).toBe('home-search');
+      await press(page, 'n', { ctrlKey: true });
+      expect(document.querySelector('.p-dialog-title')?.textContent).toBe('New Profile');
+    });
+
+    it('moves between the rows with the arrows, starts one on Enter and checks one on Space', async () => {
+      const bridge = profileBridge({ detected: [clientA, chromeWork, chromeDefault] });
+      bridge.reply('launch_source_profile', { result: null });
+      const page = await openHome(bridge);
+      const row = (i: number) => page.byId(`home-profile-row-${i}`)!;
+      expect(row(0).getAttribute('tabindex')).toBe('0');
+      row(0).focus();
+      await press(page, 'ArrowDown', {}, row(0));
+      expect(document.activeElement).toBe(row(1));
+      await press(page, 'End', {}, row(1));
+      expect(document.activeElement).toBe(row(2));
+      await press(page, 'ArrowDown', {}, row(2));
+      expect(document.activeElement).toBe(row(2));
+      await press(page, 'ArrowUp', {}, row(2));
+      await press(page, 'Enter', {}, row(1));
+      expect(bridge.argsOf('launch_source_profile')).toEqual([
+        { path: chromeWork.path, browser: 'chrome' },
+      ]);
+      await press(page, ' ', {}, row(1));
+      expect(page.text('[aria-label="Selection"] span')).toBe('1 selected');
+    });
+
+    it('asks before deleting the selected rows on Delete, and leaves Delete in a text field alone', async () => {
+      const page = await openHome(profileBridge({ detected: [clientA, chromeWork] }));
+      await press(page, 'Delete');
+      expect(page.confirmation()).toBeNull();
+
+      await page.select(0);
+      await press(page, 'Delete', {}, page.byId('home-search')!);
+      expect(page.confirmation()).toBeNull();
+      await press(page, 'Delete');
+      expect(page.confirmation()?.header).toBe('Delete Profiles');
+      await page.answerConfirmation('Cancel');
+      expect(page.bridge.argsOf('delete_source_profiles')).toEqual([]);
+    });
+  });
+
   describe('row menu', () => {
     it('shows the profile details and the traffic dialog; a discovered profile cannot be cloned', async () => {
       const page = await openHome(profileBridge({ detected: [clientA] }));
@@ -881,6 +939,64 @@ describe('Profiles view', () => {
         life: 2000,
       });
       expect(page.byId('home-open-url-dialog')).toBeNull();
+    });
+
+    it('adds a profile to the applications menu with its icon at every size, and removes it', async () => {
+      // The window test draws the icons for real; here the canvas answers a mark per size.
+      vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue({
+        beginPath() {},
+        roundRect() {},
+        fill() {},
+        fillText() {},
+      } as unknown as CanvasRenderingContext2D);
+      vi.spyOn(HTMLCanvasElement.prototype, 'toDataURL').mockImplementation(function (
+        this: HTMLCanvasElement,
+      ) {
+        return `data:image/png;base64,${this.width}`;
+      });
+      const launcher = { id: 'd0123456789abcdef', path: clientA.path, name: 'Client A' };
+      const bridge = profileBridge({ detected: [clientA] });
+      bridge.reply('add_profile_launcher', { result: launcher });
+      bridge.reply('remove_profile_launcher', { result: null });
+      const page = await openHome(bridge);
+
+      await page.click(menuButton(page, 0));
+      await page.chooseMenuEntry('Add to applications menu');
+      expect(bridge.argsOf('add_profile_launcher')).toEqual([
+        {
+          path: clientA.path,
+          name: 'Client A',
+          icons: ['16', '24', '32', '48', '64', '128', '256'],
+        },
+      ]);
+      expect(page.toasts.last()?.summary).toBe('Added to Applications');
+
+      await page.click(menuButton(page, 0));
+      await page.chooseMenuEntry('Remove from applications menu');
+      expect(bridge.argsOf('remove_profile_launcher')).toEqual([{ id: launcher.id }]);
+      expect(page.toasts.last()?.summary).toBe('Removed from Applications');
+
+      bridge.reply('add_profile_launcher', { error: "The desktop's folders are not known" });
+      await page.click(menuButton(page, 0));
+      await page.chooseMenuEntry('Add to applications menu');
+      expect(page.toasts.last()).toEqual({
+        severity: 'error',
+        summary: 'Could Not Add to Applications',
+        detail: "The desktop's folders are not known",
+        life: 6000,
+      });
+      vi.restoreAllMocks();
+    });
+
+    it('keeps the launchers in step with the list: a renamed profile takes its new name', async () => {
+      const launcher = { id: 'd0123456789abcdef', path: clientA.path, name: 'Old name' };
+      const bridge = profileBridge({ detected: [clientA, chromeWork] });
+      bridge.reply('list_profile_launchers', { result: [launcher] });
+      bridge.reply('sync_profile_launchers', { result: [{ ...launcher, name: 'Client A' }] });
+      await openHome(bridge);
+      expect(bridge.argsOf('sync_profile_launchers')).toEqual([
+        { paths: [clientA.path, chromeWork.path], names: ['Client A', 'Work'] },
+      ]);
     });
 
     it("opens a private window of the row's profile from its menu", async () => {

@@ -3,9 +3,11 @@
 import {
   ChangeDetectionStrategy,
   Component,
+  afterRenderEffect,
   computed,
   inject,
   signal,
+  untracked,
   viewChild,
 } from '@angular/core';
 import { FormsModule } from '@angular/forms';
@@ -23,6 +25,8 @@ import { ToggleSwitch } from 'primeng/toggleswitch';
 import { Tooltip } from 'primeng/tooltip';
 
 import { BrowserService } from '../../../core/browsers';
+import { PaletteRequests } from '../../../core/palette-requests';
+import { typesText } from '../../../core/typing-target';
 import { safeColor } from '../../../core/profile-look';
 import { ProfileSettingsService } from '../../../core/profile-settings';
 import { BrowserLogoView } from '../../../shared/browser-logo/browser-logo';
@@ -90,6 +94,7 @@ export class Home {
   protected readonly settings = inject(ProfileSettingsService);
   protected readonly running = inject(RunningProfiles);
   protected readonly sizes = inject(ProfileSizes);
+  private readonly paletteRequests = inject(PaletteRequests);
 
   protected readonly createDialog = viewChild.required(CreateProfileDialog);
   protected readonly sourcesDialog = viewChild.required(ManageSourcesDialog);
@@ -136,13 +141,79 @@ export class Home {
 
   constructor() {
     this.home.init();
+    // What the command palette asked of this view, once its dialogs are there.
+    afterRenderEffect(() => {
+      if (!this.paletteRequests.request()) return;
+      untracked(() => this.answerPalette());
+    });
   }
 
-  /** F5 refreshes the lists, as the Refresh button does (never while a dialog asks for something). */
+  private answerPalette(): void {
+    const request = this.paletteRequests.take();
+    if (!request) return;
+    if (request.kind === 'create') this.createDialog().open();
+    else if (request.kind === 'sources') this.sourcesDialog().open();
+    else if (request.kind === 'refresh') this.home.refresh();
+    else {
+      const row = this.home.allProfiles().find((r) => r.path === request.path);
+      if (row) this.detailsDialog().open(row);
+    }
+  }
+
+  /**
+   * The view's keys, never while a dialog asks for something: F5 refreshes the lists as the Refresh
+   * button does, Ctrl+N opens New Profile, Ctrl+F goes to the search, Delete (outside a text field)
+   * deletes the selected rows after the usual question.
+   */
   protected onKeydown(event: KeyboardEvent): void {
-    if (event.key !== 'F5' || event.ctrlKey || event.altKey || event.metaKey) return;
-    event.preventDefault();
-    if (!document.body.classList.contains('p-overflow-hidden')) this.home.refresh();
+    if (event.altKey || event.metaKey || document.body.classList.contains('p-overflow-hidden'))
+      return;
+    const key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
+    if (key === 'F5' && !event.ctrlKey) {
+      event.preventDefault();
+      this.home.refresh();
+    } else if (key === 'n' && event.ctrlKey && !event.shiftKey) {
+      event.preventDefault();
+      this.createDialog().open();
+    } else if (key === 'f' && event.ctrlKey && !event.shiftKey) {
+      const search = document.getElementById('home-search');
+      if (!search) return;
+      event.preventDefault();
+      search.focus();
+    } else if (key === 'Delete' && !event.ctrlKey && !event.shiftKey && !typesText(event.target)) {
+      if (this.home.visibleSelection().length === 0) return;
+      event.preventDefault();
+      this.deletion.bulkDelete();
+    }
+  }
+
+  /**
+   * The table's keys, on a row that has the focus: the arrows (and Home, End) move to the row above or
+   * below, Enter starts the row's profile, Space checks or unchecks it.
+   */
+  protected onRowKey(event: KeyboardEvent, row: ProfileRow, index: number): void {
+    if (event.target !== event.currentTarget || event.altKey || event.ctrlKey || event.metaKey)
+      return;
+    const last = this.home.filteredProfiles().length - 1;
+    const moves: Record<string, number> = {
+      ArrowDown: index + 1,
+      ArrowUp: index - 1,
+      Home: 0,
+      End: last,
+    };
+    if (event.key in moves) {
+      event.preventDefault();
+      const to = Math.max(0, Math.min(last, moves[event.key]));
+      const target = document.getElementById(`home-profile-row-${to}`);
+      target?.scrollIntoView?.({ block: 'nearest' });
+      target?.focus();
+    } else if (event.key === 'Enter') {
+      event.preventDefault();
+      this.home.onLaunch(row);
+    } else if (event.key === ' ') {
+      event.preventDefault();
+      this.toggleSelected(row, !this.selectedPaths().has(row.path));
+    }
   }
 
   /** When the profile was last started, in words; its date and time as the tooltip. */
@@ -212,6 +283,17 @@ export class Home {
             },
           ]
         : []),
+      this.home.hasLauncher(row)
+        ? {
+            label: 'Remove from applications menu',
+            icon: 'pi pi-minus-circle',
+            command: () => this.home.removeLauncher(row),
+          }
+        : {
+            label: 'Add to applications menu',
+            icon: 'pi pi-plus-circle',
+            command: () => this.home.addLauncher(row),
+          },
       {
         label: 'Clone profile',
         icon: 'pi pi-copy',

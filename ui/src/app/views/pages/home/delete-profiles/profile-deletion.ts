@@ -76,6 +76,7 @@ export class ProfileDeletion {
             this.notifications.success('Deleted', `"${row.name}" deleted`);
           }
           this.home.dropDeletedFromSelection();
+          await this.home.followDeletion();
         } catch (e) {
           this.notifications.error('Delete Failed', errorText(e), 4000);
         }
@@ -100,6 +101,7 @@ export class ProfileDeletion {
             this.notifications.success('Deleted', `${n} profile(s) deleted`);
           }
           this.home.selectedProfiles.set([]);
+          await this.home.followDeletion();
         } catch (e) {
           this.notifications.error('Delete Failed', errorText(e), 4000);
         }

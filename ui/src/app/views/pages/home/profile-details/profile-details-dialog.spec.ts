@@ -80,6 +80,12 @@ describe('Profile details panel', () => {
       pinned: true,
       group: 'Clients',
     });
+    // The pin shows in the menu of Pellora's icon in the dock.
+    await page.settle();
+    expect(bridge.argsOf('set_jump_list').at(-1)).toEqual({
+      paths: ['/home/ann/.config/google-chrome/Profile 1'],
+      names: ['Work'],
+    });
   });
 
   it("saves a managed profile's look the same way, on Enter in a one-line field", async () => {

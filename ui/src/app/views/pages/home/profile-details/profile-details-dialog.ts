@@ -174,6 +174,10 @@ export class ProfileDetailsDialog {
         .save(row.path, look)
         .then(() => {
           this.notifications.success('Details Saved', `"${row.name}" updated`, 2000);
+          // A launcher among the desktop's applications shows the new emoji and colour.
+          this.home.redrawLauncher(row);
+          // A pin or unpin shows in the menu of Pellora's icon in the dock.
+          void this.home.syncJumpList();
           if (this.row() === row) this.close();
         })
         .catch((e) => {
