@@ -6,19 +6,16 @@
 //
 //   bench_check_running [RUNS]       (default 21)
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "bench/support/bench.h"
 #include "core/bridge/app_state.h"
 #include "core/bridge/dispatcher.h"
 #include "core/discovery/profile_source_store.h"
@@ -28,31 +25,13 @@
 
 namespace fs = std::filesystem;
 using namespace pellora;
+using namespace pellora::bench;
 
 namespace {
 
 constexpr int kLibrary = 1000;
 constexpr int kDataFolderProfiles = 100;
 constexpr int kProcesses = 300;
-
-using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-void write_file(fs::path const& file, std::string const& content = "{}")
-{
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << content;
-}
 
 // A process with the given arguments on its command line that waits, without a child of its own, until
 // it is killed: a shell reading a pipe that never ends.
@@ -63,42 +42,18 @@ pid_t start_waiter(int input, std::vector<std::string> args)
     pid_t pid = fork();
     if (pid == 0) {
         dup2(input, 0);
-        std::vector<char*> raw;
-        for (auto& arg : argv)
-            raw.push_back(arg.data());
-        raw.push_back(nullptr);
-        execv(raw[0], raw.data());
-        _exit(127);
+        test::exec_program(argv);
     }
     return pid;
 }
 
+// The floor: one `cat` of every /proc/<pid>/cmdline.
 double time_cat_cmdlines()
 {
-    std::vector<std::string> files;
-    DIR* proc = opendir("/proc");
-    while (auto* entry = readdir(proc)) {
-        std::string_view name = entry->d_name;
-        if (!name.empty()
-            && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            files.push_back("/proc/" + std::string(name) + "/cmdline");
-    }
-    closedir(proc);
-    std::vector<char*> argv { const_cast<char*>("/bin/cat") };
-    for (auto& file : files)
-        argv.push_back(file.data());
-    argv.push_back(nullptr);
-    auto const start = Clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    waitpid(pid, nullptr, 0);
-    return ms_since(start);
+    std::vector<std::string> argv { "/bin/cat" };
+    for (auto& file : process_cmdline_files())
+        argv.push_back(std::move(file));
+    return time_program(argv);
 }
 
 } // namespace
@@ -106,13 +61,9 @@ double time_cat_cmdlines()
 int main(int argc, char** argv)
 {
     int const runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
-    std::string pattern = (fs::temp_directory_path() / "pellora-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        return 1;
-    fs::path const home = pattern;
-    setenv("HOME", home.c_str(), 1);
-    for (auto const* name : { "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME" })
-        unsetenv(name);
+    ScratchFolder const scratch;
+    fs::path const& home = scratch.path();
+    use_as_home(home);
     auto const folders = app_folders(platform::current_environment());
 
     std::vector<std::string> paths;
@@ -123,10 +74,10 @@ int main(int argc, char** argv)
         paths.push_back(folder.string());
     }
     auto const user_data = home / "Team";
-    write_file(user_data / "Local State");
+    write_file(user_data / "Local State", "{}");
     for (int i = 0; i < kDataFolderProfiles; ++i) {
         auto const folder = user_data / ("Profile " + std::to_string(i));
-        write_file(folder / "Preferences");
+        write_file(folder / "Preferences", "{}");
         paths.push_back(folder.string());
     }
     ProfileSourceStore store { profile_sources_file(folders.data), { user_data.string() } };
@@ -176,7 +127,6 @@ int main(int argc, char** argv)
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
-    fs::remove_all(home);
 
     std::printf("check_running_profiles over %zu paths, %d processes: %.2f ms (median of %d; %zu running)\n",
         paths.size(), kProcesses, median(check), runs, running);

@@ -8,54 +8,35 @@
 // a few runs and the largest peak memory of each.
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "bench/support/bench.h"
 #include "core/discovery/delete_source_profiles.h"
 #include "core/files/folder_size.h"
 #include "platform/app_dirs.h"
 
 namespace fs = std::filesystem;
 using namespace pellora;
+using namespace pellora::bench;
 
 namespace {
 
 constexpr int kDepths[] = { 1000, 8000, 20000 };
 constexpr int kRuns = 3;
 
-using Clock = std::chrono::steady_clock;
-
 struct Figure {
     double ms = 0;
     long peak_kib = 0;
     bool failed = false;
 };
-
-void make_chain(fs::path const& top, int depth)
-{
-    fs::create_directories(top);
-    int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (int i = 0; i < depth && fd >= 0; ++i) {
-        int file = ::openat(fd, "file", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (file < 0 || ::write(file, "x", 1) != 1)
-            std::perror("write");
-        ::close(file);
-        ::mkdirat(fd, "d", 0755);
-        int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ::close(fd);
-        fd = next;
-    }
-    ::close(fd);
-}
 
 rlim_t address_cap()
 {
@@ -78,19 +59,18 @@ template <class Work> Figure measure(Work work)
     rusage usage {};
     ::wait4(pid, &status, 0, &usage);
     Figure figure;
-    figure.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    figure.ms = ms_since(start);
     figure.peak_kib = usage.ru_maxrss;
     figure.failed = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
     return figure;
 }
 
-bool run_tool(std::vector<char const*> argv)
+// In measure's child: becomes the tool, its output thrown away.
+[[noreturn]] void run_tool(std::vector<std::string> const& argv)
 {
-    argv.push_back(nullptr);
     int const null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     ::dup2(null, STDOUT_FILENO);
-    ::execv(argv[0], const_cast<char* const*>(argv.data()));
-    return false;
+    test::exec_program(argv);
 }
 
 Figure size_ours(fs::path const& top)
@@ -104,7 +84,7 @@ Figure size_ours(fs::path const& top)
 
 Figure size_floor(fs::path const& top)
 {
-    return measure([&] { return run_tool({ "/usr/bin/du", "-s", top.c_str() }); });
+    return measure([&]() -> bool { run_tool({ "/usr/bin/du", "-s", top.string() }); });
 }
 
 Figure delete_ours(fs::path const& top)
@@ -123,7 +103,7 @@ Figure delete_ours(fs::path const& top)
 
 Figure delete_floor(fs::path const& top)
 {
-    return measure([&] { return run_tool({ "/bin/rm", "-rf", "--", top.c_str() }); });
+    return measure([&]() -> bool { run_tool({ "/bin/rm", "-rf", "--", top.string() }); });
 }
 
 struct Summary {
@@ -140,15 +120,13 @@ struct Summary {
 
     [[nodiscard]] std::string text() const
     {
-        auto sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
         char line[96];
         if (failed)
             std::snprintf(line, sizeof line, "%10s   over the %lld MiB cap", "failed",
                 static_cast<long long>(address_cap() >> 20));
         else
-            std::snprintf(line, sizeof line, "%8.1f ms  %9.1f MiB", sorted[sorted.size() / 2],
-                static_cast<double>(peak_kib) / 1024.0);
+            std::snprintf(
+                line, sizeof line, "%8.1f ms  %9.1f MiB", median(ms), static_cast<double>(peak_kib) / 1024.0);
         return line;
     }
 };
@@ -165,15 +143,11 @@ void clear(fs::path const& top)
 
 int main()
 {
-    std::error_code ec;
-    auto const memory = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string home_pattern = (memory / "pellora-bench-XXXXXX").string();
-    if (!mkdtemp(home_pattern.data()))
-        return 1;
-    fs::path const home = home_pattern;
+    auto const memory = memory_folder();
+    ScratchFolder const scratch(memory);
+    fs::path const& home = scratch.path();
     // The trees lie in the home folder, where delete_source_profiles may delete.
-    setenv("HOME", home.c_str(), 1);
-    unsetenv("XDG_DATA_HOME");
+    use_as_home(home);
 
     std::printf("chains of folders with a one-byte file per level, in %s, runs: %d, median time and peak "
                 "memory (max RSS)\n",
@@ -184,12 +158,12 @@ int main()
         Summary size, du, ours, rm;
         auto const tree = home / "tree";
         for (int run = 0; run < kRuns; ++run) {
-            make_chain(tree, depth);
+            make_chain(tree, depth, 1);
             size.add(size_ours(tree));
             du.add(size_floor(tree));
             ours.add(delete_ours(tree));
             clear(tree);
-            make_chain(tree, depth);
+            make_chain(tree, depth, 1);
             rm.add(delete_floor(tree));
             clear(tree);
         }

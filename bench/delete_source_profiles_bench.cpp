@@ -4,23 +4,21 @@
 // builds its trees afresh (not timed). The trees live in memory (/dev/shm where there is one), so the
 // figures show the cost of the removal's own work rather than the disk's. Prints the median of several
 // runs of each and the ratio.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "bench/support/bench.h"
 #include "core/discovery/delete_source_profiles.h"
 #include "platform/app_dirs.h"
 
 namespace fs = std::filesystem;
 using namespace pellora;
+using namespace pellora::bench;
 
 namespace {
 
@@ -28,19 +26,6 @@ constexpr int kFolders = 200;
 constexpr int kFilesPerFolder = 50;
 constexpr int kDeepLevels = 2100;
 constexpr int kRuns = 9;
-
-using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 void make_file(int at, std::string const& name, std::size_t size)
 {
@@ -68,32 +53,7 @@ void make_profile(fs::path const& folder)
     }
 }
 
-void make_deep(fs::path const& folder)
-{
-    fs::create_directories(folder);
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (int i = 0; i < kDeepLevels; ++i) {
-        make_file(fd, "file", 16);
-        ::mkdirat(fd, "d", 0755);
-        int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ::close(fd);
-        fd = next;
-    }
-    ::close(fd);
-}
-
-double time_rm(fs::path const& folder)
-{
-    auto const start = Clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        execl("/bin/rm", "rm", "-rf", "--", folder.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return ms_since(start);
-}
+double time_rm(fs::path const& folder) { return time_program({ "/bin/rm", "-rf", "--", folder.string() }); }
 
 double time_ours(fs::path const& folder)
 {
@@ -112,14 +72,10 @@ double time_ours(fs::path const& folder)
 
 int main()
 {
-    std::error_code ec;
-    auto const memory = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string home_pattern = (memory / "pellora-bench-XXXXXX").string();
-    if (!mkdtemp(home_pattern.data()))
-        return 1;
-    fs::path const home = home_pattern;
-    setenv("HOME", home.c_str(), 1);
-    unsetenv("XDG_DATA_HOME");
+    auto const memory = memory_folder();
+    ScratchFolder const scratch(memory);
+    fs::path const& home = scratch.path();
+    use_as_home(home);
 
     std::vector<double> ours, floor, ours_deep, floor_deep;
     for (int run = 0; run < kRuns; ++run) {
@@ -127,8 +83,8 @@ int main()
         make_profile(home / "floor");
         ours.push_back(time_ours(home / "ours"));
         floor.push_back(time_rm(home / "floor"));
-        make_deep(home / "ours-deep");
-        make_deep(home / "floor-deep");
+        make_chain(home / "ours-deep", kDeepLevels, 16);
+        make_chain(home / "floor-deep", kDeepLevels, 16);
         ours_deep.push_back(time_ours(home / "ours-deep"));
         floor_deep.push_back(time_rm(home / "floor-deep"));
     }
@@ -143,6 +99,5 @@ int main()
     std::printf(
         "ratio                   profile         %8.2f        deep         %8.2f\n", ratio, deep_ratio);
     std::printf("goal: the deep tree within 2x of rm -rf: %s\n", deep_ratio <= 2.0 ? "met" : "NOT MET");
-    fs::remove_all(home, ec);
     return 0;
 }

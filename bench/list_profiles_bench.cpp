@@ -2,19 +2,16 @@
 // long command lines run, side by side with the floor of the same reading: one `cat` over the same name
 // and metadata files and every /proc/<pid>/cmdline. Prints the median of several runs of each and the ratio.
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "bench/support/bench.h"
 #include "core/bridge/app_state.h"
 #include "core/bridge/dispatcher.h"
 #include "core/log.h"
@@ -25,6 +22,7 @@
 
 namespace fs = std::filesystem;
 using namespace pellora;
+using namespace pellora::bench;
 
 namespace {
 
@@ -32,24 +30,6 @@ constexpr int kProfiles = 1000;
 constexpr int kProcesses = 300;
 constexpr int kRunning = 10; // processes that run a browser on one of the profiles
 constexpr int kRuns = 21;
-
-using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-void write_file(fs::path const& file, std::string const& content)
-{
-    std::ofstream(file, std::ios::binary) << content;
-}
 
 std::string profile_id(int i)
 {
@@ -74,55 +54,21 @@ ProfileMetadata sample_metadata(int i)
     return m;
 }
 
-pid_t start_sleeper(std::vector<std::string> argv)
+// A sleep whose command line is `argv` (the first of them standing where its name would).
+pid_t start_sleeper(std::vector<std::string> const& argv)
 {
     pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> raw;
-        for (auto& arg : argv)
-            raw.push_back(arg.data());
-        raw.push_back(nullptr);
-        execv("/bin/sleep", raw.data());
-        _exit(127);
-    }
+    if (pid == 0)
+        test::exec_program(argv, "/bin/sleep");
     return pid;
-}
-
-std::vector<std::string> process_cmdline_files()
-{
-    std::vector<std::string> files;
-    DIR* proc = opendir("/proc");
-    while (auto* entry = readdir(proc)) {
-        std::string_view name = entry->d_name;
-        if (!name.empty()
-            && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            files.push_back("/proc/" + std::string(name) + "/cmdline");
-    }
-    closedir(proc);
-    return files;
 }
 
 // The floor: one `cat` that reads every file named, its output thrown away.
 double time_cat(std::vector<std::string> const& files)
 {
-    std::vector<char*> argv;
-    std::string cat = "/bin/cat";
-    argv.push_back(cat.data());
-    for (auto const& file : files)
-        argv.push_back(const_cast<char*>(file.c_str()));
-    argv.push_back(nullptr);
-    auto const start = Clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return ms_since(start);
+    std::vector<std::string> argv { "/bin/cat" };
+    argv.insert(argv.end(), files.begin(), files.end());
+    return time_program(argv);
 }
 
 } // namespace
@@ -130,19 +76,14 @@ double time_cat(std::vector<std::string> const& files)
 int main()
 {
     log::init_from_environment(); // PELLORA_LOG=debug shows the scan's own step timings
-    std::string home_pattern = (fs::temp_directory_path() / "pellora-bench-XXXXXX").string();
-    if (!mkdtemp(home_pattern.data()))
-        return 1;
-    fs::path const home = home_pattern;
-    setenv("HOME", home.c_str(), 1);
-    unsetenv("XDG_DATA_HOME");
+    ScratchFolder const scratch;
+    use_as_home(scratch.path());
     auto const folders = app_folders(platform::current_environment());
     auto const base = profiles_base_dir(folders);
 
     std::vector<std::string> floor_files;
     for (int i = 0; i < kProfiles; ++i) {
         auto const folder = base / profile_id(i);
-        fs::create_directories(folder);
         write_file(folder / ".profile-name", "Profile " + std::to_string(i));
         floor_files.push_back((folder / ".profile-name").string());
         if (i % 2 == 0) {
@@ -212,7 +153,5 @@ int main()
         kill(pid, SIGKILL);
     for (auto pid : sleepers)
         waitpid(pid, nullptr, 0);
-    std::error_code ec;
-    fs::remove_all(home, ec);
     return 0;
 }

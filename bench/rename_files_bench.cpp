@@ -3,8 +3,6 @@
 // with the floors of the same work: `mv -n` in a shell loop (what a user would script) and a bare loop of
 // rename(2) calls. A second batch shifts every number by one (IMG_00001 → IMG_00002 ...), a chain that
 // must run from its free end. Each run makes its folder afresh (not timed). Prints the median of the runs.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -13,30 +11,19 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/support/bench.h"
 #include "core/rename/rename_batch.h"
 #include "core/rename/rename_journal.h"
 #include "core/rename/rename_listing.h"
 
 namespace fs = std::filesystem;
 using namespace pellora;
+using namespace pellora::bench;
 
 namespace {
 
 constexpr int kFiles = 10000;
 constexpr int kRuns = 5;
-
-using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 std::string photo(int i)
 {
@@ -89,8 +76,8 @@ void check(bool ok, char const* what)
 
 int main()
 {
-    char pattern[] = "/tmp/pellora-rename-bench-XXXXXX";
-    fs::path const base = ::mkdtemp(pattern);
+    ScratchFolder const scratch;
+    fs::path const& base = scratch.path();
     auto const folder = base / "photos";
     auto const journal = rename_journal_file(base / "data");
     std::vector<double> core_plain, core_shift, core_undo, mv_loop, syscall_loop;
@@ -131,7 +118,6 @@ int main()
         ::close(at);
         syscall_loop.push_back(ms_since(start));
     }
-    fs::remove_all(base);
 
     std::printf("%d files, median of %d runs (ms):\n", kFiles, kRuns);
     std::printf("  Pellora rename_batch (list, check, journal, rename): %8.1f\n", median(core_plain));

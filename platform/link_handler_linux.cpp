@@ -1,12 +1,16 @@
 #include "platform/link_handler.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/app_dirs.h"
-#include "platform/run_tool.h"
+#include "platform/desktop_entry.h"
+#include "platform/expected.h"
+#include "platform/unique_fd.h"
 
 namespace pellora::platform {
 
@@ -16,10 +20,13 @@ namespace {
 
 constexpr char kEntryName[] = "pellora-links.desktop";
 constexpr char kXdgMime[] = "/usr/bin/xdg-mime";
+constexpr char kUpdateCache[] = "/usr/bin/update-desktop-database";
 
-fs::path home_or_here(FolderEnvironment const& env) { return env.home.value_or(fs::path(".")); }
-
-constexpr char kUnknownDesktop[] = "The desktop's folders are not known";
+tl::unexpected<std::error_code> failure(std::error_code error) { return tl::unexpected(error); }
+tl::unexpected<std::error_code> failure(LinkHandlerError error)
+{
+    return tl::unexpected(make_error_code(error));
+}
 
 bool known(LinkDesktop const& desktop)
 {
@@ -33,105 +40,104 @@ std::string trimmed(std::string text)
     return text;
 }
 
-// The ids the desktop gives applications: a file name of letters, digits and ".-_" ending in ".desktop".
-// Anything else (a line break above all) must never reach the desktop's lists.
-bool is_desktop_id(std::string const& id)
-{
-    return id.ends_with(".desktop") && id.size() > 8 && std::all_of(id.begin(), id.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.'
-            || c == '-' || c == '_';
-    });
-}
-
-Result<std::string> xdg_mime(LinkDesktop const& desktop, std::vector<std::string> const& args)
-{
-    auto ran = run_tool(kXdgMime, args, desktop.tool_environment);
-    if (!ran)
-        return fail("Failed to run xdg-mime: " + ran.error().message());
-    if (ran->status != 0)
-        return fail("xdg-mime failed: " + trimmed(ran->err.empty() ? ran->out : ran->err));
-    return trimmed(ran->out);
-}
-
-// Writes beside the file and renames over it, so the desktop never reads half a file.
-Result<void> replace_file(fs::path const& file, std::string const& content)
+// Writes the bytes beside the file and renames them over it, so the desktop never reads half an entry.
+Expected<void> replace_file(fs::path const& file, std::string const& content)
 {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     if (ec)
-        return fail(ec.message());
-    auto const temporary = file.parent_path() / ("." + file.filename().string() + ".pellora-new");
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << content;
-        out.flush();
-        if (!out) {
-            fs::remove(temporary, ec);
-            return fail("Failed to write " + file.string());
+        return failure(ec);
+    auto const temporary
+        = file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
+    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
+    if (!fd.valid())
+        return failure(last_error());
+    std::string_view rest = content;
+    while (!rest.empty()) {
+        auto const n = ::write(fd.get(), rest.data(), rest.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            auto const error = last_error();
+            ::unlink(temporary.c_str());
+            return failure(error);
         }
+        rest.remove_prefix(static_cast<std::size_t>(n));
     }
-    fs::rename(temporary, file, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return fail(ec.message());
+    if (::fsync(fd.get()) != 0 || fd.close() != 0 || ::rename(temporary.c_str(), file.c_str()) != 0) {
+        auto const error = last_error();
+        ::unlink(temporary.c_str());
+        return failure(error);
     }
     return {};
 }
 
-// A path as one argument of a desktop entry's Exec key: double-quoted with ", `, $ and \ escaped, "%"
-// doubled, and then every backslash doubled again, since the key's value is itself an escaped string.
-Result<std::string> exec_argument(fs::path const& program)
+// Points `link` at `target`, replacing whatever link was there in one step.
+Expected<void> replace_link(fs::path const& link, fs::path const& target)
 {
-    std::string const path = program.string();
-    if (std::any_of(path.begin(), path.end(),
-            [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
-        return fail("The program's path cannot be written into a desktop entry: " + path);
-    std::string quoted = "\"";
-    for (char c : path) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\')
-            quoted += '\\';
-        if (c == '%')
-            quoted += '%';
-        quoted += c;
+    std::error_code ec;
+    fs::create_directories(link.parent_path(), ec);
+    if (ec)
+        return failure(ec);
+    auto const temporary
+        = link.parent_path() / ("." + link.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
+    ::unlink(temporary.c_str());
+    if (::symlink(target.c_str(), temporary.c_str()) != 0)
+        return failure(last_error());
+    if (::rename(temporary.c_str(), link.c_str()) != 0) {
+        auto const error = last_error();
+        ::unlink(temporary.c_str());
+        return failure(error);
     }
-    quoted += '"';
-    std::string escaped;
-    for (char c : quoted)
-        escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
-    return escaped;
+    return {};
 }
 
-// Takes the lines that make Pellora the default for the type out of the user's list of defaults.
-Result<void> drop_own_default(LinkDesktop const& desktop, std::string const& type)
+// The word the entry starts the program with: its own path when that is plain, else the launcher link
+// to it (made here) when the launcher's path is plain, else the path quoted by the Desktop Entry rules,
+// which GLib and KDE read, though xdg-utils' generic rules cannot.
+Expected<std::string> program_word(LinkDesktop const& desktop)
 {
-    auto const& file = desktop.defaults_list;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return {};
-    std::ostringstream kept;
-    bool in_defaults = false;
-    bool changed = false;
-    for (std::string line; std::getline(in, line);) {
-        if (line.starts_with("["))
-            in_defaults = line.starts_with("[Default Applications]");
-        auto const own = type + "=" + own_link_handler_id();
-        if (in_defaults && (line == own || line == own + ";")) {
-            changed = true;
-            continue;
-        }
-        kept << line << '\n';
+    auto const program = desktop.program.string();
+    if (is_plain_exec_word(program))
+        return program;
+    if (!desktop.launcher.empty() && is_plain_exec_word(desktop.launcher.string())) {
+        if (auto linked = replace_link(desktop.launcher, desktop.program); !linked)
+            return failure(linked.error());
+        return desktop.launcher.string();
     }
-    if (!changed)
-        return {};
-    return replace_file(file, kept.str());
+    auto quoted = exec_word(program);
+    if (!quoted)
+        return failure(LinkHandlerError::UnfitProgramPath);
+    return *quoted;
 }
 
-// The desktop's cache of which entry takes which types; without the tool the lists are read directly.
+// The folder's cache of which entry takes which types, where the user has one: a reader that finds it
+// trusts it over the entries themselves. None is made where there was none, so turning the handler off
+// leaves the folder as it was.
 void update_entry_cache(LinkDesktop const& desktop)
 {
-    (void)run_tool("/usr/bin/update-desktop-database", { "-q", desktop.applications.string() },
-        desktop.tool_environment);
+    struct stat cache { };
+    if (::lstat((desktop.applications / "mimeinfo.cache").c_str(), &cache) != 0)
+        return;
+    (void)run_tool(kUpdateCache, { "-q", desktop.applications.string() }, desktop.tool_environment);
+}
+
+std::vector<std::string> desktop_names()
+{
+    std::vector<std::string> names;
+    char const* value = std::getenv("XDG_CURRENT_DESKTOP");
+    std::string_view rest = value ? value : "";
+    while (!rest.empty()) {
+        auto const end = std::min(rest.find(':'), rest.size());
+        std::string name(rest.substr(0, end));
+        std::transform(name.begin(), name.end(), name.begin(),
+            [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+        // Only a name that is one file name: nothing of it may climb out of the folder.
+        if (!name.empty() && name.find('/') == std::string::npos && name != "." && name != "..")
+            names.push_back(std::move(name));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return names;
 }
 
 } // namespace
@@ -139,50 +145,52 @@ void update_entry_cache(LinkDesktop const& desktop)
 LinkDesktop native_link_desktop()
 {
     auto const env = current_environment();
-    auto const data = env.xdg_data_home && !env.xdg_data_home->empty() ? *env.xdg_data_home
-                                                                       : home_or_here(env) / ".local/share";
-    auto const config = env.xdg_config_home && !env.xdg_config_home->empty() ? *env.xdg_config_home
-                                                                             : home_or_here(env) / ".config";
-    return { data / "applications", config / "mimeapps.list", {} };
+    auto const home = env.home.value_or(fs::path());
+    if (home.empty() && (!env.xdg_data_home || !env.xdg_config_home))
+        return {};
+    auto const data = env.xdg_data_home ? *env.xdg_data_home : home / ".local/share";
+    auto const config = env.xdg_config_home ? *env.xdg_config_home : home / ".config";
+    LinkDesktop desktop;
+    desktop.applications = data / "applications";
+    desktop.defaults_list = config / "mimeapps.list";
+    for (auto const& name : desktop_names())
+        desktop.desktop_lists.push_back(config / (name + "-mimeapps.list"));
+    desktop.launcher = app_data_dir(env) / "bin" / "pellora";
+    if (auto program = own_executable())
+        desktop.program = *program;
+    return desktop;
 }
 
 std::string own_link_handler_id() { return kEntryName; }
 
-Result<std::string> default_link_handler(LinkDesktop const& desktop, std::string const& scheme)
+Expected<std::string> default_link_handler(LinkDesktop const& desktop, std::string const& scheme)
 {
     if (!known(desktop))
-        return fail(kUnknownDesktop);
-    return xdg_mime(desktop, { "query", "default", "x-scheme-handler/" + scheme });
+        return failure(LinkHandlerError::UnknownDesktop);
+    auto ran
+        = run_tool(kXdgMime, { "query", "default", "x-scheme-handler/" + scheme }, desktop.tool_environment);
+    if (!ran)
+        return failure(ran.error());
+    if (ran->status != 0)
+        return failure(LinkHandlerError::ToolFailed);
+    return trimmed(ran->out);
 }
 
-Result<void> set_default_link_handler(
-    LinkDesktop const& desktop, std::string const& scheme, std::string const& handler)
+Expected<void> install_link_entry(LinkDesktop const& desktop)
 {
     if (!known(desktop))
-        return fail(kUnknownDesktop);
-    auto const type = "x-scheme-handler/" + scheme;
-    if (handler.empty())
-        return drop_own_default(desktop, type);
-    if (!is_desktop_id(handler))
-        return fail("Not an application the desktop knows: " + handler);
-    if (auto set = xdg_mime(desktop, { "default", handler, type }); !set)
-        return fail(set.error());
-    return {};
-}
-
-Result<void> install_link_entry(LinkDesktop const& desktop, fs::path const& executable)
-{
-    if (!known(desktop))
-        return fail(kUnknownDesktop);
-    auto exec = exec_argument(executable);
-    if (!exec)
-        return fail(exec.error());
+        return failure(LinkHandlerError::UnknownDesktop);
+    if (desktop.program.empty() || !exec_word(desktop.program.string()))
+        return failure(LinkHandlerError::UnfitProgramPath);
+    auto word = program_word(desktop);
+    if (!word)
+        return failure(word.error());
     std::string const entry = "[Desktop Entry]\n"
                               "Type=Application\n"
                               "Name=Pellora\n"
-                              "Comment=Open the link in a browser profile you choose\n"
+                              "Comment=Open the link in a browser profile\n"
                               "Exec="
-        + *exec
+        + *word
         + " %u\n"
           "Icon=pellora\n"
           "Terminal=false\n"
@@ -194,24 +202,27 @@ Result<void> install_link_entry(LinkDesktop const& desktop, fs::path const& exec
     return {};
 }
 
-Result<void> remove_link_entry(LinkDesktop const& desktop)
+Expected<void> remove_link_entry(LinkDesktop const& desktop)
 {
     if (!known(desktop))
-        return fail(kUnknownDesktop);
-    std::error_code ec;
-    fs::remove(desktop.applications / kEntryName, ec);
-    if (ec)
-        return fail(ec.message());
+        return failure(LinkHandlerError::UnknownDesktop);
+    if (::unlink((desktop.applications / kEntryName).c_str()) != 0 && errno != ENOENT)
+        return failure(last_error());
+    // Only a link is ever put there.
+    struct stat launcher { };
+    if (!desktop.launcher.empty() && ::lstat(desktop.launcher.c_str(), &launcher) == 0
+        && S_ISLNK(launcher.st_mode))
+        (void)::unlink(desktop.launcher.c_str());
     update_entry_cache(desktop);
     return {};
 }
 
-Result<fs::path> own_executable()
+Expected<fs::path> own_executable()
 {
     std::error_code ec;
     auto path = fs::read_symlink("/proc/self/exe", ec);
     if (ec)
-        return fail("Failed to find the program's own path: " + ec.message());
+        return failure(ec);
     return path;
 }
 

@@ -6,26 +6,27 @@ namespace pellora::platform {
 
 namespace {
 
-constexpr char kNotYet[] = "Opening links with Pellora is not available on this system yet";
+// Links on macOS go to the handler Launch Services names; that seam comes with the macOS shell. Until
+// then the desktop has no folders, so every function here reports an unknown desktop.
+tl::unexpected<std::error_code> not_yet()
+{
+    return tl::unexpected(make_error_code(LinkHandlerError::UnknownDesktop));
+}
 
 } // namespace
 
 LinkDesktop native_link_desktop() { return {}; }
 std::string own_link_handler_id() { return "com.pellora.Pellora"; }
-Result<std::string> default_link_handler(LinkDesktop const&, std::string const&) { return fail(kNotYet); }
-Result<void> set_default_link_handler(LinkDesktop const&, std::string const&, std::string const&)
-{
-    return fail(kNotYet);
-}
-Result<void> install_link_entry(LinkDesktop const&, std::filesystem::path const&) { return fail(kNotYet); }
-Result<void> remove_link_entry(LinkDesktop const&) { return fail(kNotYet); }
+Expected<std::string> default_link_handler(LinkDesktop const&, std::string const&) { return not_yet(); }
+Expected<void> install_link_entry(LinkDesktop const&) { return not_yet(); }
+Expected<void> remove_link_entry(LinkDesktop const&) { return not_yet(); }
 
-Result<std::filesystem::path> own_executable()
+Expected<std::filesystem::path> own_executable()
 {
     char buffer[4096];
     std::uint32_t size = sizeof buffer;
     if (_NSGetExecutablePath(buffer, &size) != 0)
-        return fail("The program's own path is too long");
+        return tl::unexpected(std::make_error_code(std::errc::filename_too_long));
     return std::filesystem::path(buffer);
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,10 +67,45 @@ int read_report(int fd)
     return received == sizeof error ? error : 0;
 }
 
+// The start for a caller that ends right after it: one posix_spawn (a clone that shares the caller's memory
+// until the exec) into a session of its own with default signal handling; exec failures are reported.
+Expected<void> spawn_as_child(char const* program, char* const* argv, int null_fd)
+{
+    posix_spawnattr_t attributes;
+    if (int const error = posix_spawnattr_init(&attributes); error != 0)
+        return failure(error);
+    posix_spawn_file_actions_t actions;
+    if (int const error = posix_spawn_file_actions_init(&actions); error != 0) {
+        posix_spawnattr_destroy(&attributes);
+        return failure(error);
+    }
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    int error = posix_spawnattr_setflags(
+        &attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    if (error == 0)
+        error = posix_spawnattr_setsigdefault(&attributes, &all);
+    if (error == 0)
+        error = posix_spawnattr_setsigmask(&attributes, &none);
+    for (int stream = 0; error == 0 && null_fd >= 0 && stream < 3; ++stream)
+        error = posix_spawn_file_actions_adddup2(&actions, null_fd, stream);
+    pid_t pid = 0;
+    if (error == 0) {
+        auto const starts = hold_program_start();
+        error = posix_spawn(&pid, program, &actions, &attributes, argv, environ);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0)
+        return failure(error);
+    return {};
+}
+
 } // namespace
 
-Expected<void> spawn_detached(
-    std::filesystem::path const& program, std::vector<std::string> const& args, Streams streams)
+Expected<void> spawn_detached(std::filesystem::path const& program, std::vector<std::string> const& args,
+    Streams streams, Detach detach)
 {
     // Everything the children need is made before fork: after it they may not allocate.
     std::string const program_text = program.string();
@@ -86,6 +122,9 @@ Expected<void> spawn_detached(
         if (!null_fd.valid())
             return last_failure();
     }
+    if (detach == Detach::CallerEnds)
+        return spawn_as_child(program_text.c_str(), argv.data(), null_fd.get());
+
     // The program's start is reported through this pipe: it closes without a word when exec succeeds
     // (close-on-exec), and carries the error number when it fails.
     auto report = open_pipe();

@@ -8,7 +8,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ ccache pkg-config nlohmann-json3-dev libex
     libsqlite3-dev libgtk-3-dev libwebkit2gtk-4.1-dev xvfb xauth lsof net-tools fonts-noto-color-emoji)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev webkit2gtk-driver chromium firefox-esr x11-utils python3
     iproute2 procps postgresql dpkg-dev desktop-file-utils clang libclang-rt-14-dev zbar-tools xclip poppler-utils
-    qpdf xdg-utils clang-format)
+    qpdf xdg-utils libglib2.0-bin clang-format)
 # What the benchmarks add beyond the tests: Ghostscript to compare PDF compression with, LibreOffice and the
 # desktop's photos to make real documents for it.
 BENCH_PACKAGES=(ghostscript libreoffice-writer-nogui gnome-backgrounds)
@@ -170,7 +170,8 @@ ensure_display() {
         xauth -q -f "$XAUTHORITY" add ":$n" . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
         access=(-auth "$XAUTHORITY")
     fi
-    Xvfb ":$n" -screen 0 1280x860x24 -nolisten tcp "${access[@]}" >/dev/null 2>&1 &
+    # Room for the window at the sizes the window tests check, up to 1920×1080.
+    Xvfb ":$n" -screen 0 1920x1200x24 -nolisten tcp "${access[@]}" >/dev/null 2>&1 &
     PELLORA_XVFB_PID=$!
     export DISPLAY=":$n"
     for _ in $(seq 50); do

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/common/pending_link.h"
+
 namespace pellora {
 
 struct DesktopOptions {
@@ -12,7 +14,7 @@ struct DesktopOptions {
     // Loads the interface from the development server instead of the embedded files.
     bool development = false;
     // Links to open in a profile the user picks; a second start hands its links to the running one.
-    std::vector<std::string> links;
+    std::vector<PendingLink> links;
 };
 
 // Starts the shell and runs its event loop until the user quits; returns the process's exit status.

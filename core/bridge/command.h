@@ -63,6 +63,7 @@ using OptionalBoolean = Kind<ArgType::OptionalBoolean, std::optional<bool>>;
 // The look members of a profile's record (read_profile_look), read by the body.
 using Look = Kind<ArgType::Object, json, PathCheck::None, &profile_look_shape>;
 using Metadata = Kind<ArgType::Metadata, ProfileMetadata>;
+// true or false, null or left out (false).
 // A folder that passes validate_path; the body gets its canonical path.
 using ResolvedFolder = Kind<ArgType::Text, std::filesystem::path, PathCheck::Resolved>;
 // A folder that passes validate_path; the body gets the path as sent.

@@ -31,6 +31,10 @@ using enum RunsOn;
 using Path = fs::path;
 using MaybePort = std::optional<std::uint16_t>;
 
+// A link rule as the window sends it, and a change of how links are cleaned.
+using RuleDraft = arg::Kind<ArgType::Object, json, PathCheck::None, &rule_draft_shape>;
+using CleaningChange = arg::Kind<ArgType::Object, json, PathCheck::None, &cleaning_change_shape>;
+
 std::vector<CommandSpec> make_table()
 {
     return {
@@ -80,8 +84,14 @@ std::vector<CommandSpec> make_table()
                     commands::running_check(c), { .streams = c.browser_streams });
             },
             named<ResolvedFolder>("path"), named<Text>("browser")),
-        command("launch_profile_url", Main, commands::launch_profile_url, named<ResolvedFolder>("path"),
-            named<Text>("browser"), named<Text>("url")),
+        command(
+            "launch_profile_url", Main,
+            [](Context& c, Path const& folder, std::string const& browser,
+                std::optional<std::string> const& url, std::optional<bool> in_private) {
+                return commands::launch_profile_url(c, folder, browser, url, in_private.value_or(false));
+            },
+            named<ResolvedFolder>("path"), named<Text>("browser"), named<OptionalText>("url"),
+            named<OptionalBoolean>("private")),
         command("open_url", Worker, commands::open_url, named<Text>("profile"), named<Text>("url")),
         command("check_running_profiles", Worker, commands::check_running_profiles, named<TextList>("paths")),
         command(
@@ -171,6 +181,16 @@ std::vector<CommandSpec> make_table()
         command("rename_progress", Main, commands::rename_progress),
         command("undo_rename", Worker, commands::undo_rename),
         command("last_rename", Main, commands::last_rename),
+
+        // The rules that open links in a profile without asking, and which profile a link gets.
+        command("list_link_rules", Main, commands::list_link_rules),
+        command("add_link_rule", Main, commands::add_link_rule, named<RuleDraft>("rule")),
+        command("update_link_rule", Main, commands::update_link_rule, named<Text>("id"),
+            named<RuleDraft>("rule")),
+        command("remove_link_rule", Main, commands::remove_link_rule, named<Text>("id")),
+        command("move_link_rule", Main, commands::move_link_rule, named<Text>("id"), named<U32>("index")),
+        command("set_link_cleaning", Main, commands::set_link_cleaning, named<CleaningChange>("cleaning")),
+        command("check_link", Main, commands::check_link, named<Text>("url")),
     };
 }
 

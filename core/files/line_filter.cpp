@@ -1,15 +1,10 @@
 #include "core/files/line_filter.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/files/whole_file.h"
 #include "core/text.h"
 #include "platform/io.h"
-#include "platform/unique_fd.h"
 
 namespace pellora {
 
@@ -18,25 +13,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kPiece = 64 * 1024;
-
-Result<platform::UniqueFd> open_regular(fs::path const& file)
-{
-    // Looked at before it is opened: opening a FIFO or a device can wait or act on its own.
-    struct stat before { };
-    if (::lstat(file.c_str(), &before) != 0)
-        return fail(errno_text(errno));
-    if (!S_ISREG(before.st_mode))
-        return fail("not a regular file");
-    platform::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
-    if (!fd.valid())
-        return fail(errno_text(errno));
-    struct stat opened { };
-    if (::fstat(fd.get(), &opened) != 0)
-        return fail(errno_text(errno));
-    if (!S_ISREG(opened.st_mode))
-        return fail("not a regular file");
-    return fd;
-}
 
 // Hands each line of the file to `each` with its line feed, if it has one; stops early when `each`
 // answers false.
@@ -82,11 +58,11 @@ Result<void> for_each_line(int fd, std::function<Result<bool>(std::string_view l
 
 Result<bool> file_has_line(fs::path const& file, LineTest const& test)
 {
-    auto fd = open_regular(file);
-    if (!fd)
-        return fail(fd.error());
+    auto opened = open_regular_file(file, Links::Refuse);
+    if (!opened)
+        return fail(opened.error());
     bool found = false;
-    auto read = for_each_line(fd->get(), [&](std::string_view line, bool) -> Result<bool> {
+    auto read = for_each_line(opened->fd.get(), [&](std::string_view line, bool) -> Result<bool> {
         found = test(line);
         return !found;
     });
@@ -100,25 +76,26 @@ Result<bool> remove_lines(fs::path const& file, LineTest const& test)
     auto found = file_has_line(file, test);
     if (!found || !*found)
         return found;
-    auto fd = open_regular(file);
-    if (!fd)
-        return fail(fd.error());
+    auto opened = open_regular_file(file, Links::Refuse);
+    if (!opened)
+        return fail(opened.error());
     auto written = write_file_atomically(file, [&](FileSink& sink) -> Result<void> {
         // Kept lines are gathered into pieces of about the size they are read in.
         std::string out;
-        auto const copied = for_each_line(fd->get(), [&](std::string_view line, bool fed) -> Result<bool> {
-            if (test(line))
-                return true;
-            out.append(line);
-            if (fed)
-                out += '\n';
-            if (out.size() >= kPiece) {
-                if (auto kept = sink.write(out); !kept)
-                    return fail(kept.error());
-                out.clear();
-            }
-            return true;
-        });
+        auto const copied
+            = for_each_line(opened->fd.get(), [&](std::string_view line, bool fed) -> Result<bool> {
+                  if (test(line))
+                      return true;
+                  out.append(line);
+                  if (fed)
+                      out += '\n';
+                  if (out.size() >= kPiece) {
+                      if (auto kept = sink.write(out); !kept)
+                          return fail(kept.error());
+                      out.clear();
+                  }
+                  return true;
+              });
         if (!copied)
             return copied;
         return sink.write(out);

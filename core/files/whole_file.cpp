@@ -57,11 +57,19 @@ bool is_temporary_of(std::string_view entry, std::string_view file)
     return true;
 }
 
+tl::unexpected<std::string> larger_than(std::uint64_t cap)
+{
+    return fail("larger than " + std::to_string(cap >> 20) + " MiB");
+}
+
+Result<bool> write_file_atomically_checked(fs::path const& file,
+    std::function<Result<void>(FileSink&)> const& content, FileAccess access,
+    std::function<bool()> const& still_wanted);
+
 } // namespace
 
-Result<std::string> read_small_file(fs::path const& file, Links links, std::size_t cap)
+Result<OpenedFile> open_regular_file(fs::path const& file, Links links, std::uint64_t cap)
 {
-    auto const too_large = [&] { return fail("larger than " + std::to_string(cap >> 20) + " MiB"); };
     int const nofollow = links == Links::Refuse ? AT_SYMLINK_NOFOLLOW : 0;
     // Looked at before it is opened: opening a device or a FIFO can wait or act on its own.
     struct stat before { };
@@ -70,7 +78,7 @@ Result<std::string> read_small_file(fs::path const& file, Links links, std::size
     if (!S_ISREG(before.st_mode))
         return fail("not a regular file");
     if (static_cast<std::uint64_t>(before.st_size) > cap)
-        return too_large();
+        return larger_than(cap);
 
     int const flags
         = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (links == Links::Refuse ? O_NOFOLLOW : 0);
@@ -83,14 +91,23 @@ Result<std::string> read_small_file(fs::path const& file, Links links, std::size
         return fail(errno_text(errno));
     if (!S_ISREG(opened.st_mode))
         return fail("not a regular file");
+    return OpenedFile { std::move(fd), static_cast<std::uint64_t>(opened.st_size) };
+}
+
+Result<std::string> read_small_file(fs::path const& file, Links links, std::size_t cap)
+{
+    auto opened = open_regular_file(file, links, cap);
+    if (!opened)
+        return fail(opened.error());
+    auto const& fd = opened->fd;
 
     std::string data;
-    data.resize(std::min<std::size_t>(static_cast<std::size_t>(opened.st_size), cap) + 1);
+    data.resize(static_cast<std::size_t>(std::min<std::uint64_t>(opened->size, cap)) + 1);
     std::size_t used = 0;
     for (;;) {
         if (used == data.size()) {
             if (used > cap)
-                return too_large();
+                return larger_than(cap);
             data.resize(std::min(data.size() * 2, cap + 1));
         }
         auto const n = platform::read_some(fd.get(), data.data() + used, data.size() - used);
@@ -101,7 +118,7 @@ Result<std::string> read_small_file(fs::path const& file, Links links, std::size
         used += *n;
     }
     if (used > cap)
-        return too_large();
+        return larger_than(cap);
     data.resize(used);
     return data;
 }
@@ -130,6 +147,25 @@ Result<void> write_file_atomically(fs::path const& file, std::string_view bytes,
 Result<void> write_file_atomically(
     fs::path const& file, std::function<Result<void>(FileSink&)> const& content, FileAccess access)
 {
+    auto written = write_file_atomically_checked(file, content, access, {});
+    if (!written)
+        return fail(written.error());
+    return {};
+}
+
+Result<bool> write_file_atomically_if(fs::path const& file, std::string_view bytes,
+    std::function<bool()> const& still_wanted, FileAccess access)
+{
+    return write_file_atomically_checked(
+        file, [bytes](FileSink& sink) { return sink.write(bytes); }, access, still_wanted);
+}
+
+namespace {
+
+Result<bool> write_file_atomically_checked(fs::path const& file,
+    std::function<Result<void>(FileSink&)> const& content, FileAccess access,
+    std::function<bool()> const& still_wanted)
+{
     fs::path temporary;
     platform::UniqueFd fd;
     for (int attempt = 0; attempt < 8 && !fd.valid(); ++attempt) {
@@ -153,7 +189,7 @@ Result<void> write_file_atomically(
     }
     if (!fd.valid())
         return fail(errno_text(errno));
-    auto give_up_with = [&](std::string text) -> Result<void> {
+    auto give_up_with = [&](std::string text) -> Result<bool> {
         ::unlink(temporary.c_str());
         fd.close();
         return fail(std::move(text));
@@ -163,15 +199,21 @@ Result<void> write_file_atomically(
     FileSink sink(fd.get());
     if (auto written = content(sink); !written)
         return give_up_with(written.error());
-    if (access == FileAccess::OwnerOnly) {
+    struct stat old { };
+    bool const exists = access != FileAccess::OwnerOnly && ::stat(file.c_str(), &old) == 0;
+    if (exists) {
+        if (::fchmod(fd.get(), old.st_mode & 07777) != 0)
+            return give_up(errno);
+    } else if (access != FileAccess::KeepOrDefault) {
         if (::fchmod(fd.get(), 0600) != 0)
             return give_up(errno);
-    } else if (struct stat old {};
-               ::stat(file.c_str(), &old) == 0 && ::fchmod(fd.get(), old.st_mode & 07777) != 0) {
-        return give_up(errno);
     }
     if (::fsync(fd.get()) != 0)
         return give_up(errno);
+    if (still_wanted && !still_wanted()) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
     // Renamed while still open and locked; the content is on disk already, so closing cannot lose any.
     if (::rename(temporary.c_str(), file.c_str()) != 0)
         return give_up(errno);
@@ -183,8 +225,10 @@ Result<void> write_file_atomically(
     platform::UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0)
         (void)::fsync(dir.get());
-    return {};
+    return true;
 }
+
+} // namespace
 
 void sweep_stale_temporaries(fs::path const& folder, std::initializer_list<std::string_view> files)
 {

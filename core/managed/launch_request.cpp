@@ -57,8 +57,15 @@ std::vector<std::string> launch_arguments(
 {
     std::vector<std::string> arguments;
     if (key == "firefox") {
-        arguments = request.running ? std::vector<std::string> { "-profile", path, "--new-window" }
-                                    : browser_arguments(key, path);
+        if (request.running)
+            arguments = { "-profile", path };
+        else
+            arguments = browser_arguments(key, path);
+        // Firefox takes the address of a private window as the option's own value.
+        if (request.private_window)
+            arguments.emplace_back("-private-window");
+        else if (request.running)
+            arguments.emplace_back("--new-window");
     } else {
         arguments = browser_arguments(key, path);
         if (request.running)
@@ -67,6 +74,8 @@ std::vector<std::string> launch_arguments(
             for (auto& argument : chrome_proxy_arguments(*request.proxy))
                 arguments.push_back(std::move(argument));
         }
+        if (request.private_window)
+            arguments.emplace_back("--incognito");
     }
     if (request.url)
         arguments.push_back(*request.url);

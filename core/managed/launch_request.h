@@ -9,6 +9,7 @@
 
 #include "core/managed/proxy_setting.h"
 #include "core/result.h"
+#include "platform/spawn.h"
 
 namespace pellora {
 
@@ -19,6 +20,11 @@ struct LaunchRequest {
     std::optional<ProxySetting> proxy;
     // A browser already runs on the folder: the start is handed to it and opens a new window there.
     bool running = false;
+    // The address (or an empty page) opens in a private window: "--incognito" for a Chrome-style
+    // browser, "-private-window" before the address for the Firefox family.
+    bool private_window = false;
+    // How the browser is let go (platform::spawn_detached).
+    platform::Detach detach = platform::Detach::GoBetween;
 };
 
 // The address when it may go on a browser's command line: http or https (either in any letter case)
@@ -29,8 +35,10 @@ struct LaunchRequest {
 
 // The whole argument list for the family `key` ("firefox" or Chrome-style) on the folder:
 // browser_arguments, then for a running Firefox profile "-profile <path> --new-window" (without
-// -no-remote, so the running browser takes it over), for a running Chrome-style profile the same data
-// folder and "--new-window"; then a Chrome-style browser's proxy options; then the address.
+// -no-remote, so the running browser takes it over; "-private-window" takes the place of "--new-window"
+// for a private window), for a running Chrome-style profile the same data folder and "--new-window"; then
+// a Chrome-style browser's proxy options and "--incognito" for a private window; then Firefox's
+// "-private-window"; then the address.
 [[nodiscard]] std::vector<std::string> launch_arguments(
     std::string_view key, std::string const& path, LaunchRequest const& request);
 

@@ -48,6 +48,8 @@ Result<LaunchOutcome> launch_with_record(platform::BrowserTable const& browsers,
         return fail(proxy.error());
     request.proxy = std::move(*proxy);
     request.running = is_running && is_running(path);
+    request.private_window = options.private_window;
+    request.detach = options.detach;
 
     // A running Firefox keeps the preferences it started with; a new start reads user.js.
     if (key == "firefox" && !request.running) {

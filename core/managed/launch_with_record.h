@@ -25,6 +25,10 @@ struct LaunchOptions {
     // Whether the start is noted in a folder that has no metadata file yet (a library profile), or only
     // in an existing one (a browser's own folder is never given one).
     bool create_record = false;
+    // Opens the address in a private window.
+    bool private_window = false;
+    // How the browser is let go: a caller that ends right after the start needs no go-between.
+    platform::Detach detach = platform::Detach::GoBetween;
 };
 
 // Reads the folder's record, checks its launchUrl (or options.url) and proxy, and starts the browser of

@@ -85,6 +85,9 @@ Result<ProxySetting> parse_proxy(std::string_view text)
         proxy.scheme = std::string(scheme);
         rest.remove_prefix(scheme_end + 3);
     }
+    // "user:pw@host:port": said for what it is, and never repeated back, since it holds a password.
+    if (rest.find('@') != std::string_view::npos)
+        return fail(std::string(kProxyCredentialsRefused));
     auto const colon = rest.rfind(':');
     if (colon == std::string_view::npos)
         return invalid();

@@ -25,10 +25,16 @@ struct ProxySetting {
     bool operator==(ProxySetting const&) const = default;
 };
 
+// Why an address with a user name or password ("user:pw@host:port") is refused. The text never holds
+// the address, which would show the password.
+inline constexpr std::string_view kProxyCredentialsRefused
+    = "Proxy user names and passwords are never passed to the browser: enter the proxy as host:port, and "
+      "the browser asks for them when the proxy does";
+
 // Reads "[scheme://]host:port": the scheme http (the default), socks4 or socks5; the host a DNS name of
 // letters, digits and hyphens, an IPv4 address or a bracketed IPv6 address; the port 1 to 65535 in
-// decimal. Nothing else is accepted, user names and passwords included. Fails with "Invalid proxy
-// address: <text> (expected host:port)" or "Unsupported proxy scheme: <scheme>".
+// decimal. Nothing else is accepted. Fails with kProxyCredentialsRefused for an address with a user part
+// ("@"), "Invalid proxy address: <text> (expected host:port)" or "Unsupported proxy scheme: <scheme>".
 [[nodiscard]] Result<ProxySetting> parse_proxy(std::string_view text);
 
 // A bypass rule as both browser families take it: letters, digits and ". - _ * : / [ ] < >" only (no

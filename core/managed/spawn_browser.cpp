@@ -66,8 +66,8 @@ Result<void> spawn_browser(platform::BrowserTable const& browsers, LaunchCooldow
     if (!executable)
         return fail(not_installed_text(browsers, family));
 
-    if (auto started
-        = platform::spawn_detached(*executable, launch_arguments(family, path, request), streams);
+    if (auto started = platform::spawn_detached(
+            *executable, launch_arguments(family, path, request), streams, request.detach);
         !started)
         return fail("Failed to launch " + family + ": " + error_text(started.error()));
     return {};

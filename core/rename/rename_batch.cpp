@@ -177,7 +177,7 @@ Result<RenameOutcome> rename_batch(fs::path const& folder, std::vector<RenameReq
     for (std::size_t k = 0; k < steps.size(); ++k) {
         auto const last_k = last_step[steps[k].request];
         if (done[k] && last_k != k && !done[last_k])
-            outcome.aside.emplace_back(requests[steps[k].request].from, steps[k].to);
+            outcome.aside.push_back({ requests[steps[k].request].from, steps[k].to });
     }
     record_end(record->get(), outcome.failed ? RenameJournal::End::Stopped : RenameJournal::End::Finished);
     return outcome;

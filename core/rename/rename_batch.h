@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/record.h"
 #include "core/rename/rename_order.h"
 #include "core/rename/rename_progress.h"
 #include "core/result.h"
@@ -21,12 +22,39 @@ struct RenameProblem {
     bool operator==(RenameProblem const&) const = default;
 };
 
+template <> struct RecordOf<RenameProblem> {
+    static constexpr std::string_view name = "RenameProblem";
+    static constexpr auto members
+        = std::tuple { member("name", &RenameProblem::name), member("problem", &RenameProblem::problem) };
+};
+
 struct RenameFailure {
     std::string from;
     std::string to;
     std::string error;
 
     bool operator==(RenameFailure const&) const = default;
+};
+
+template <> struct RecordOf<RenameFailure> {
+    static constexpr std::string_view name = "RenameFailure";
+    static constexpr auto members = std::tuple { member("from", &RenameFailure::from),
+        member("to", &RenameFailure::to), member("error", &RenameFailure::error) };
+};
+
+// An entry a stopped batch left at a temporary name in the folder.
+struct RenameAside {
+    // Its old name.
+    std::string name;
+    std::string temporary;
+
+    bool operator==(RenameAside const&) const = default;
+};
+
+template <> struct RecordOf<RenameAside> {
+    static constexpr std::string_view name = "RenameAside";
+    static constexpr auto members
+        = std::tuple { member("name", &RenameAside::name), member("temporary", &RenameAside::temporary) };
 };
 
 struct RenameOutcome {
@@ -38,8 +66,15 @@ struct RenameOutcome {
     std::vector<std::string> renamed;
     // The rename the batch stopped at, with the system's text.
     std::optional<RenameFailure> failed;
-    // Entries a stopped batch left at a temporary name in the folder: {old name, temporary name}.
-    std::vector<std::pair<std::string, std::string>> aside;
+    // Entries a stopped batch left at a temporary name in the folder.
+    std::vector<RenameAside> aside;
+};
+
+template <> struct RecordOf<RenameOutcome> {
+    static constexpr std::string_view name = "RenameOutcome";
+    static constexpr auto members = std::tuple { member("total", &RenameOutcome::total),
+        member("renamed", &RenameOutcome::renamed), member("refused", &RenameOutcome::refused),
+        member("failed", &RenameOutcome::failed), member("aside", &RenameOutcome::aside) };
 };
 
 // Renames each request's entry `from` of the checked folder `folder` (canonical) to `to`. First every
@@ -63,6 +98,13 @@ struct UndoOutcome {
     std::size_t restored = 0;
     std::optional<RenameFailure> failed;
     std::string folder;
+};
+
+template <> struct RecordOf<UndoOutcome> {
+    static constexpr std::string_view name = "UndoOutcome";
+    static constexpr auto members
+        = std::tuple { member("folder", &UndoOutcome::folder), member("total", &UndoOutcome::total),
+              member("restored", &UndoOutcome::restored), member("failed", &UndoOutcome::failed) };
 };
 
 // Puts the entries of the last batch back, last rename first, from what the journal recorded and what the

@@ -100,6 +100,22 @@ std::optional<RenameJournal> parse_head(json const& head)
 
 } // namespace
 
+// By the order of RenameJournal::End.
+constexpr std::string_view kEndNames[] = { "interrupted", "finished", "stopped" };
+
+void to_json(json& out, RenameJournal::End end)
+{
+    out = std::string(kEndNames[static_cast<std::size_t>(end)]);
+}
+
+Shape ShapeOf<RenameJournal::End>::get()
+{
+    Shape shape { .kind = Shape::Kind::Choice };
+    for (auto const name : kEndNames)
+        shape.choices.emplace_back(name);
+    return shape;
+}
+
 fs::path rename_journal_file(fs::path const& data_folder) { return data_folder / "rename-journal.jsonl"; }
 
 Result<platform::UniqueFd> start_rename_journal(fs::path const& file, RenameJournal const& journal)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/record.h"
 #include "core/rename/rename_order.h"
 #include "core/result.h"
 #include "platform/unique_fd.h"
@@ -28,6 +29,13 @@ struct RenameJournal {
     End end = End::Interrupted;
 
     bool operator==(RenameJournal const&) const = default;
+};
+
+// How a batch ended, as the window is told it: "finished", "stopped" or "interrupted".
+void to_json(nlohmann::ordered_json& out, RenameJournal::End end);
+
+template <> struct ShapeOf<RenameJournal::End> {
+    static Shape get();
 };
 
 // The journal's file in the data folder.

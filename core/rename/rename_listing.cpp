@@ -19,16 +19,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string kind_of(mode_t mode)
+EntryKind kind_of(mode_t mode)
 {
     if (S_ISREG(mode))
-        return "file";
+        return EntryKind::File;
     if (S_ISDIR(mode))
-        return "folder";
+        return EntryKind::Folder;
     if (S_ISLNK(mode))
-        return "link";
-    return "other";
+        return EntryKind::Link;
+    return EntryKind::Other;
 }
+
+// By the order of EntryKind.
+constexpr std::string_view kEntryKindNames[] = { "file", "folder", "link", "other" };
 
 // The entry `name` of the open folder, itself and never what a link points to; none when it is not there.
 std::optional<RenameEntry> look_up(int folder, std::string const& name)
@@ -65,13 +68,17 @@ std::string identity_text(std::uint64_t device, std::uint64_t inode)
     return std::to_string(device) + ":" + std::to_string(inode);
 }
 
-void to_json(nlohmann::ordered_json& out, RenameListing const& listing)
+void to_json(nlohmann::ordered_json& out, EntryKind kind)
 {
-    auto entries = nlohmann::ordered_json::array();
-    for (auto const& entry : listing.entries)
-        entries.push_back({ { "name", entry.name }, { "id", entry.id }, { "kind", entry.kind } });
-    out = { { "folder", listing.folder }, { "entries", std::move(entries) }, { "taken", listing.taken },
-        { "longest_name", listing.longest_name }, { "skipped", listing.skipped } };
+    out = std::string(kEntryKindNames[static_cast<std::size_t>(kind)]);
+}
+
+Shape ShapeOf<EntryKind>::get()
+{
+    Shape shape { .kind = Shape::Kind::Choice };
+    for (auto const name : kEntryKindNames)
+        shape.choices.emplace_back(name);
+    return shape;
 }
 
 Result<RenameListing> list_folder_for_rename(fs::path const& folder)

@@ -7,22 +7,36 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/app_folders.h"
+#include "core/record.h"
 #include "core/result.h"
 
 namespace pellora {
+
+// What an entry is itself (a link is a link, whatever it points to); written as "file", "folder", "link" or
+// "other".
+enum class EntryKind { File, Folder, Link, Other };
+
+void to_json(nlohmann::ordered_json& out, EntryKind kind);
+
+template <> struct ShapeOf<EntryKind> {
+    static Shape get();
+};
 
 struct RenameEntry {
     std::string name;
     // "<device>:<inode>" of the entry itself (a link, not what it points to), as text: inode numbers may
     // pass what the window's numbers hold exactly.
     std::string id;
-    // "file", "folder", "link" or "other".
-    std::string kind;
+    EntryKind kind = EntryKind::Other;
 
     bool operator==(RenameEntry const&) const = default;
+};
+
+template <> struct RecordOf<RenameEntry> {
+    static constexpr std::string_view name = "RenameEntry";
+    static constexpr auto members = std::tuple { member("name", &RenameEntry::name),
+        member("id", &RenameEntry::id), member("kind", &RenameEntry::kind) };
 };
 
 struct RenameListing {
@@ -37,7 +51,12 @@ struct RenameListing {
     std::size_t skipped = 0;
 };
 
-void to_json(nlohmann::ordered_json& out, RenameListing const& listing);
+template <> struct RecordOf<RenameListing> {
+    static constexpr std::string_view name = "RenameListing";
+    static constexpr auto members = std::tuple { member("folder", &RenameListing::folder),
+        member("entries", &RenameListing::entries), member("taken", &RenameListing::taken),
+        member("longest_name", &RenameListing::longest_name), member("skipped", &RenameListing::skipped) };
+};
 
 // The most entries one listing holds; a folder with more is refused rather than freezing the window.
 inline constexpr std::size_t kMaxRenameEntries = 100000;

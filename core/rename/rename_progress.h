@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <optional>
 
+#include "core/record.h"
+
 namespace pellora {
 
 struct RenameStatus {
@@ -13,6 +15,12 @@ struct RenameStatus {
     std::size_t total = 0;
 
     bool operator==(RenameStatus const&) const = default;
+};
+
+template <> struct RecordOf<RenameStatus> {
+    static constexpr std::string_view name = "RenameStatus";
+    static constexpr auto members
+        = std::tuple { member("done", &RenameStatus::done), member("total", &RenameStatus::total) };
 };
 
 // Shared by the worker that renames and the window that asks.

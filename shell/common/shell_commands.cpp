@@ -12,7 +12,7 @@ std::span<ShellCommand const> shell_commands()
     static std::vector<ShellCommand> const commands = {
         { "shell.app_info", AppInfo, {}, &shape_of<pellora::AppInfo> },
         { "shell.stats_config", StatsConfig, {}, &shape_of<pellora::StatsConfig> },
-        { "shell.take_links", TakeLinks, {}, &shape_of<std::vector<std::string>> },
+        { "shell.take_links", TakeLinks, {}, &shape_of<std::vector<PendingLink>> },
         { "shell.pick_folder", PickFolder,
             { { "title", ArgType::OptionalText, PathCheck::None, optional_text } },
             &shape_of<std::optional<std::string>> },
@@ -27,6 +27,8 @@ std::span<ShellCommand const> shell_commands()
                 { "body", ArgType::Text, PathCheck::None, text } },
             &shape_of<std::nullptr_t> },
         { "shell.open_url", OpenUrl, { { "url", ArgType::Text, PathCheck::None, text } },
+            &shape_of<std::nullptr_t> },
+        { "shell.show_in_folder", ShowInFolder, { { "path", ArgType::Text, PathCheck::None, text } },
             &shape_of<std::nullptr_t> },
     };
     return commands;

@@ -10,6 +10,7 @@
 
 #include "core/bridge/args.h"
 #include "core/record.h"
+#include "shell/common/pending_link.h"
 #include "shell/common/stats_config.h"
 
 namespace pellora {
@@ -40,7 +41,7 @@ template <> struct RecordOf<StatsConfig> {
 enum class ShellService {
     AppInfo, // the AppInfo of this program
     StatsConfig, // where this build's usage-statistics service is
-    TakeLinks, // the links Pellora was started on since the last call, as texts
+    TakeLinks, // the links Pellora was started on since the last call, each with its note (PendingLink)
     PickFolder, // the folder dialog with the title `title` (a default one when none): the folder, or null
     PickFiles, // the file dialog with the title `title`: the chosen files' paths, empty when cancelled
     // What the clipboard holds: {"text": text or null, "secret"}, a copy marked secret's text only with
@@ -48,6 +49,7 @@ enum class ShellService {
     ClipboardText,
     Notify, // a desktop notification with the title `title` and the body `body`: null
     OpenUrl, // hands `url`, a web, mail or telephone address, to the system's default handler: null
+    ShowInFolder, // opens the folder of `path`, a file the shell saved in this run, in the file manager: null
 };
 
 // What "shell.clipboard_text" answers.

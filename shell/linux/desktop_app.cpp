@@ -15,10 +15,12 @@
 #include "platform/app_dirs.h"
 #include "shell/common/app_identity.h"
 #include "shell/common/navigation_rules.h"
+#include "shell/common/pending_link.h"
 #include "shell/common/stats_config.h"
 #include "shell/linux/bridge.h"
 #include "shell/linux/clipboard_watch.h"
 #include "shell/linux/dark_preference.h"
+#include "shell/linux/dev_server_wait.h"
 #include "shell/linux/downloads.h"
 #include "shell/linux/gobject_ptr.h"
 #include "shell/linux/page_painting.h"
@@ -26,6 +28,7 @@
 #include "shell/linux/scheme_handler.h"
 #include "shell/linux/shell_services.h"
 #include "shell/linux/window_icon.h"
+#include "shell/program_files.h"
 
 namespace pellora {
 
@@ -47,11 +50,13 @@ struct Application {
     std::unique_ptr<Bridge> bridge;
     std::unique_ptr<Downloads> downloads;
     std::unique_ptr<ClipboardWatch> clipboard;
+    // Under --dev: the notice shown while the development server does not answer, and the retries.
+    std::unique_ptr<DevServerWait> dev_server;
     Owned<WebKitWebContext> context;
     WebKitWebView* view = nullptr; // owned by the window
     GtkWidget* window = nullptr;
     // Links that arrived before the window and its services existed.
-    std::vector<std::string> early_links;
+    std::vector<PendingLink> early_links;
 };
 
 std::string folder_text(std::filesystem::path const& path) { return path.string(); }
@@ -173,8 +178,15 @@ void activate(GtkApplication* gtk_app, gpointer data)
     app.services = std::make_unique<ShellServices>(GTK_WINDOW(app.window), app.options.automation, app.stats);
     app.services->add_links(std::exchange(app.early_links, {}));
     app.bridge = std::make_unique<Bridge>(*app.dispatcher, *app.services, app.options.development);
-    // The page hears of a failed save and shows it.
-    app.downloads = std::make_unique<Downloads>(GTK_WINDOW(app.window), app.options.automation,
+    // The page hears of each file saved (and may then have its folder shown) and of a failed save.
+    app.downloads = std::make_unique<Downloads>(
+        GTK_WINDOW(app.window), app.options.automation,
+        [&app](std::string const& path) {
+            app.services->add_saved(path);
+            OwnedString name(g_path_get_basename(path.c_str()));
+            app.bridge->emit(
+                "download-saved", nlohmann::ordered_json { { "path", path }, { "name", name.get() } });
+        },
         [&app](std::string const& text) { app.bridge->emit("download-failed", text); });
     app.view = create_view(app);
     // Each copy made while the window runs reaches the page's clipboard history at once.
@@ -185,6 +197,8 @@ void activate(GtkApplication* gtk_app, gpointer data)
     // maps the window.
     std::string const start
         = app.options.development ? std::string(identity::kDevServerUrl) : std::string(kAppOrigin) + "/";
+    if (app.options.development)
+        app.dev_server = std::make_unique<DevServerWait>(app.view, start);
     webkit_web_view_load_uri(app.view, start.c_str());
     log::get("shell")->trace("[START] page requested");
     gtk_container_add(GTK_CONTAINER(app.window), GTK_WIDGET(app.view));
@@ -199,7 +213,7 @@ int command_line(GApplication* gtk_app, GApplicationCommandLine* line, gpointer 
     auto& app = *static_cast<Application*>(data);
     int count = 0;
     char** arguments = g_application_command_line_get_arguments(line, &count);
-    std::vector<std::string> links(arguments + std::min(count, 1), arguments + count);
+    auto const links = links_of_arguments({ arguments + std::min(count, 1), arguments + count });
     g_strfreev(arguments);
     log::get("shell")->debug("[LINKS] {} link(s) from {}", links.size(),
         g_application_command_line_get_is_remote(line) ? "a second start" : "this start");
@@ -226,7 +240,11 @@ int run_desktop_app(DesktopOptions const& options)
     app.environment = platform::current_environment();
     auto folders = app_folders(app.environment);
     app.state = load_app_state(folders);
-    app.dispatcher = std::make_unique<Dispatcher>(native_context(*app.state, std::move(folders)));
+    auto context = native_context(*app.state, std::move(folders));
+    // Links clicked elsewhere go to the command, which answers them without loading the window.
+    if (auto command = command_program(context.link_desktop.program))
+        context.link_desktop.program = *command;
+    app.dispatcher = std::make_unique<Dispatcher>(std::move(context));
 
     choose_page_painting();
     g_set_prgname("pellora");
@@ -241,9 +259,10 @@ int run_desktop_app(DesktopOptions const& options)
     g_signal_connect(gtk_app.get(), "activate", G_CALLBACK(activate), &app);
     g_signal_connect(gtk_app.get(), "command-line", G_CALLBACK(command_line), &app);
     std::string program = "pellora";
+    auto arguments = link_arguments(app.options.links);
     std::vector<char*> argv { program.data() };
-    for (auto& link : app.options.links)
-        argv.push_back(link.data());
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
     argv.push_back(nullptr);
     int status
         = g_application_run(G_APPLICATION(gtk_app.get()), static_cast<int>(argv.size() - 1), argv.data());

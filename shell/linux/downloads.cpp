@@ -14,6 +14,8 @@ namespace pellora::gtk {
 namespace {
 
 constexpr char kTestDownloadFolderVariable[] = "PELLORA_TEST_DOWNLOAD_DIR";
+// Set on a download that failed: WebKit ends a failed download with "finished" too.
+constexpr char kFailedMark[] = "pellora-download-failed";
 
 struct SaveDialog {
     GtkFileChooserNative* chooser;
@@ -27,12 +29,26 @@ std::string downloads_folder()
     return g_get_home_dir();
 }
 
+// Where the download went, as a file path: WebKit gives a path, or a file address in older versions.
+std::string destination_path(WebKitDownload* download)
+{
+    char const* destination = webkit_download_get_destination(download);
+    if (!destination)
+        return {};
+    if (g_str_has_prefix(destination, "file:")) {
+        OwnedString path(g_filename_from_uri(destination, nullptr, nullptr));
+        return path ? std::string(path.get()) : std::string();
+    }
+    return destination;
+}
+
 } // namespace
 
-Downloads::Downloads(GtkWindow* window, bool automation, Report report)
+Downloads::Downloads(GtkWindow* window, bool automation, Report saved, Report failed)
     : m_window(window)
     , m_automation(automation)
-    , m_report(std::move(report))
+    , m_saved(std::move(saved))
+    , m_failed(std::move(failed))
 {
 }
 
@@ -45,6 +61,7 @@ void Downloads::started(WebKitWebContext*, WebKitDownload* download, gpointer se
 {
     g_signal_connect(download, "decide-destination", G_CALLBACK(decide_destination), self);
     g_signal_connect(download, "failed", G_CALLBACK(failed), self);
+    g_signal_connect(download, "finished", G_CALLBACK(finished), self);
 }
 
 gboolean Downloads::decide_destination(WebKitDownload* download, gchar* suggested, gpointer data)
@@ -92,15 +109,27 @@ void Downloads::ask_for_destination(WebKitDownload* download, char const* name)
 
 void Downloads::failed(WebKitDownload* download, GError* error, gpointer data)
 {
+    g_object_set_data(G_OBJECT(download), kFailedMark, GINT_TO_POINTER(1));
     // A dialog the user cancelled ends the download this way; that is no failure to report.
     if (g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER))
         return;
-    char const* destination = webkit_download_get_destination(download);
+    auto const destination = destination_path(download);
     std::string text
-        = destination ? "Could not save " + std::string(destination) : std::string("Could not save the file");
+        = destination.empty() ? std::string("Could not save the file") : "Could not save " + destination;
     text += std::string(": ") + (error ? error->message : "unknown error");
     log::get("shell")->warn("[DOWNLOAD] {}", text);
-    static_cast<Downloads*>(data)->m_report(text);
+    static_cast<Downloads*>(data)->m_failed(text);
+}
+
+void Downloads::finished(WebKitDownload* download, gpointer data)
+{
+    if (g_object_get_data(G_OBJECT(download), kFailedMark))
+        return;
+    auto const path = destination_path(download);
+    if (path.empty())
+        return;
+    log::get("shell")->debug("[DOWNLOAD] saved {}", path);
+    static_cast<Downloads*>(data)->m_saved(path);
 }
 
 } // namespace pellora::gtk

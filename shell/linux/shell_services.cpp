@@ -81,7 +81,7 @@ void ShellServices::call(std::string const& name, json const& args, ServiceDone 
         done(as_json(m_stats));
         return;
     case ShellService::TakeLinks:
-        done(json(std::exchange(m_links, {})));
+        done(as_json(std::exchange(m_links, {})));
         return;
     case ShellService::PickFolder: {
         auto const title = std::get<std::optional<std::string>>(values.at(0)).value_or("");
@@ -108,6 +108,11 @@ void ShellServices::call(std::string const& name, json const& args, ServiceDone 
             [done = std::move(done)](
                 Result<void> sent) { done(sent ? Result<json>(nullptr) : fail(sent.error())); });
         return;
+    case ShellService::ShowInFolder: {
+        auto shown = show_in_folder(std::get<std::string>(values.at(0)));
+        done(shown ? Result<json>(nullptr) : fail(shown.error()));
+        return;
+    }
     case ShellService::OpenUrl: {
         auto opened = open_external(std::get<std::string>(values.at(0)));
         done(opened ? Result<json>(nullptr) : fail(opened.error()));
@@ -132,7 +137,29 @@ Result<void> ShellServices::open_external(std::string const& address)
     return {};
 }
 
-void ShellServices::add_links(std::vector<std::string> const& links)
+Result<void> ShellServices::show_in_folder(std::string const& path)
+{
+    // Only what this window saved: the page cannot have any folder of the machine opened.
+    if (!m_saved.contains(path))
+        return fail("Only files Pellora saved can be shown: " + path);
+    OwnedString folder(g_path_get_dirname(path.c_str()));
+    OwnedString address(g_filename_to_uri(folder.get(), nullptr, nullptr));
+    if (!address)
+        return fail(std::string("Failed to open ") + folder.get() + ": not a local folder");
+    if (char const* record = std::getenv(kTestOpenedLinksVariable); m_automation && record && *record) {
+        std::ofstream(record, std::ios::app) << address.get() << "\n";
+        return {};
+    }
+    GError* raw = nullptr;
+    if (!gtk_show_uri_on_window(m_window, address.get(), GDK_CURRENT_TIME, &raw)) {
+        OwnedError error(raw);
+        return fail(std::string("Failed to open ") + folder.get() + ": "
+            + (error ? error->message : "unknown error"));
+    }
+    return {};
+}
+
+void ShellServices::add_links(std::vector<PendingLink> const& links)
 {
     m_links.insert(m_links.end(), links.begin(), links.end());
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/result.h"
+#include "shell/common/pending_link.h"
 #include "shell/common/stats_config.h"
 #include "shell/linux/clipboard_watch.h"
 
@@ -34,9 +36,18 @@ public:
     // Hands a web, mail or telephone address to the system's default handler.
     [[nodiscard]] Result<void> open_external(std::string const& address);
 
+    // A file the shell saved for the page; "shell.show_in_folder" opens the folders of these files only.
+    void add_saved(std::string const& path) { m_saved.insert(path); }
+
+    // Opens the folder holding `path`, a file saved since the window opened, in the system's file
+    // manager. Fails with "Only files Pellora saved can be shown: <path>" or "Failed to open <folder>:
+    // <system text>".
+    [[nodiscard]] Result<void> show_in_folder(std::string const& path);
+
     // Links Pellora was started on (or handed by a second start), kept until the page takes them with
-    // "shell.take_links" to ask which profile opens each.
-    void add_links(std::vector<std::string> const& links);
+    // "shell.take_links" ([{url, note}], the note null or why a rule that took the link was not
+    // followed) to ask which profile opens each.
+    void add_links(std::vector<PendingLink> const& links);
 
     // Where "shell.clipboard_text" reads the clipboard: {"text": text or null, "secret": boolean}, the
     // text of a copy marked secret only with the argument "secrets" true.
@@ -50,7 +61,8 @@ private:
     GtkWindow* m_window;
     bool m_automation;
     StatsConfig m_stats;
-    std::vector<std::string> m_links;
+    std::vector<PendingLink> m_links;
+    std::set<std::string> m_saved;
     ClipboardWatch* m_clipboard = nullptr;
 };
 

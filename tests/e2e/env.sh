@@ -13,11 +13,13 @@ PELLORA_E2E_RUN_DIR=$(mktemp -d /tmp/pellora-e2e-XXXXXX)
 chmod 755 "$PELLORA_E2E_RUN_DIR"
 trap 'rm -rf "$PELLORA_E2E_RUN_DIR"' EXIT
 
-# The application file is staged where the test user can reach it (the checkout may be in a private
-# folder); it carries its interface inside, so the one file is all it needs.
+# The application's two programs are staged where the test user can reach them (the checkout may be in a
+# private folder): the command and, beside it, its window program, which carries the interface inside.
+[ -x "$(dirname "$e2e_binary")/pellora-window" ] || { echo "no window program beside $e2e_binary: build first" >&2; exit 1; }
 mkdir -p "$PELLORA_E2E_RUN_DIR/bin"
 cp "$e2e_binary" "$PELLORA_E2E_RUN_DIR/bin/pellora"
-chmod 755 "$PELLORA_E2E_RUN_DIR/bin" "$PELLORA_E2E_RUN_DIR/bin/pellora"
+cp "$(dirname "$e2e_binary")/pellora-window" "$PELLORA_E2E_RUN_DIR/bin/pellora-window"
+chmod 755 "$PELLORA_E2E_RUN_DIR/bin" "$PELLORA_E2E_RUN_DIR/bin/pellora" "$PELLORA_E2E_RUN_DIR/bin/pellora-window"
 
 if [ "$(id -u)" -eq 0 ]; then
     id pellora-e2e >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin pellora-e2e

@@ -24,7 +24,7 @@ check() {
 }
 
 contents=$(dpkg-deb --contents "$deb")
-for file in ./usr/bin/pellora ./usr/share/applications/pellora.desktop \
+for file in ./usr/bin/pellora ./usr/libexec/pellora/pellora-window ./usr/share/applications/pellora.desktop \
     ./usr/share/icons/hicolor/32x32/apps/pellora.png ./usr/share/icons/hicolor/128x128/apps/pellora.png \
     ./usr/share/icons/hicolor/256x256/apps/pellora.png; do
     check "the package holds $file" grep -q " $file\$" <<<"$contents"
@@ -43,6 +43,11 @@ mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 touch "$root/var/lib/dpkg/status"
 check "dpkg installs it into a throwaway root" dpkg --root="$root" --force-depends --force-not-root \
     --force-script-chrootless --log=/dev/null --install "$deb"
+check "the command loads no library but the C library's" \
+    test -z "$(ldd "$root/usr/bin/pellora" | grep -v -e 'libc\.so' -e 'libm\.so' -e 'ld-linux' -e 'linux-vdso')"
+# Without a display the window program starts and says it cannot open one: the command found it.
+check "the command starts its installed window program" \
+    sh -c "env -u DISPLAY -u WAYLAND_DISPLAY HOME=$root/home '$root/usr/bin/pellora' 2>&1 | grep -q 'cannot open display'"
 check "the installed program tells its version" \
     test "$("$root/usr/bin/pellora" --version)" = "Pellora $(dpkg-deb --field "$deb" Version)"
 # desktop-file-validate prints hints and still succeeds; anything it prints counts here.

@@ -4,9 +4,11 @@
 #include <atomic>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -106,6 +108,41 @@ TEST(SpawnDetached, AProgramStartedWhileAToolRunsInheritsNoneOfItsPipes)
             ++leaking;
     }
     EXPECT_EQ(leaking, 0) << "of " << pids.size() << " programs started during " << captures << " captures";
+}
+
+// A click's command ends right after it starts the browser: the browser is its child, but in a session of its
+// own, with its streams on /dev/null and the signals as a new program expects them.
+TEST(SpawnDetached, AProgramForACallerThatEndsIsItsChildInASessionOfItsOwn)
+{
+    char folder_template[] = "/tmp/pellora-spawn-XXXXXX";
+    fs::path const folder = mkdtemp(folder_template);
+    auto const record = folder / "record";
+    struct sigaction ignore {
+    }, before {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGTERM, &ignore, &before);
+    auto const started = spawn_detached("/bin/sh",
+        { "-c",
+            "s=$(cut -d' ' -f6 /proc/$$/stat); i=$(sed -n 's/^SigIgn:\\t//p' /proc/$$/status); "
+            "o=$(readlink /proc/$$/fd/1); echo \"$$ $s $i $o\" > "
+                + record.string() + ".new; mv " + record.string() + ".new " + record.string() },
+        Streams::Null, Detach::CallerEnds);
+    sigaction(SIGTERM, &before, nullptr);
+    ASSERT_TRUE(started) << started.error().message();
+    ASSERT_TRUE(test::wait_until([&] { return fs::exists(record); }));
+    std::ifstream in(record);
+    pid_t pid = 0, session = 0;
+    std::string ignored, output;
+    in >> pid >> session >> ignored >> output;
+    EXPECT_EQ(session, pid);
+    EXPECT_EQ(std::stoull(ignored, nullptr, 16) & (1ull << (SIGTERM - 1)), 0u) << "SigIgn " << ignored;
+    EXPECT_EQ(output, "/dev/null");
+    int status = -1;
+    EXPECT_EQ(waitpid(pid, &status, 0), pid) << "it is this process's child";
+    auto const missing = spawn_detached("/nonexistent/browser", {}, Streams::Null, Detach::CallerEnds);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().value(), ENOENT);
+    fs::remove_all(folder);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/support/core_app.h"
 
 #include "core/bridge/startup.h"
+#include "platform/link_handler.h"
 #include "platform/port_tools.h"
 
 namespace pellora::test {
@@ -15,13 +16,24 @@ platform::LinkDesktop link_desktop_in(std::filesystem::path const& home)
         { "HOME", home.string() },
         { "XDG_DATA_HOME", data.string() },
         { "XDG_CONFIG_HOME", config.string() },
-        // Read as "no particular desktop" by the desktop's tools, which then ask no session bus or screen.
-        { "XDG_CURRENT_DESKTOP", "X-Generic" },
+        { "XDG_DATA_DIRS", "/usr/local/share:/usr/share" },
+        { "XDG_CONFIG_DIRS", "/etc/xdg" },
+        { "XDG_RUNTIME_DIR", (home / ".run").string() },
+        // No session bus and no screen to ask: the tools find no desktop and take their generic rules.
+        { "DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (home / ".no-session-bus").string() },
     };
-    for (auto const* name : { "DESKTOP_SESSION", "XDG_SESSION_DESKTOP", "KDE_FULL_SESSION",
-             "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID", "LXQT_SESSION_CONFIG" })
+    for (auto const* name : { "XDG_CURRENT_DESKTOP", "DE", "DESKTOP_SESSION", "XDG_SESSION_DESKTOP",
+             "KDE_FULL_SESSION", "KDE_SESSION_VERSION", "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID",
+             "LXQT_SESSION_CONFIG", "DESKTOP", "DISPLAY", "WAYLAND_DISPLAY", "BROWSER" })
         environment.emplace_back(name, std::nullopt);
-    return { data / "applications", config / "mimeapps.list", std::move(environment) };
+    platform::LinkDesktop desktop;
+    desktop.applications = data / "applications";
+    desktop.defaults_list = config / "mimeapps.list";
+    desktop.launcher = data / "pellora/bin/pellora";
+    if (auto program = platform::own_executable())
+        desktop.program = *program;
+    desktop.tool_environment = std::move(environment);
+    return desktop;
 }
 
 CoreApp::CoreApp(

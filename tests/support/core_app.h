@@ -14,8 +14,10 @@ namespace pellora::test {
 [[nodiscard]] AppFolders folders_in(std::filesystem::path const& home);
 
 // A desktop in the home folder without a session of its own: the link choices in the home's
-// .local/share/applications and .config/mimeapps.list, and the desktop's tools run with that home and their
-// generic rules, so nothing of the desktop of whoever runs the tests is read or changed.
+// .local/share/applications and .config/mimeapps.list, and the desktop's tools run with that home, no
+// desktop named, no session bus and no screen, so they take their generic rules and nothing of the
+// desktop of whoever runs the tests is read or changed. Its program is the test program itself and its
+// launcher link lies in the home's Pellora data folder.
 [[nodiscard]] platform::LinkDesktop link_desktop_in(std::filesystem::path const& home);
 
 // One start of the core: the leftovers of earlier runs swept and the sources file read from the folders,

@@ -1,12 +1,9 @@
 #include "tests/support/memory_cap.h"
 
-#include <cerrno>
 #include <fstream>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include "platform/cloexec.h"
+#include "tests/support/run_in_child.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define PELLORA_ADDRESS_SANITIZER 1
@@ -47,38 +44,15 @@ std::size_t address_space_bytes()
 
 std::string run_with_memory_cap(std::size_t extra_bytes, std::function<std::string()> const& body)
 {
-    auto pipe = platform::open_pipe();
-    if (!pipe)
-        return "child failed";
-    pid_t const pid = fork();
-    if (pid == 0) {
-        if (kCapMeansSomething) {
+    return run_in_child(
+        [&] {
+            if (!kCapMeansSomething)
+                return true;
             auto const now = address_space_bytes();
             rlimit const cap { now + extra_bytes, now + extra_bytes };
-            if (now == 0 || setrlimit(RLIMIT_AS, &cap) != 0)
-                _exit(3);
-        }
-        auto answer = body();
-        auto written = write(pipe->write.get(), answer.data(), answer.size());
-        _exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 4);
-    }
-    pipe->write.close();
-    std::string answer;
-    char buffer[1024];
-    for (;;) {
-        auto n = read(pipe->read.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        answer.append(buffer, static_cast<std::size_t>(n));
-    }
-    pipe->read.close();
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "child failed";
-    return answer;
+            return now != 0 && setrlimit(RLIMIT_AS, &cap) == 0;
+        },
+        body);
 }
 
 } // namespace pellora::test

@@ -10,23 +10,9 @@
 
 #include "platform/cloexec.h"
 #include "platform/process_table.h"
+#include "tests/support/exec_program.h"
 
 namespace pellora::test {
-
-namespace {
-
-// In a forked child: becomes the program, or ends with status 127.
-[[noreturn]] void exec_program(std::vector<std::string> const& argv)
-{
-    std::vector<char*> args;
-    for (auto const& arg : argv)
-        args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-}
-
-} // namespace
 
 ProcessResult run_program(std::vector<std::string> const& argv, std::chrono::milliseconds limit)
 {
@@ -114,12 +100,7 @@ ProcessWithArguments::ProcessWithArguments(std::vector<std::string> const& args)
     pid = fork();
     if (pid == 0) {
         setpgid(0, 0);
-        std::vector<char*> raw;
-        for (auto& arg : argv)
-            raw.push_back(arg.data());
-        raw.push_back(nullptr);
-        execv(raw[0], raw.data());
-        _exit(127);
+        exec_program(argv);
     }
     for (int i = 0; i < 400; ++i) {
         auto info = platform::find_process(static_cast<std::uint32_t>(pid));

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <grp.h>
 #include <poll.h>
 #include <random>
 #include <sys/socket.h>
@@ -41,8 +41,7 @@ pid_t start_as_user(std::vector<std::string> argv, std::vector<std::string> env,
     int const in = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (out < 0 || in < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0)
         _exit(126);
-    if (geteuid() == 0
-        && (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedUid) != 0 || setuid(kUnprivilegedUid) != 0))
+    if (!drop_to_unprivileged())
         _exit(126);
     std::vector<char*> args, vars;
     for (auto& arg : argv)
@@ -233,8 +232,7 @@ InvokedAsUser invoke_as_user(
     if (child == 0) {
         dup2(out[1], 1);
         dup2(err[1], 2);
-        if (geteuid() == 0
-            && (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedUid) != 0 || setuid(kUnprivilegedUid) != 0))
+        if (!drop_to_unprivileged())
             _exit(126);
         std::vector<char*> envp;
         for (auto& var : env)
@@ -284,6 +282,37 @@ InvokedAsUser invoke_as_user(
     waitpid(child, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+std::vector<std::string> browser_env(fs::path const& home, std::string const& display)
+{
+    return { "HOME=" + home.string(), "DISPLAY=" + display, "PATH=/usr/bin:/bin", "LANG=C.UTF-8" };
+}
+
+int count_windows(std::string const& display, std::string_view mark)
+{
+    auto const command = "/usr/bin/xwininfo -display " + display + " -root -children 2>/dev/null";
+    FILE* out = popen(command.c_str(), "r");
+    if (!out)
+        return -1;
+    int windows = 0;
+    char line[4096];
+    while (fgets(line, sizeof line, out)) {
+        if (std::string_view(line).find(mark) != std::string_view::npos)
+            ++windows;
+    }
+    pclose(out);
+    return windows;
+}
+
+std::vector<DetectedProfile> with_path(std::vector<DetectedProfile> const& found, fs::path const& path)
+{
+    std::vector<DetectedProfile> same;
+    for (auto const& profile : found) {
+        if (profile.path == path.string())
+            same.push_back(profile);
+    }
+    return same;
 }
 
 std::string shown_name(fs::path const& user_data, std::string const& folder)

@@ -8,9 +8,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <thread>
 #include <vector>
+
+#include "core/discovery/detected_profile.h"
 
 namespace pellora::test {
 
@@ -119,6 +122,19 @@ struct InvokedAsUser {
 // the environment given, as a script of theirs would.
 [[nodiscard]] InvokedAsUser invoke_as_user(
     std::string const& command, std::string const& json_arguments, std::vector<std::string> env);
+
+// A browser's environment: the user's home and the display, nothing of the test's own.
+[[nodiscard]] std::vector<std::string> browser_env(
+    std::filesystem::path const& home, std::string const& display);
+
+// How many top-level windows on `display` have a line in `xwininfo -root -children` that holds `mark`
+// (chromium's windows name its class there: "chromium", or "chromium (<data folder>)" for a data folder of
+// its own); -1 when xwininfo could not be run.
+[[nodiscard]] int count_windows(std::string const& display, std::string_view mark);
+
+// The profiles of a discovered list that are at `path`.
+[[nodiscard]] std::vector<DetectedProfile> with_path(
+    std::vector<DetectedProfile> const& found, std::filesystem::path const& path);
 
 // The name the browser shows for a profile folder, as its Local State records it ("" when none).
 [[nodiscard]] std::string shown_name(std::filesystem::path const& user_data, std::string const& folder);

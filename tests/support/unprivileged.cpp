@@ -1,51 +1,34 @@
 #include "tests/support/unprivileged.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <grp.h>
 #include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/cloexec.h"
+#include "tests/support/run_in_child.h"
 
 namespace pellora::test {
 
+bool drop_to_unprivileged()
+{
+    return geteuid() != 0
+        || (setgroups(0, nullptr) == 0 && setgid(kUnprivilegedUid) == 0 && setuid(kUnprivilegedUid) == 0);
+}
+
 std::string run_unprivileged(std::function<std::string()> const& body)
 {
-    auto pipe = platform::open_pipe();
-    if (!pipe)
-        return "child failed";
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (geteuid() == 0) {
-            if (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedUid) != 0 || setuid(kUnprivilegedUid) != 0)
-                _exit(3);
+    return run_in_child(
+        [] {
+            if (geteuid() != 0)
+                return true;
+            if (!drop_to_unprivileged())
+                return false;
             // A process that changed its user is not dumpable, which makes its /proc entries root's; an
             // ordinary user's own processes are, and the user may look at them.
             (void)prctl(PR_SET_DUMPABLE, 1);
-        }
-        auto answer = body();
-        auto written = write(pipe->write.get(), answer.data(), answer.size());
-        _exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 4);
-    }
-    pipe->write.close();
-    std::string answer;
-    char buffer[1024];
-    for (;;) {
-        auto n = read(pipe->read.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        answer.append(buffer, static_cast<std::size_t>(n));
-    }
-    pipe->read.close();
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "child failed";
-    return answer;
+            return true;
+        },
+        body);
 }
 
 void give_to_unprivileged(std::string const& path)

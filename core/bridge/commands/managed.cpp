@@ -15,10 +15,6 @@ namespace pellora::commands {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Library profiles first, then discovered ones; a folder found twice (a source that holds the library,
-// a source added twice) is one target.
 Result<std::vector<ProfileTarget>> start_targets(Context& context)
 {
     auto managed = list_profiles(context.folders);
@@ -41,8 +37,6 @@ Result<std::vector<ProfileTarget>> start_targets(Context& context)
     }
     return targets;
 }
-
-} // namespace
 
 RunningCheck running_check(Context const& context)
 {
@@ -67,15 +61,20 @@ std::vector<std::string> check_running_profiles(Context& context, std::vector<st
     return running;
 }
 
-Result<LaunchOutcome> launch_profile_url(
-    Context& context, fs::path const& folder, std::string const& browser, std::string const& url)
+Result<LaunchOutcome> launch_profile_url(Context& context, fs::path const& folder, std::string const& browser,
+    std::optional<std::string> const& url, bool private_window)
 {
     // The address is checked before anything starts, so a refused one never reaches a browser.
-    auto checked = checked_web_address(url);
-    if (!checked)
-        return fail(checked.error());
+    std::optional<std::string> address;
+    if (url && !url->empty()) {
+        auto checked = checked_web_address(*url);
+        if (!checked)
+            return fail(checked.error());
+        address = std::move(*checked);
+    }
     return launch_with_record(context.browsers, context.state.cooldowns, folder, browser,
-        running_check(context), { .url = std::move(*checked), .streams = context.browser_streams });
+        running_check(context),
+        { .url = std::move(address), .streams = context.browser_streams, .private_window = private_window });
 }
 
 Result<LaunchOutcome> open_url(Context& context, std::string const& profile, std::string const& url)
@@ -92,7 +91,7 @@ Result<LaunchOutcome> open_url(Context& context, std::string const& profile, std
     auto folder = validate_path(target->path, context.folders, context.volume_roots);
     if (!folder)
         return fail(folder.error());
-    return launch_profile_url(context, *folder, target->browser, url);
+    return launch_profile_url(context, *folder, target->browser, url, false);
 }
 
 } // namespace pellora::commands

@@ -8,6 +8,7 @@
 
 #include "core/bridge/args.h"
 #include "core/bridge/context.h"
+#include "core/managed/choose_profile.h"
 #include "core/managed/launch_outcome.h"
 #include "core/managed/launch_with_record.h"
 
@@ -23,9 +24,14 @@ namespace pellora::commands {
 [[nodiscard]] std::vector<std::string> check_running_profiles(
     Context& context, std::vector<std::string> const& paths);
 
-// The window's row action and link picker: the checked folder, its browser and a web address.
+// The window's row actions and link picker: the checked folder, its browser and a web address (without one,
+// the profile's own start page), in a private window when asked.
 [[nodiscard]] Result<LaunchOutcome> launch_profile_url(Context& context, std::filesystem::path const& folder,
-    std::string const& browser, std::string const& url);
+    std::string const& browser, std::optional<std::string> const& url, bool private_window);
+
+// Every profile that can be started: library profiles first, then discovered ones; a folder found twice (a
+// source that holds the library, a source added twice) is one target.
+[[nodiscard]] Result<std::vector<ProfileTarget>> start_targets(Context& context);
 
 // The command line's `pellora open`: `profile` is a library profile's name or id, or a discovered
 // profile's name or path.

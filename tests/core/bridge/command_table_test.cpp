@@ -454,11 +454,29 @@ std::map<std::string_view, Case> const& cases()
         { "launch_profile_url",
             [](World& w) {
                 auto const work = w.made("Work");
-                EXPECT_EQ(answer(w.run({ { "path", work["path"] }, { "browser", "chromium" },
-                              { "url", "https://example.org/x" } })),
+                EXPECT_EQ(answer(w.call("launch_profile_url",
+                              { { "path", work["path"] }, { "browser", "chromium" },
+                                  { "url", "https://example.org/x" } })),
                     json(nullptr));
                 EXPECT_EQ(w.starts(),
                     std::vector<Names> { chromium_start(work["path"], { "https://example.org/x" }) });
+                // A private window, past the launch pause of the first start, and one without an address.
+                auto const other = w.made("Other");
+                EXPECT_EQ(answer(w.call("launch_profile_url",
+                              { { "path", other["path"] }, { "browser", "chromium" },
+                                  { "url", "https://example.org/y" }, { "private", true } })),
+                    json(nullptr));
+                auto const third = w.made("Third");
+                EXPECT_EQ(answer(w.run({ { "path", third["path"] }, { "browser", "chromium" },
+                              { "url", nullptr }, { "private", true } })),
+                    json(nullptr));
+                auto starts = w.starts();
+                std::sort(starts.begin(), starts.end());
+                auto expected = std::vector<Names> { chromium_start(other["path"],
+                                                         { "--incognito", "https://example.org/y" }),
+                    chromium_start(third["path"], { "--incognito" }) };
+                std::sort(expected.begin(), expected.end());
+                EXPECT_EQ(starts, expected);
             } },
         { "open_url",
             [](World& w) {
@@ -507,9 +525,12 @@ std::map<std::string_view, Case> const& cases()
                 w.file(".config/mimeapps.list",
                     "[Default Applications]\nx-scheme-handler/http=chromium.desktop\n"
                     "x-scheme-handler/https=chromium.desktop\n");
-                EXPECT_EQ(answer(w.run()), (json { { "enabled", false } }));
+                EXPECT_EQ(answer(w.run()),
+                    (json { { "enabled", false }, { "handler", "chromium.desktop" }, { "previous", "" } }));
                 ASSERT_TRUE(w.call("enable_link_handler"));
-                EXPECT_EQ(answer(w.run()), (json { { "enabled", true } }));
+                EXPECT_EQ(answer(w.run()),
+                    (json { { "enabled", true }, { "handler", "pellora-links.desktop" },
+                        { "previous", "chromium.desktop" } }));
             } },
         { "enable_link_handler",
             [](World& w) {
@@ -525,8 +546,135 @@ std::map<std::string_view, Case> const& cases()
                 auto const defaults = test::read_file(list);
                 EXPECT_NE(defaults.find("x-scheme-handler/http=pellora-links.desktop"), std::string::npos)
                     << defaults;
-                EXPECT_EQ(json::parse(test::read_file(w.app.folders().data / "link-handler.json")),
-                    (json { { "http", "chromium.desktop" }, { "https", "firefox-esr.desktop" } }));
+                auto const record = json::parse(test::read_file(w.app.folders().data / "link-handler.json"));
+                EXPECT_EQ(record["http"], "chromium.desktop");
+                EXPECT_EQ(record["https"], "firefox-esr.desktop");
+            } },
+        { "list_link_rules",
+            [](World& w) {
+                EXPECT_EQ(answer(w.run()),
+                    (json { { "cleaning", { { "unwrap", true }, { "stripTracking", false } } },
+                        { "rules", json::array() }, { "notice", nullptr } }));
+                auto const file
+                    = w.file(".local/share/pellora/link_rules.json", R"({"rules": [{"host": 1}]})");
+                auto listed = w.run();
+                ASSERT_TRUE(listed);
+                EXPECT_EQ((*listed)["rules"], json::array());
+                EXPECT_EQ((*listed)["notice"],
+                    "The link rules in " + file
+                        + " cannot all be read (1 rule cannot be read): the rules shown are those that could "
+                          "be, "
+                          "and the file is kept beside it before the next change");
+            } },
+        { "add_link_rule",
+            [](World& w) {
+                auto const work = w.made("Work");
+                json const rule = { { "host", " Docs.Example.org " }, { "path", "/a" },
+                    { "profile",
+                        { { "path", work["path"] }, { "browser", "chromium" }, { "name", "Work" } } },
+                    { "private", true } };
+                auto added = w.run({ { "rule", rule } });
+                ASSERT_TRUE(added) << added.error();
+                ASSERT_EQ((*added)["rules"].size(), 1u);
+                auto const& stored = (*added)["rules"][0];
+                EXPECT_EQ(stored["id"].get<std::string>().size(), 36u);
+                EXPECT_EQ(stored["host"], "Docs.Example.org");
+                EXPECT_EQ(stored["subdomains"], true);
+                EXPECT_EQ(stored["private"], true);
+                EXPECT_EQ(stored["enabled"], true);
+                EXPECT_EQ(answer(w.call("list_link_rules"))["rules"], (*added)["rules"]);
+                auto outside = rule;
+                outside["profile"]["path"] = "/";
+                EXPECT_EQ(outcome(w.call("add_link_rule", { { "rule", outside } })),
+                    "Path must be within home directory or mounted volumes");
+                EXPECT_EQ(outcome(w.call("add_link_rule", { { "rule", { { "host", 7 } } } })),
+                    R"(Not a rule: {"host":7})");
+            } },
+        { "update_link_rule",
+            [](World& w) {
+                auto const work = w.made("Work");
+                json rule = { { "host", "example.org" },
+                    { "profile",
+                        { { "path", work["path"] }, { "browser", "chromium" }, { "name", "Work" } } } };
+                auto added = w.call("add_link_rule", { { "rule", rule } });
+                ASSERT_TRUE(added);
+                auto const id = (*added)["rules"][0]["id"];
+                rule["enabled"] = false;
+                auto updated = w.run({ { "id", id }, { "rule", rule } });
+                ASSERT_TRUE(updated) << updated.error();
+                EXPECT_EQ((*updated)["rules"][0]["enabled"], false);
+                EXPECT_EQ((*updated)["rules"][0]["id"], id);
+                EXPECT_EQ(outcome(w.call("update_link_rule", { { "id", "nope" }, { "rule", rule } })),
+                    "No such rule: nope");
+            } },
+        { "remove_link_rule",
+            [](World& w) {
+                auto const work = w.made("Work");
+                json const rule = { { "host", "example.org" },
+                    { "profile",
+                        { { "path", work["path"] }, { "browser", "chromium" }, { "name", "Work" } } } };
+                auto added = w.call("add_link_rule", { { "rule", rule } });
+                ASSERT_TRUE(added);
+                EXPECT_EQ(answer(w.run({ { "id", (*added)["rules"][0]["id"] } }))["rules"], json::array());
+                EXPECT_EQ(outcome(w.call("remove_link_rule", { { "id", "nope" } })), "No such rule: nope");
+            } },
+        { "move_link_rule",
+            [](World& w) {
+                auto const work = w.made("Work");
+                for (auto const* host : { "a.example", "b.example", "c.example" }) {
+                    ASSERT_TRUE(w.call("add_link_rule",
+                        { { "rule",
+                            { { "host", host },
+                                { "profile",
+                                    { { "path", work["path"] }, { "browser", "chromium" } } } } } }));
+                }
+                auto const rules = answer(w.call("list_link_rules"))["rules"];
+                auto moved = w.run({ { "id", rules[2]["id"] }, { "index", 0 } });
+                ASSERT_TRUE(moved) << moved.error();
+                auto const hosts = [](json const& state) {
+                    Names names;
+                    for (auto const& rule : state["rules"])
+                        names.push_back(rule["host"]);
+                    return names;
+                };
+                EXPECT_EQ(hosts(*moved), (Names { "c.example", "a.example", "b.example" }));
+                EXPECT_EQ(
+                    hosts(answer(w.call("move_link_rule", { { "id", rules[2]["id"] }, { "index", 99 } }))),
+                    (Names { "a.example", "b.example", "c.example" }));
+            } },
+        { "set_link_cleaning",
+            [](World& w) {
+                auto set = w.run({ { "cleaning", { { "stripTracking", true } } } });
+                ASSERT_TRUE(set) << set.error();
+                EXPECT_EQ((*set)["cleaning"], (json { { "unwrap", true }, { "stripTracking", true } }));
+                EXPECT_EQ(answer(w.call("list_link_rules"))["cleaning"], (*set)["cleaning"]);
+            } },
+        { "check_link",
+            [](World& w) {
+                auto const work = w.made("Work");
+                ASSERT_TRUE(w.call("add_link_rule",
+                    { { "rule",
+                        { { "host", "example.org" },
+                            { "profile",
+                                { { "path", work["path"] }, { "browser", "chromium" },
+                                    { "name", "Work" } } } } } }));
+                auto checked
+                    = w.run({ { "url", "https://www.google.com/url?q=https%3A%2F%2Fdocs.example.org%2F" } });
+                ASSERT_TRUE(checked) << checked.error();
+                EXPECT_EQ((*checked)["url"], "https://docs.example.org/");
+                EXPECT_EQ((*checked)["index"], 0);
+                EXPECT_EQ((*checked)["rule"]["profile"]["name"], "Work");
+                EXPECT_EQ((*checked)["note"], nullptr);
+                auto none = answer(w.call("check_link", { { "url", "https://other.example/" } }));
+                EXPECT_EQ(none,
+                    (json { { "url", "https://other.example/" }, { "index", nullptr }, { "rule", nullptr },
+                        { "note", nullptr } }));
+                fs::remove_all(work["path"].get<std::string>());
+                EXPECT_EQ(answer(w.call("check_link", { { "url", "https://example.org/" } }))["note"],
+                    "The rule for example.org opens Work, which is no longer there");
+                EXPECT_EQ(outcome(w.call("check_link", { { "url", "file:///etc/passwd" } })),
+                    "Only http and https addresses can be opened: file:///etc/passwd");
+                EXPECT_TRUE(w.starts().empty());
             } },
         { "disable_link_handler",
             [](World& w) {
@@ -536,12 +684,12 @@ std::map<std::string_view, Case> const& cases()
                 ASSERT_TRUE(w.call("enable_link_handler"));
                 EXPECT_EQ(answer(w.run()), json(nullptr));
                 EXPECT_FALSE(fs::exists(w.home / ".local/share/applications/pellora-links.desktop"));
-                EXPECT_EQ(answer(w.call("get_link_handler")), (json { { "enabled", false } }));
-                auto const defaults = test::read_file(list);
-                EXPECT_NE(defaults.find("x-scheme-handler/http=chromium.desktop"), std::string::npos)
-                    << defaults;
-                EXPECT_NE(defaults.find("x-scheme-handler/https=firefox-esr.desktop"), std::string::npos)
-                    << defaults;
+                EXPECT_EQ(answer(w.call("get_link_handler")),
+                    (json {
+                        { "enabled", false }, { "handler", "firefox-esr.desktop" }, { "previous", "" } }));
+                EXPECT_EQ(test::read_file(list),
+                    "[Default Applications]\nx-scheme-handler/http=chromium.desktop\n"
+                    "x-scheme-handler/https=firefox-esr.desktop\n");
             } },
         { "rename_list_folder",
             [](World& w) {

@@ -41,16 +41,7 @@ using test::kFirefox;
 using test::shown_name;
 using test::terminate_and_wait;
 using test::wait_until;
-
-std::vector<DetectedProfile> with_path(std::vector<DetectedProfile> const& found, fs::path const& path)
-{
-    std::vector<DetectedProfile> same;
-    for (auto const& profile : found) {
-        if (profile.path == path.string())
-            same.push_back(profile);
-    }
-    return same;
-}
+using test::with_path;
 
 // The rows of a Chromium cookie database for a host, read by SQLite from a private copy (the browser may
 // hold the file).
@@ -122,10 +113,7 @@ protected:
     }
 
     // The browser's environment: the user's home and the display, nothing of the test's own.
-    std::vector<std::string> env() const
-    {
-        return { "HOME=" + m_home.string(), "DISPLAY=" + s_display, "PATH=/usr/bin:/bin", "LANG=C.UTF-8" };
-    }
+    std::vector<std::string> env() const { return test::browser_env(m_home, s_display); }
 
     fs::path log() const { return s_root->path() / "browsers.log"; }
 
@@ -164,21 +152,7 @@ protected:
     }
 
     // The chromium windows on the test's own display, which shows a window once a profile is open.
-    static int chromium_windows()
-    {
-        auto const command = "/usr/bin/xwininfo -display " + s_display + " -root -children 2>/dev/null";
-        FILE* out = popen(command.c_str(), "r");
-        if (!out)
-            return -1;
-        int windows = 0;
-        char line[4096];
-        while (fgets(line, sizeof line, out)) {
-            if (std::string_view(line).find("(\"chromium\" ") != std::string_view::npos)
-                ++windows;
-        }
-        pclose(out);
-        return windows;
-    }
+    static int chromium_windows() { return test::count_windows(s_display, "(\"chromium\" "); }
 
     static inline std::string s_skip;
     static inline std::unique_ptr<test::TempDir> s_root;

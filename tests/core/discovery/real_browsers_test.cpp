@@ -36,16 +36,7 @@ using test::LockHoldingChromium;
 using test::shown_name;
 using test::terminate_and_wait;
 using test::wait_until;
-
-std::vector<DetectedProfile> with_path(std::vector<DetectedProfile> const& found, fs::path const& path)
-{
-    std::vector<DetectedProfile> same;
-    for (auto const& profile : found) {
-        if (profile.path == path.string())
-            same.push_back(profile);
-    }
-    return same;
-}
+using test::with_path;
 
 class RealBrowsers : public ::testing::Test {
 protected:
@@ -108,10 +99,7 @@ protected:
     }
 
     // The browser's environment: the user's home and the display, nothing of the test's own.
-    static std::vector<std::string> env(fs::path const& home)
-    {
-        return { "HOME=" + home.string(), "DISPLAY=" + s_display, "PATH=/usr/bin:/bin", "LANG=C.UTF-8" };
-    }
+    static std::vector<std::string> env(fs::path const& home) { return test::browser_env(home, s_display); }
 
     static fs::path log() { return s_root->path() / "browsers.log"; }
 
@@ -141,19 +129,7 @@ protected:
     // names the folder: "chromium (<folder>)").
     static int chromium_windows(fs::path const& user_data)
     {
-        auto const command = "/usr/bin/xwininfo -display " + s_display + " -root -children 2>/dev/null";
-        FILE* out = popen(command.c_str(), "r");
-        if (!out)
-            return -1;
-        std::string const mark = "(\"chromium (" + user_data.string() + ")\"";
-        int windows = 0;
-        char line[4096];
-        while (fgets(line, sizeof line, out)) {
-            if (std::string_view(line).find(mark) != std::string_view::npos)
-                ++windows;
-        }
-        pclose(out);
-        return windows;
+        return test::count_windows(s_display, "(\"chromium (" + user_data.string() + ")\"");
     }
 
     // The chromium main processes (not its helpers, which carry --type=) on the data folder.

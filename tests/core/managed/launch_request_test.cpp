@@ -65,12 +65,18 @@ TEST(ParseProxy, TakesHostAndPortStrictly)
         EXPECT_EQ(*proxy, (ProxySetting { c.scheme, c.host, c.port, {} }));
     }
     for (auto const* input : { "proxy", "proxy:", "proxy:0", "proxy:65536", "proxy:+80", "proxy:80/x",
-             "user:pw@proxy:80", "-proxy:80", "a..b:80", "[::1:80", "pro xy:80", ":80", "proxy:80 --flag" }) {
+             "-proxy:80", "a..b:80", "[::1:80", "pro xy:80", ":80", "proxy:80 --flag" }) {
         SCOPED_TRACE(input);
         EXPECT_EQ(parse_proxy(input).error(),
             std::string("Invalid proxy address: ") + input + " (expected host:port)");
     }
     EXPECT_EQ(parse_proxy("https://proxy:443").error(), "Unsupported proxy scheme: https");
+    // A user part is refused for what it is, and the password is not repeated in the text.
+    for (auto const* input :
+        { "user:pw@proxy:80", "http://user:pw@127.0.0.1:3128", "socks5://me@h:1080", "@h:1" }) {
+        SCOPED_TRACE(input);
+        EXPECT_EQ(parse_proxy(input).error(), kProxyCredentialsRefused);
+    }
 }
 
 TEST(ParseProxy, RecordsProxyAndRulesBecomeChromeArguments)
@@ -98,7 +104,7 @@ TEST(ParseProxy, RecordsProxyAndRulesBecomeChromeArguments)
     }
 }
 
-TEST(LaunchArguments, TheAddressComesLastAndARunningBrowserGetsANewWindow)
+TEST(LaunchArguments, TheAddressComesLastARunningBrowserGetsANewWindowAndAPrivateOneItsOption)
 {
     auto const proxy = parse_proxy("proxy:8080").value();
     std::string const url = "https://example.com/";
@@ -119,6 +125,18 @@ TEST(LaunchArguments, TheAddressComesLastAndARunningBrowserGetsANewWindow)
                 "--proxy-server=proxy:8080", url } },
         { "running chrome", "chromium", { {}, {}, true },
             { "--user-data-dir=" + p, "--no-first-run", "--no-default-browser-check", "--new-window" } },
+        { "private firefox", "firefox", { url, {}, false, true },
+            { "-profile", p, "-no-remote", "-private-window", url } },
+        { "private running firefox", "firefox", { url, {}, true, true },
+            { "-profile", p, "-private-window", url } },
+        { "private firefox without an address", "firefox", { {}, {}, false, true },
+            { "-profile", p, "-no-remote", "-private-window" } },
+        { "private chrome with proxy", "brave", { url, proxy, false, true },
+            { "--user-data-dir=" + p, "--no-first-run", "--no-default-browser-check",
+                "--proxy-server=proxy:8080", "--incognito", url } },
+        { "private running chrome", "chrome", { url, {}, true, true },
+            { "--user-data-dir=" + p, "--no-first-run", "--no-default-browser-check", "--new-window",
+                "--incognito", url } },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);

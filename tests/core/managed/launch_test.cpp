@@ -357,8 +357,7 @@ TEST_F(LaunchCommands, ARecordThatCannotGoOnACommandLineStartsNothing)
             "Only http and https addresses can be opened: javascript:alert(1)" },
         { { .launch_url = "--remote-debugging-port=9222" },
             "Only http and https addresses can be opened: --remote-debugging-port=9222" },
-        { { .proxy = "me:secret@proxy:80" },
-            "Invalid proxy address: me:secret@proxy:80 (expected host:port)" },
+        { { .proxy = "me:secret@proxy:80" }, kProxyCredentialsRefused.data() },
         { { .proxy = "proxy:80", .proxy_bypass_rules = std::vector<std::string> { "a --x" } },
             "Invalid proxy bypass rule: a --x" },
     };

@@ -8,15 +8,18 @@ import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
 import { byId, makeHome, screenshot, startApp } from '../support/app.mjs';
-import { typeInto } from '../support/window.mjs';
+import { closeToasts, typeInto, waitForToast } from '../support/window.mjs';
 
 describe('the image and PDF tools', () => {
   let app;
   let saved;
+  let opened;
   before(async () => {
     const home = makeHome('file-tools', (home) => mkdirSync(path.join(home, 'saved')));
     saved = path.join(home, 'saved');
-    app = await startApp({ home, env: { PELLORA_TEST_DOWNLOAD_DIR: saved } });
+    // Where the shell writes the folders it would have shown, instead of starting a file manager.
+    opened = path.join(home, 'opened-links');
+    app = await startApp({ home, env: { PELLORA_TEST_DOWNLOAD_DIR: saved, PELLORA_TEST_OPENED_LINKS: opened } });
   });
   after(async () => app?.stop());
 
@@ -105,7 +108,14 @@ describe('the image and PDF tools', () => {
     const png = await savedFile('processed.png');
     assert.equal(png.subarray(1, 4).toString('latin1'), 'PNG');
     assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [600, 400]);
+    // The save is confirmed, and its folder shown on request.
+    await waitForToast(browser, 'Saved processed.png');
     await screenshot(browser, 'image-tools-resized');
+    await browser.$('button.toast-action=Show in folder').click();
+    await browser.waitUntil(() => existsSync(opened) && readFileSync(opened, 'utf8').includes(`file://${saved}\n`), {
+      timeoutMsg: 'the folder of the saved file was not shown',
+    });
+    await closeToasts(browser);
 
     await click('image-tab-convert');
     for (const [format, name, magic] of [
@@ -208,13 +218,16 @@ describe('the image and PDF tools', () => {
   it('shows why a file could not be saved', async () => {
     const { browser } = app;
     rmSync(path.join(saved, 'merged.pdf'), { force: true });
+    await closeToasts(browser);
     chmodSync(saved, 0o555);
     try {
       await click('pdf-mode-merge-pdf');
       await click('pdf-btn-merge');
       await browser.$('.p-toast*=Could Not Save File').waitForDisplayed({ timeout: 20000 });
-      const toast = await browser.execute(() => document.querySelector('.p-toast-message').textContent);
-      assert.match(toast, /Could not save .*merged\.pdf: /);
+      const toasts = await browser.execute(() => [...document.querySelectorAll('.p-toast-message')].map((m) => m.textContent));
+      assert.match(toasts.find((t) => t.includes('Could Not Save File')), /Could not save .*merged\.pdf: /);
+      // A save that failed is never said to be saved.
+      assert.equal(toasts.some((t) => t.includes('Saved merged.pdf')), false);
     } finally {
       chmodSync(saved, 0o755);
     }

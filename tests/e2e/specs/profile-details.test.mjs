@@ -14,7 +14,7 @@ import { chooseMenuItem, chooseOption, clickId, openView, typeInto, waitForGone,
 function rows(browser) {
   return browser.execute(() =>
     [...document.querySelectorAll('[id^="home-profile-row-"]')].map((row) => ({
-      name: row.querySelector('td:nth-child(2) span.truncate')?.textContent.trim(),
+      name: row.querySelector('.profile-name')?.textContent.trim(),
       emoji: row.querySelector('.profile-emoji')?.textContent.trim() ?? null,
       color: row.querySelector('.profile-color')?.style.backgroundColor ?? null,
       pinned: row.querySelector('.profile-pinned') !== null,
@@ -100,8 +100,7 @@ describe('the profile details panel', () => {
     const created = await invoke(browser, 'create_profile', { browser: 'chromium', name: 'Shopping' });
     assert.ok(created.result, created.error);
     await openView(browser, 'pellora://app/', 'app-home');
-    await clickId(browser, 'home-btn-more');
-    await chooseMenuItem(browser, 'Refresh');
+    await clickId(browser, 'home-btn-refresh');
     await waitForRows(browser, (list) => list.some((row) => row.name === 'Shopping'), 'the new profile was not listed');
 
     await openDetails(browser, 'Shopping');
@@ -115,7 +114,7 @@ describe('the profile details panel', () => {
     assert.equal(metadata.group, 'Errands');
     assert.equal(metadata.browser, 'chromium');
 
-    await browser.$('app-home header').$('label*=Show hidden').click();
+    await browser.$('app-home [role="toolbar"]').$('label*=Show hidden').click();
     await waitForRows(browser, (list) => list.some((row) => row.name === 'Shopping'), 'the hidden profile did not come back');
     await clickId(browser, 'home-group-filter');
     await chooseOption(browser, 'Errands');

@@ -79,7 +79,7 @@ describe('the Profiles view', () => {
     assert.match(rows[0], /Chromium - Default/);
     assert.match(rows[1], /Chromium - Profile 1/);
     assert.match(rows[2], /Firefox - default-release/);
-    assert.match(await browser.$('app-home h1 + p').getText(), /^3 profiles detected/);
+    assert.match(await browser.$('#home-summary').getText(), /^3 profiles detected/);
 
     await byId(browser, 'home-search').setValue('firefox');
     await waitForRows(browser, (rows) => rows.length === 1 && /Firefox/.test(rows[0]), 'the search did not narrow');
@@ -106,7 +106,7 @@ describe('the Profiles view', () => {
     const sources = JSON.parse(readFileSync(path.join(home, '.local/share/pellora/profile_sources.json'), 'utf8'));
     assert.deepEqual(sources, { sources: [path.join(home, 'Sources/team')] });
     // The Source column names the folder itself, not the start of its path.
-    const source = await browser.$('tr*=alpha').$('td:nth-child(3) span');
+    const source = await browser.$('tr*=alpha').$('td.source-cell span');
     assert.equal((await source.getProperty('textContent')).trim(), '.../Sources/team');
   });
 
@@ -158,8 +158,7 @@ describe('the Profiles view', () => {
 
     // A refresh lists the profile again, now with the browser's files in it, and no error.
     await closeToasts(browser);
-    await clickId(browser, 'home-btn-more');
-    await chooseMenuItem(browser, 'Refresh');
+    await clickId(browser, 'home-btn-refresh');
     await waitForRows(browser, (rows) => rows.some((row) => row.includes('Work')), 'Work left the table');
     assert.equal(await browser.$('.p-toast*=Failed to load profiles').isExisting(), false);
     // The browser runs on it, so its row says so; no other row does.
@@ -188,7 +187,24 @@ describe('the Profiles view', () => {
       await browser.waitUntil(() => browser.execute(() => document.activeElement?.id === 'launch-url'), {
         timeoutMsg: 'the start page field did not take the cursor',
       });
-      await typeInto(browser, 'launch-url', url);
+      // A proxy with a user name and password is refused under its field, saying why and without the
+      // password.
+      await typeInto(browser, 'launch-proxy', 'http://user:secret@127.0.0.1:3128');
+      await clickId(browser, 'launch-settings-save');
+      const refusal = byId(browser, 'launch-proxy-error');
+      await refusal.waitForDisplayed({ timeoutMsg: 'the proxy was not refused under its field' });
+      const reason = await refusal.getText();
+      assert.match(reason, /never passed to the browser/);
+      assert.doesNotMatch(reason, /secret/);
+      await screenshot(browser, 'profiles-launch-settings-refused');
+      await byId(browser, 'launch-proxy').click();
+      await browser.keys(['Control', 'a']);
+      await browser.keys(['Backspace']);
+      await browser.waitUntil(async () => (await byId(browser, 'launch-proxy').getValue()) === '', {
+        timeoutMsg: 'the proxy field was not emptied',
+      });
+      // An address typed without its scheme is kept with it: a loopback one with http.
+      await typeInto(browser, 'launch-url', url.replace('http://', ''));
       await screenshot(browser, 'profiles-launch-settings');
       await clickId(browser, 'launch-settings-save');
       await waitForToast(browser, '"Work" uses them from its next start');
@@ -218,6 +234,8 @@ describe('the Profiles view', () => {
       const record = JSON.parse(readFileSync(path.join(folder, '.profile-meta.json'), 'utf8'));
       assert.equal(record.launchUrl, url);
       assert.equal(record.launchCount, 2);
+      // The running profile's button says what it does there.
+      assert.equal((await byId(browser, `home-profile-${index}-start-btn`).getText()).trim(), 'Open window');
 
       await clickId(browser, 'home-sizes-btn');
       await browser.waitUntil(

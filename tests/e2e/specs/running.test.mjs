@@ -12,7 +12,7 @@ import { clickId, openView } from '../support/window.mjs';
 function rows(browser) {
   return browser.execute(() =>
     [...document.querySelectorAll('[id^="home-profile-row-"]')].map((row) => ({
-      name: row.querySelector('td:nth-child(2) span.truncate')?.textContent.trim(),
+      name: row.querySelector('.profile-name')?.textContent.trim(),
       running: row.querySelector('.running-badge') !== null,
     })),
   );

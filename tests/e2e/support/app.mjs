@@ -1,5 +1,5 @@
 // Starting the real Pellora window under WebKitWebDriver, and the small helpers the specs share.
-import { spawn, execFileSync } from 'node:child_process';
+import { spawn, spawnSync, execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
@@ -113,6 +113,30 @@ export async function startApp({ home, env = {}, args = [] }) {
     } catch {}
     throw new Error(`${error.message}\n${driverErrors}`);
   }
+}
+
+// Runs the command `pellora` with these arguments as the application's user would from a terminal or the
+// desktop (a clicked link): { status, stdout, stderr } once it has ended.
+export function runCommand({ home, args = [], env = {} }) {
+  const vars = { PATH: process.env.PATH, DISPLAY: process.env.DISPLAY, HOME: home, LANG: 'C.UTF-8', ...env };
+  const assignments = Object.entries(vars).map(([k, v]) => `${k}=${v}`);
+  const [command, argv] = user
+    ? ['runuser', ['-u', user, '--', 'env', '-i', ...assignments, process.env.PELLORA_E2E_BINARY, ...args]]
+    : ['env', ['-i', ...assignments, process.env.PELLORA_E2E_BINARY, ...args]];
+  const ran = spawnSync(command, argv, { encoding: 'utf8', timeout: 60000 });
+  return { status: ran.status, stdout: ran.stdout, stderr: ran.stderr };
+}
+
+// Opens a link the way another program on the desktop does, through xdg-open, as the application's user in
+// that home: { status, stdout, stderr } once xdg-open has ended.
+export function runXdgOpen({ home, link, env = {} }) {
+  const vars = { PATH: process.env.PATH, DISPLAY: process.env.DISPLAY, HOME: home, LANG: 'C.UTF-8', BROWSER: '/bin/false', ...env };
+  const assignments = Object.entries(vars).map(([k, v]) => `${k}=${v}`);
+  const [command, argv] = user
+    ? ['runuser', ['-u', user, '--', 'env', '-i', ...assignments, '/usr/bin/xdg-open', link]]
+    : ['env', ['-i', ...assignments, '/usr/bin/xdg-open', link]];
+  const ran = spawnSync(command, argv, { encoding: 'utf8', timeout: 60000 });
+  return { status: ran.status, stdout: ran.stdout, stderr: ran.stderr };
 }
 
 // Calls a command through the page's bridge: { result } or { error } with the error text.

@@ -128,6 +128,44 @@ export async function typeInto(browser, id, text) {
   throw new Error(`#${id} did not take "${text}"; it showed ${JSON.stringify(shown)}`);
 }
 
+// Drags the element with id `from` by the mouse onto the element with id `to`, as a hand would: pressed,
+// moved past the drag threshold, then in small steps to the middle of the target (drag-and-drop lists
+// re-sort on each move, not on one jump), and released there.
+export async function dragOnto(browser, from, to) {
+  const middle = (id) =>
+    browser.execute((id) => {
+      const box = document.getElementById(id).getBoundingClientRect();
+      return { x: Math.round(box.left + box.width / 2), y: Math.round(box.top + box.height / 2) };
+    }, id);
+  const start = await middle(from);
+  const end = await middle(to);
+  const steps = 10;
+  const moves = [];
+  for (let i = 1; i <= steps; i++) {
+    moves.push({
+      type: 'pointerMove',
+      duration: 0,
+      x: Math.round(start.x + ((end.x - start.x) * i) / steps),
+      y: Math.round(start.y + 8 + ((end.y - start.y) * i) / steps),
+    });
+  }
+  await browser.performActions([
+    {
+      type: 'pointer',
+      id: 'mouse',
+      parameters: { pointerType: 'mouse' },
+      actions: [
+        { type: 'pointerMove', duration: 0, x: start.x, y: start.y },
+        { type: 'pointerDown', button: 0 },
+        { type: 'pointerMove', duration: 0, x: start.x, y: start.y + 8 },
+        ...moves,
+        { type: 'pointerUp', button: 0 },
+      ],
+    },
+  ]);
+  await browser.releaseActions();
+}
+
 // Clicks the element with this id once it can take the click.
 export async function clickId(browser, id) {
   const element = byId(browser, id);
@@ -201,4 +239,73 @@ export function lowContrastTexts(browser, minimum) {
     }
     return found;
   }, minimum);
+}
+
+// The profile names of the Profiles table that are cut to fewer than `minimum` characters while their
+// row has room elsewhere: each as { name, shown, room } with the characters shown and the pixels other
+// cells of the row leave empty. A name is measured by its element (`.profile-name`): cut when its text is
+// wider than its box, and then shown up to the last character whose end fits (leaving room for the
+// ellipsis). A cell's room is its inner width less what its contents take; the row has room when that
+// adds up to at least what the name lacks to show `minimum` characters.
+export function cutProfileNames(browser, minimum = 12) {
+  return browser.execute((minimum) => {
+    const found = [];
+    const widthOf = (node, end) => {
+      const range = document.createRange();
+      range.setStart(node, 0);
+      range.setEnd(node, end);
+      return range.getBoundingClientRect().width;
+    };
+    const contentWidth = (cell) => {
+      const range = document.createRange();
+      range.selectNodeContents(cell);
+      return range.getBoundingClientRect().width;
+    };
+    for (const row of document.querySelectorAll('[id^="home-profile-row-"]')) {
+      const name = row.querySelector('.profile-name');
+      const text = name?.firstChild;
+      if (!name || !text || text.nodeType !== Node.TEXT_NODE) continue;
+      const full = text.textContent;
+      if (name.scrollWidth <= name.clientWidth + 1) continue;
+      const style = getComputedStyle(name);
+      const box = name.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+      const ellipsis = (() => {
+        const probe = document.createElement('span');
+        probe.textContent = '\u2026';
+        probe.style.font = style.font;
+        document.body.appendChild(probe);
+        const w = probe.getBoundingClientRect().width;
+        probe.remove();
+        return w;
+      })();
+      let shown = 0;
+      while (shown < full.length && widthOf(text, shown + 1) <= box - ellipsis) shown++;
+      const wanted = Math.min(minimum, full.length);
+      if (shown >= wanted) continue;
+      const lacking = widthOf(text, wanted) - (box - ellipsis);
+      const nameCell = name.closest('td');
+      let room = 0;
+      for (const cell of row.children) {
+        if (cell === nameCell || getComputedStyle(cell).display === 'none') continue;
+        const cs = getComputedStyle(cell);
+        const inner = cell.clientWidth - parseFloat(cs.paddingLeft) - parseFloat(cs.paddingRight);
+        room += Math.max(0, inner - contentWidth(cell));
+      }
+      if (room >= lacking) found.push({ name: full, shown: full.slice(0, shown), room: Math.round(room) });
+    }
+    return found;
+  }, minimum);
+}
+
+// Sets the size of the window's page (the web view fills the window) and waits until the page has it.
+// Resolves to false when the display cannot hold a window that large.
+export async function setPageSize(browser, width, height) {
+  const screen = await browser.execute(() => ({ width: screen.width, height: screen.height }));
+  if (screen.width < width || screen.height < height) return false;
+  await browser.setWindowSize(width, height);
+  await browser.waitUntil(
+    () => browser.execute((w, h) => innerWidth === w && innerHeight === h, width, height),
+    { timeoutMsg: `the page did not become ${width}×${height}` },
+  );
+  return true;
 }

@@ -136,6 +136,33 @@ describe('App shell', () => {
     ]);
   });
 
+  it('says where a file was saved, and shows its folder on request', async () => {
+    const bridge = new FakeBridge();
+    bridge.reply('shell.show_in_folder', { result: null });
+    const { fixture, page } = await startApp('/', bridge);
+
+    bridge.emit('download-saved', {
+      path: '/home/ann/Downloads/My_notes.pdf',
+      name: 'My_notes.pdf',
+    });
+    await fixture.whenStable();
+    const toast = Array.from(page.querySelectorAll<HTMLElement>('p-toast .p-toast-message')).find(
+      (t) => t.textContent?.includes('Saved'),
+    )!;
+    expect(toast.querySelector('.p-toast-summary')?.textContent?.trim()).toBe('Saved My_notes.pdf');
+    expect(toast.querySelector('.p-toast-detail')?.textContent?.trim()).toBe(
+      'In /home/ann/Downloads',
+    );
+
+    const show = toast.querySelector<HTMLButtonElement>('button.toast-action')!;
+    expect(show.textContent?.trim()).toBe('Show in folder');
+    show.click();
+    await fixture.whenStable();
+    expect(bridge.argsOf('shell.show_in_folder')).toEqual([
+      { path: '/home/ann/Downloads/My_notes.pdf' },
+    ]);
+  });
+
   describe('shared notifications and confirmations', () => {
     it('shows a notification in the root toast area, for 3000 ms unless told otherwise', async () => {
       const { fixture, page } = await startApp('/');

@@ -153,10 +153,7 @@ export async function openHome(
     settle,
     text: (selector) => root.querySelector(selector)?.textContent?.replace(/\s+/g, ' ').trim(),
     byId: <T extends HTMLElement>(id: string) => document.getElementById(id) as T | null,
-    rowNames: () =>
-      rows().map(
-        (r) => r.querySelector('td:nth-child(2) span.truncate')?.textContent?.trim() ?? '',
-      ),
+    rowNames: () => rows().map((r) => r.querySelector('.profile-name')?.textContent?.trim() ?? ''),
     rowIds: () => rows().map((r) => r.id),
     async search(query) {
       const input = element('home-search') as HTMLInputElement;

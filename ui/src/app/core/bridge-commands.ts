@@ -179,6 +179,116 @@ export type StillRunning = {
 
 export type LinkHandlerState = {
   enabled: boolean;
+  handler: string;
+  previous: string;
+};
+
+export type RenameListing = {
+  folder: string;
+  entries: RenameEntry[];
+  taken: string[];
+  longest_name: number;
+  skipped: number;
+};
+
+export type RenameEntry = {
+  name: string;
+  id: string;
+  kind: 'file' | 'folder' | 'link' | 'other';
+};
+
+export type RenameOutcome = {
+  total: number;
+  renamed: string[];
+  refused: RenameProblem[];
+  failed: RenameFailure | null;
+  aside: RenameAside[];
+};
+
+export type RenameProblem = {
+  name: string;
+  problem: string;
+};
+
+export type RenameFailure = {
+  from: string;
+  to: string;
+  error: string;
+};
+
+export type RenameAside = {
+  name: string;
+  temporary: string;
+};
+
+export type RenameStatus = {
+  done: number;
+  total: number;
+};
+
+export type UndoOutcome = {
+  folder: string;
+  total: number;
+  restored: number;
+  failed: RenameFailure | null;
+};
+
+export type LastRename = {
+  folder: string;
+  count: number;
+  renamed: number;
+  time: string;
+  state: 'interrupted' | 'finished' | 'stopped';
+};
+
+export type LinkRulesState = {
+  cleaning: LinkCleaning;
+  rules: LinkRule[];
+  notice: string | null;
+};
+
+export type LinkCleaning = {
+  unwrap: boolean;
+  stripTracking: boolean;
+};
+
+export type LinkRule = {
+  id: string;
+  enabled: boolean;
+  host: string;
+  subdomains: boolean;
+  path: string;
+  pattern: string;
+  profile: RuleProfile;
+  private: boolean;
+};
+
+export type RuleProfile = {
+  path: string;
+  browser: string;
+  name: string;
+};
+
+export type RuleDraft = {
+  enabled?: boolean;
+  host?: string;
+  subdomains?: boolean;
+  path?: string;
+  pattern?: string;
+  profile: RuleProfile;
+  private?: boolean;
+};
+
+export type LinkCleaningChange = {
+  unwrap?: boolean;
+  stripTracking?: boolean;
+};
+
+export type LinkRoute = {
+  url: string;
+  index: number | null;
+  rule: LinkRule | null;
+  note: string | null;
 };
 
 export type AppInfo = {
@@ -192,6 +302,11 @@ export type AppInfo = {
 export type StatsConfig = {
   serverUrl: string;
   appId: string;
+};
+
+export type PendingLink = {
+  url: string;
+  note: string | null;
 };
 
 export type ClipboardReading = {
@@ -209,7 +324,12 @@ export interface CommandArgs {
   list_installed_browsers: undefined;
   launch_profile: { profileId: string };
   launch_source_profile: { path: string; browser: string };
-  launch_profile_url: { path: string; browser: string; url: string };
+  launch_profile_url: {
+    path: string;
+    browser: string;
+    url?: string | null;
+    private?: boolean | null;
+  };
   open_url: { profile: string; url: string };
   check_running_profiles: { paths: string[] };
   save_launch_settings: {
@@ -251,6 +371,13 @@ export interface CommandArgs {
   rename_progress: undefined;
   undo_rename: undefined;
   last_rename: undefined;
+  list_link_rules: undefined;
+  add_link_rule: { rule: RuleDraft };
+  update_link_rule: { id: string; rule: RuleDraft };
+  remove_link_rule: { id: string };
+  move_link_rule: { id: string; index: number };
+  set_link_cleaning: { cleaning: LinkCleaningChange };
+  check_link: { url: string };
   'shell.app_info': undefined;
   'shell.stats_config': undefined;
   'shell.take_links': undefined;
@@ -259,6 +386,7 @@ export interface CommandArgs {
   'shell.clipboard_text': { secrets?: boolean | null };
   'shell.notify': { title: string; body: string };
   'shell.open_url': { url: string };
+  'shell.show_in_folder': { path: string };
 }
 
 export interface CommandResults {
@@ -302,20 +430,28 @@ export interface CommandResults {
   get_link_handler: LinkHandlerState;
   enable_link_handler: null;
   disable_link_handler: null;
-  rename_list_folder: unknown;
-  rename_list_files: unknown;
-  rename_files: unknown;
-  rename_progress: unknown;
-  undo_rename: unknown;
-  last_rename: unknown;
+  rename_list_folder: RenameListing;
+  rename_list_files: RenameListing;
+  rename_files: RenameOutcome;
+  rename_progress: RenameStatus | null;
+  undo_rename: UndoOutcome;
+  last_rename: LastRename | null;
+  list_link_rules: LinkRulesState;
+  add_link_rule: LinkRulesState;
+  update_link_rule: LinkRulesState;
+  remove_link_rule: LinkRulesState;
+  move_link_rule: LinkRulesState;
+  set_link_cleaning: LinkRulesState;
+  check_link: LinkRoute;
   'shell.app_info': AppInfo;
   'shell.stats_config': StatsConfig;
-  'shell.take_links': string[];
+  'shell.take_links': PendingLink[];
   'shell.pick_folder': string | null;
   'shell.pick_files': string[];
   'shell.clipboard_text': ClipboardReading;
   'shell.notify': null;
   'shell.open_url': null;
+  'shell.show_in_folder': null;
 }
 
 export type CommandName = keyof CommandArgs;

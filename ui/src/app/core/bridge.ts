@@ -23,10 +23,13 @@ export interface BridgeHost {
  * - "clipboard": a new copy on the system clipboard, `{ text: string | null, secret: boolean }` (the
  *   text of a copy its program marked secret is never sent);
  * - "links": links Pellora was started on wait to be taken with `shell.take_links`;
+ * - "download-saved": a file the page handed over was saved; the detail is `{ path, name }`, its full
+ *   path and its file name;
  * - "download-failed": a file the page handed over could not be saved; the detail is the reason;
  * - "open-failed": a link could not be opened in the system's handler; the detail is the reason.
  */
-export type ShellEvent = 'clipboard' | 'links' | 'download-failed' | 'open-failed';
+export type ShellEvent =
+  'clipboard' | 'links' | 'download-saved' | 'download-failed' | 'open-failed';
 
 /**
  * What `invoke` takes after a command's name: nothing for a command without arguments, else the
@@ -113,6 +116,14 @@ export class Bridge {
   /** Shows the system's file dialog for several files; resolves with their paths, empty when cancelled. */
   pickFiles(title: string): Promise<string[]> {
     return this.invoke('shell.pick_files', { title });
+  }
+
+  /**
+   * Opens the folder of a file the shell saved for the page (as "download-saved" named it) in the
+   * system's file manager.
+   */
+  async showInFolder(path: string): Promise<void> {
+    await this.invoke('shell.show_in_folder', { path });
   }
 
   /** Opens a web, mail or telephone address in the system's default handler. */

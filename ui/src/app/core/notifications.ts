@@ -7,6 +7,12 @@ export type Severity = 'success' | 'info' | 'warn' | 'error';
 /** How many milliseconds a toast stays when its caller names no time. */
 export const DEFAULT_LIFE = 3000;
 
+/** A button on a toast ("Show in folder"); pressing it runs `run` and closes the toast. */
+export interface ToastAction {
+  label: string;
+  run: () => void;
+}
+
 /**
  * Shows toasts in the toast area of the nearest kit message service: the root component's, or that of
  * a view that hosts its own (such a view provides this service beside its own message service).
@@ -15,12 +21,22 @@ export const DEFAULT_LIFE = 3000;
 export class Notifications {
   private readonly messages = inject(MessageService);
 
-  show(severity: Severity, summary: string, detail: string, life = DEFAULT_LIFE): void {
-    this.messages.add({ severity, summary, detail, life });
+  show(
+    severity: Severity,
+    summary: string,
+    detail: string,
+    life = DEFAULT_LIFE,
+    action?: ToastAction,
+  ): void {
+    this.messages.add(
+      action
+        ? { severity, summary, detail, life, data: { action } }
+        : { severity, summary, detail, life },
+    );
   }
 
-  success(summary: string, detail: string, life = DEFAULT_LIFE): void {
-    this.show('success', summary, detail, life);
+  success(summary: string, detail: string, life = DEFAULT_LIFE, action?: ToastAction): void {
+    this.show('success', summary, detail, life, action);
   }
 
   info(summary: string, detail: string, life = DEFAULT_LIFE): void {

@@ -25,11 +25,30 @@ export class OpenLinkService {
    * https address. Resolves with the core's warning when something went wrong after the browser was
    * started, else null; rejects with the core's error text when nothing was started.
    */
-  async open(target: { path: string; browser: string }, url: string): Promise<string | null> {
+  async open(
+    target: { path: string; browser: string },
+    url: string,
+    options: { private?: boolean } = {},
+  ): Promise<string | null> {
     const reply = await this.bridge.invoke('launch_profile_url', {
       path: target.path,
       browser: target.browser,
       url: url.trim(),
+      private: options.private === true,
+    });
+    return launchWarning(reply);
+  }
+
+  /**
+   * Opens a private window of the profile on its own start page: Chrome-style browsers with
+   * --incognito, the Firefox family with -private-window. Resolves and rejects as `open` does.
+   */
+  async openPrivate(target: { path: string; browser: string }): Promise<string | null> {
+    const reply = await this.bridge.invoke('launch_profile_url', {
+      path: target.path,
+      browser: target.browser,
+      url: null,
+      private: true,
     });
     return launchWarning(reply);
   }

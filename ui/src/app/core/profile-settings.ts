@@ -8,11 +8,32 @@ import { Bridge } from './bridge';
 import { logDevError } from './dev-log';
 import { EMPTY_LOOK, ProfileLook, ProfileMetadata, lookFromMetadata } from './profile-look';
 
+/** How a profile has been used, as its record counts its starts. */
+export interface ProfileUsage {
+  /** RFC 3339 time of the last start, or null when none was recorded. */
+  lastOpened: string | null;
+  /** How many starts were counted, or null when none were. */
+  launchCount: number | null;
+}
+
+export const NO_USAGE: ProfileUsage = { lastOpened: null, launchCount: null };
+
+export function usageFromMetadata(metadata: ProfileMetadata | null | undefined): ProfileUsage {
+  const lastOpened = metadata?.['lastOpened'];
+  const launchCount = metadata?.['launchCount'];
+  return {
+    lastOpened: typeof lastOpened === 'string' && lastOpened !== '' ? lastOpened : null,
+    launchCount:
+      typeof launchCount === 'number' && Number.isFinite(launchCount) ? launchCount : null,
+  };
+}
+
 @Injectable({ providedIn: 'root' })
 export class ProfileSettingsService {
   private readonly bridge = inject(Bridge);
 
   private readonly map = signal<ReadonlyMap<string, ProfileLook>>(new Map());
+  private readonly usageMap = signal<ReadonlyMap<string, ProfileUsage>>(new Map());
   private readonly running = signal(0);
   // The paths of the last load, so coming back to the view asks again only when the lists changed.
   private loadedFor: string | null = null;
@@ -24,6 +45,10 @@ export class ProfileSettingsService {
 
   lookOf(path: string): ProfileLook {
     return this.map().get(path) ?? EMPTY_LOOK;
+  }
+
+  usageOf(path: string): ProfileUsage {
+    return this.usageMap().get(path) ?? NO_USAGE;
   }
 
   /**
@@ -38,15 +63,44 @@ export class ProfileSettingsService {
     try {
       const answer = await this.bridge.invoke('list_profile_settings', { paths });
       const looks = new Map<string, ProfileLook>();
+      const usage = new Map<string, ProfileUsage>();
       for (const entry of Array.isArray(answer) ? answer : []) {
         looks.set(entry.path, lookFromMetadata(entry.metadata));
+        usage.set(entry.path, usageFromMetadata(entry.metadata));
       }
       this.map.set(looks);
+      this.usageMap.set(usage);
     } catch (e) {
       this.loadedFor = null;
       logDevError('ProfileSettingsService.load', e);
     } finally {
       this.running.update((n) => n - 1);
+    }
+  }
+
+  /**
+   * Reads the records of these folders again and takes their looks and use into what is known, the
+   * others' as they were: a profile just made or copied shows its looks at once, a profile just started
+   * its count. A failure changes nothing.
+   */
+  async refresh(paths: string[]): Promise<void> {
+    if (paths.length === 0) return;
+    try {
+      const answer = await this.bridge.invoke('list_profile_settings', { paths });
+      const looks = new Map(this.map());
+      const usage = new Map(this.usageMap());
+      for (const path of paths) {
+        looks.delete(path);
+        usage.delete(path);
+      }
+      for (const entry of Array.isArray(answer) ? answer : []) {
+        looks.set(entry.path, lookFromMetadata(entry.metadata));
+        usage.set(entry.path, usageFromMetadata(entry.metadata));
+      }
+      this.map.set(looks);
+      this.usageMap.set(usage);
+    } catch (e) {
+      logDevError('ProfileSettingsService.refresh', e);
     }
   }
 

@@ -8,6 +8,7 @@ import { errorText } from '../../../core/bridge';
 import { BrowserService } from '../../../core/browsers';
 import { logDevError } from '../../../core/dev-log';
 import { Notifications } from '../../../core/notifications';
+import { OpenLinkService } from '../../../core/open-link';
 import { arrangeRows, groupsOf } from '../../../core/profile-look';
 import { ProfileSettingsService } from '../../../core/profile-settings';
 import { ProfileService } from '../../../core/profiles';
@@ -22,6 +23,7 @@ export class HomeService {
   private readonly notifications = inject(Notifications);
   private readonly pendingTasks = inject(PendingTasks);
   private readonly running = inject(RunningProfiles);
+  private readonly openLink = inject(OpenLinkService);
 
   readonly searchQuery = signal('');
   readonly selectedProfiles = signal<ProfileRow[]>([]);
@@ -134,8 +136,25 @@ export class HomeService {
       try {
         const warning = await this.browserService.launchSourceProfile(row.path, row.browser);
         this.running.afterStart(row.path);
+        // The start was counted in the profile's record: its Last opened and Launches follow.
+        void this.settings.refresh([row.path]);
         if (warning) this.notifications.warn('Launched', `${row.name} launched. ${warning}`, 6000);
         else this.notifications.success('Launched', `${row.name} launched successfully`, 2000);
+      } catch (e) {
+        this.notifications.error('Launch Failed', errorText(e), 4000);
+      }
+    });
+  }
+
+  /** Opens a private window of the profile (--incognito, or Firefox's -private-window). */
+  onLaunchPrivate(row: ProfileRow): void {
+    this.track(async () => {
+      try {
+        const warning = await this.openLink.openPrivate(row);
+        this.running.afterStart(row.path);
+        const opened = `A private window of ${row.name} opened`;
+        if (warning) this.notifications.warn('Launched', `${opened}. ${warning}`, 6000);
+        else this.notifications.success('Launched', opened, 2000);
       } catch (e) {
         this.notifications.error('Launch Failed', errorText(e), 4000);
       }

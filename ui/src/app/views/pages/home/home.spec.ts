@@ -21,11 +21,11 @@ const clientA = detected('Client A', {
   source: '/home/ann/Profiles',
 });
 
-const headerLine = (page: HomePage) => page.text('header p');
+const headerLine = (page: HomePage) => page.text('#home-summary');
 const startButton = (page: HomePage, i: number) => `home-profile-${i}-start-btn`;
 const menuButton = (page: HomePage, i: number) => `home-profile-${i}-more-btn`;
-const cellText = (page: HomePage, i: number, column: number) =>
-  page.byId(`home-profile-row-${i}`)?.querySelector(`td:nth-child(${column})`)?.textContent?.trim();
+const cellText = (page: HomePage, i: number, cell: string) =>
+  page.byId(`home-profile-row-${i}`)?.querySelector(`td.${cell}`)?.textContent?.trim();
 
 describe('Profiles view', () => {
   describe('body', () => {
@@ -61,7 +61,7 @@ describe('Profiles view', () => {
       );
     });
 
-    it('lists managed rows first, then discovered ones, and counts them without a plural rule', async () => {
+    it('lists managed rows first, then discovered ones, and counts them, one as "1 profile"', async () => {
       const page = await openHome(
         profileBridge({ managed: [managed('Zeta')], detected: [chromeDefault, clientA] }),
       );
@@ -74,7 +74,7 @@ describe('Profiles view', () => {
       ]);
 
       const one = await reopen(profileBridge({ managed: [managed('Work')] }));
-      expect(headerLine(one)).toMatch(/^1 profiles detected/);
+      expect(headerLine(one)).toMatch(/^1 profile detected \(\d+ms\)$/);
     });
   });
 
@@ -91,7 +91,7 @@ describe('Profiles view', () => {
       ['a relative folder', 'a/b/c/d/e', '.../d/e'],
     ])('shows the source of %s as it should', async (_case, source, shown) => {
       const page = await openHome(profileBridge({ detected: [detected('P', { source })] }));
-      expect(cellText(page, 0, 3)).toBe(shown);
+      expect(cellText(page, 0, 'source-cell')).toBe(shown);
     });
 
     it('gives the full source folder as the tooltip of the shortened one', async () => {
@@ -99,7 +99,7 @@ describe('Profiles view', () => {
       const page = await openHome(profileBridge({ detected: [detected('P', { source })] }));
       page
         .byId('home-profile-row-0')!
-        .querySelector('td:nth-child(3) span')!
+        .querySelector('td.source-cell span')!
         .dispatchEvent(new MouseEvent('mouseenter'));
       await page.settle();
       expect(document.querySelector('.p-tooltip')?.textContent?.trim()).toBe(source);
@@ -109,10 +109,10 @@ describe('Profiles view', () => {
       const page = await openHome(
         profileBridge({ managed: [managed('Work', 'brave')], detected: [devEdition] }),
       );
-      expect(cellText(page, 0, 3)).toBe('Pellora Profile');
+      expect(cellText(page, 0, 'source-cell')).toBe('Pellora Profile');
 
       const logo = (i: number) =>
-        page.byId(startButton(page, i))!.querySelector('app-browser-logo')!;
+        page.byId(`home-profile-row-${i}`)!.querySelector('td.browser-cell app-browser-logo')!;
       expect(logo(0).querySelector('svg')!.getAttribute('fill')).toBe('#FB542B');
       expect(logo(0).querySelector('svg path')!.getAttribute('d')).toMatch(/^M/);
       expect(logo(1).querySelector('svg')).toBeNull();
@@ -130,6 +130,66 @@ describe('Profiles view', () => {
         page.byId(`home-profile-row-${i}`)?.querySelector('.running-badge')?.textContent?.trim();
       expect([0, 1, 2, 3].map(badge)).toEqual(['Running', undefined, 'Running', undefined]);
       expect(page.rowNames()).toEqual(['Work', 'Banking', 'Default', 'Work']);
+      // The button of a running profile says what it does there: it opens a new window.
+      const button = (i: number) => page.byId(startButton(page, i))?.textContent?.trim();
+      expect([0, 1, 2, 3].map(button)).toEqual(['Open window', 'Start', 'Open window', 'Start']);
+      expect(page.byId(startButton(page, 0))?.getAttribute('aria-label')).toBe(
+        'Open a new window in Work',
+      );
+    });
+
+    it("names the browser, or the build or install the row names, on the browser's logo", async () => {
+      const page = await openHome(
+        profileBridge({
+          detected: [
+            chromeDefault,
+            detected('Snap', { browser: 'chromium', build: 'Chromium (Snap)' }),
+            detected('Flatpak', { browser: 'firefox', install: { label: 'Firefox (Flatpak)' } }),
+            detected('Gone', { browser: 'brave', browser_installed: false }),
+          ],
+        }),
+      );
+      const label = (i: number) =>
+        page
+          .byId(`home-profile-row-${i}`)
+          ?.querySelector('td.browser-cell [role="img"]')
+          ?.getAttribute('aria-label');
+      expect([0, 1, 2, 3].map(label)).toEqual([
+        'Chrome',
+        'Chromium (Snap)',
+        'Firefox (Flatpak)',
+        'Brave',
+      ]);
+    });
+
+    it('shows when each profile was last started and how often, and sorts by either', async () => {
+      const now = Date.now();
+      const ago = (hours: number) => new Date(now - hours * 3600000).toISOString();
+      const [a, b, c] = [managed('A'), managed('B'), managed('C')];
+      const page = await openHome(
+        profileBridge({
+          managed: [a, b, c],
+          settings: [
+            { path: a.path, metadata: { lastOpened: ago(26), launchCount: 3 } },
+            { path: b.path, metadata: { lastOpened: ago(2), launchCount: 12 } },
+          ],
+        }),
+      );
+      const cells = (cell: string) => [0, 1, 2].map((i) => cellText(page, i, cell));
+      expect(cells('last-opened-cell')).toEqual(['Yesterday', '2 h ago', '\u2014']);
+      expect(cells('launches-cell')).toEqual(['3', '12', '\u2014']);
+
+      const header = (label: string) =>
+        Array.from(page.fixture.nativeElement.querySelectorAll('th')).find(
+          (th) => (th as HTMLElement).textContent?.trim() === label,
+        ) as HTMLElement;
+      await page.click(header('Last opened'));
+      expect(page.rowNames()).toEqual(['C', 'A', 'B']);
+      await page.click(header('Launches'));
+      await page.click(header('Launches'));
+      expect(page.rowNames()).toEqual(['B', 'A', 'C']);
+      // The sorted column is marked for assistive technology too.
+      expect(header('Launches').getAttribute('aria-sort')).toBe('descending');
     });
 
     it('says so on the rows whose own browser is not installed', async () => {
@@ -630,7 +690,7 @@ describe('Profiles view', () => {
         },
       ]);
       expect(page.rowNames()).toEqual(['Work']);
-      expect(headerLine(page)).toBe('1 profiles detected');
+      expect(headerLine(page)).toBe('1 profile detected');
 
       bridge.reply('list_all_source_profiles', { result: [chromeDefault] });
       await page.revisit();
@@ -664,11 +724,17 @@ describe('Profiles view', () => {
       expect(page.rowNames()).toEqual(['Work', 'Default']);
 
       bridge.reply('list_all_source_profiles', { result: [] });
-      await page.click('home-btn-more');
-      await page.chooseMenuEntry('Refresh');
+      await page.click('home-btn-refresh');
       expect(bridge.argsOf('list_all_source_profiles')).toHaveLength(2);
       expect(bridge.argsOf('list_profiles')).toHaveLength(2);
       expect(page.rowNames()).toEqual(['Work']);
+
+      // F5 does the same, and the page is never reloaded by it.
+      const f5 = new KeyboardEvent('keydown', { key: 'F5', cancelable: true });
+      window.dispatchEvent(f5);
+      await page.settle();
+      expect(f5.defaultPrevented).toBe(true);
+      expect(bridge.argsOf('list_all_source_profiles')).toHaveLength(3);
     });
   });
 
@@ -703,16 +769,28 @@ describe('Profiles view', () => {
       expect(page.byId('home-traffic-dialog')).toBeNull();
     });
 
-    it('clones a library profile and shows the copy at once, or the reason it failed', async () => {
-      const bridge = profileBridge({ managed: [managed('Work')] });
+    it('clones a library profile and shows the copy with its looks at once, or the reason it failed', async () => {
+      const look = { emoji: '💼', color: '#3b82f6', group: 'Clients', isFavorite: true };
+      const copy = managed('Work (copy)');
+      const bridge = profileBridge({
+        managed: [managed('Work')],
+        settings: [{ path: managed('Work').path, metadata: look }],
+      });
       bridge.reply('clone_progress', { result: null });
-      bridge.reply('clone_profile', { result: managed('Work (copy)') });
+      bridge.reply('clone_profile', { result: copy });
       const page = await openHome(bridge);
+      bridge.reply('list_profile_settings', { result: [{ path: copy.path, metadata: look }] });
 
       await page.click(menuButton(page, 0));
       await page.chooseMenuEntry('Clone profile');
       expect(bridge.argsOf('clone_profile')).toEqual([{ id: 'work' }]);
       expect(page.rowNames()).toEqual(['Work', 'Work (copy)']);
+      const copied = page.byId('home-profile-row-1')!;
+      expect(copied.querySelector('.profile-emoji')?.textContent?.trim()).toBe('💼');
+      expect(copied.querySelector('.profile-group')?.textContent?.trim()).toBe('Clients');
+      expect(copied.querySelector('.profile-favorite')).not.toBeNull();
+      // The original keeps its own looks.
+      expect(page.byId('home-profile-row-0')!.querySelector('.profile-emoji')).not.toBeNull();
       expect(page.toasts.last()).toEqual({
         severity: 'success',
         summary: 'Profile Cloned',
@@ -742,22 +820,35 @@ describe('Profiles view', () => {
       await page.click(menuButton(page, 0));
       await page.chooseMenuEntry('Open URL\u2026');
       const input = page.byId('home-open-url-input') as HTMLInputElement;
+      const type = async (text: string) => {
+        input.value = text;
+        input.dispatchEvent(new Event('input'));
+        await page.settle();
+      };
       expect(page.byId('home-open-url-submit')?.hasAttribute('disabled')).toBe(true);
-      input.value = ' javascript:x ';
-      input.dispatchEvent(new Event('input'));
-      await page.settle();
+      await type(' javascript:x ');
       await page.click('home-open-url-submit');
-      expect(page.toasts.last()?.summary).toBe('Open Failed');
+      // The core's reason shows under the field, not as a toast, and goes once the address changes.
+      expect(page.text('#home-open-url-error')).toBe(
+        'Only http and https addresses can be opened: javascript:x',
+      );
+      expect(input.getAttribute('aria-invalid')).toBe('true');
+      expect(page.toasts.all).toEqual([]);
       expect(page.byId('home-open-url-dialog')).not.toBeNull();
+      await type('example.org/a');
+      expect(page.byId('home-open-url-error')).toBeNull();
 
+      // An address without a scheme is shown completed in the field before it opens.
       bridge.reply('launch_profile_url', { result: null });
-      input.value = 'https://example.org/a';
-      input.dispatchEvent(new Event('input'));
+      const opened = bridge.hold('launch_profile_url');
       input.form!.dispatchEvent(new Event('submit'));
+      page.fixture.detectChanges();
+      expect(input.value).toBe('https://example.org/a');
+      opened.resolve(null);
       await page.settle();
       expect(bridge.argsOf('launch_profile_url')).toEqual([
-        { path: clientA.path, browser: 'chrome', url: 'javascript:x' },
-        { path: clientA.path, browser: 'chrome', url: 'https://example.org/a' },
+        { path: clientA.path, browser: 'chrome', url: 'javascript:x', private: false },
+        { path: clientA.path, browser: 'chrome', url: 'https://example.org/a', private: false },
       ]);
       expect(page.toasts.last()).toEqual({
         severity: 'success',
@@ -766,6 +857,24 @@ describe('Profiles view', () => {
         life: 2000,
       });
       expect(page.byId('home-open-url-dialog')).toBeNull();
+    });
+
+    it("opens a private window of the row's profile from its menu", async () => {
+      const bridge = profileBridge({ detected: [clientA] });
+      bridge.reply('launch_profile_url', { result: null });
+      const page = await openHome(bridge);
+
+      await page.click(menuButton(page, 0));
+      await page.chooseMenuEntry('Open in a private window');
+      expect(bridge.argsOf('launch_profile_url')).toEqual([
+        { path: clientA.path, browser: 'chrome', url: null, private: true },
+      ]);
+      expect(page.toasts.last()).toEqual({
+        severity: 'success',
+        summary: 'Launched',
+        detail: 'A private window of Client A opened',
+        life: 2000,
+      });
     });
   });
 });

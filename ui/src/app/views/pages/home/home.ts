@@ -38,11 +38,13 @@ import { OpenUrlDialog } from './open-url/open-url-dialog';
 import { ProfileDetailsDialog } from './profile-details/profile-details-dialog';
 import { MANAGED_SOURCE, ProfileRow } from './profile-row';
 import { ProfileSizes, formatProfileSize } from './profile-sizes';
+import { lastOpenedText } from './profile-usage';
 import { RunningProfiles } from './running-profiles';
 import { TrafficDetailsDialog } from './traffic-details/traffic-details-dialog';
 
-/** Height of one table row in pixels; the virtual scroller positions rows by it. */
-const ROW_HEIGHT = 44;
+/** Height of one table row in pixels (two lines: the name, and the marks that do not fit beside it); the
+ * virtual scroller positions rows by it. */
+const ROW_HEIGHT = 52;
 /** From this many profiles on, only the rows in view are drawn. */
 const VIRTUAL_SCROLL_FROM = 100;
 
@@ -79,6 +81,7 @@ const collator = new Intl.Collator();
   providers: [HomeService, ProfileDeletion, ProfileSizes, RunningProfiles],
   changeDetection: ChangeDetectionStrategy.OnPush,
   templateUrl: './home.html',
+  host: { '(window:keydown)': 'onKeydown($event)' },
 })
 export class Home {
   protected readonly home = inject(HomeService);
@@ -107,8 +110,20 @@ export class Home {
   protected readonly virtualScroll = computed(() => this.home.totalCount() >= VIRTUAL_SCROLL_FROM);
   protected readonly moreItems: MenuItem[] = [
     { label: 'Manage Sources', icon: 'pi pi-folder', command: () => this.sourcesDialog().open() },
-    { label: 'Refresh', icon: 'pi pi-refresh', command: () => this.home.refresh() },
   ];
+  /** "56 profiles detected", "1 profile detected". */
+  protected readonly countText = computed(() => {
+    const n = this.home.totalCount();
+    return `${n} ${n === 1 ? 'profile' : 'profiles'} detected`;
+  });
+  /**
+   * Whether the Size column shows below the widths that always have room for it: once sizes are being
+   * measured or known, so what the user asked for is never hidden.
+   */
+  protected readonly sizesShown = computed(
+    () => this.sizes.running() || this.sizes.sizes().size > 0,
+  );
+  protected readonly lastOpenedText = lastOpenedText;
   // Rows are drawn by position: when the search or the scroll position changes, the rows on screen
   // keep their elements and only their contents change, which keeps typing and scrolling smooth with
   // thousands of profiles. Nothing in a row may therefore keep state of its own, which is why the check
@@ -123,6 +138,19 @@ export class Home {
     this.home.init();
   }
 
+  /** F5 refreshes the lists, as the Refresh button does (never while a dialog asks for something). */
+  protected onKeydown(event: KeyboardEvent): void {
+    if (event.key !== 'F5' || event.ctrlKey || event.altKey || event.metaKey) return;
+    event.preventDefault();
+    if (!document.body.classList.contains('p-overflow-hidden')) this.home.refresh();
+  }
+
+  /** When the profile was last started, in words; its date and time as the tooltip. */
+  protected lastOpenedTitle(path: string): string {
+    const iso = this.settings.usageOf(path).lastOpened;
+    const time = iso === null ? NaN : Date.parse(iso);
+    return Number.isNaN(time) ? '' : new Date(time).toLocaleString();
+  }
   protected toggleSelected(row: ProfileRow, checked: boolean): void {
     const selection = this.home.selectedProfiles();
     if (checked) {
@@ -164,6 +192,11 @@ export class Home {
         icon: 'pi pi-external-link',
         command: () => this.openUrlDialog().open(row),
       },
+      {
+        label: 'Open in a private window',
+        icon: 'pi pi-eye-slash',
+        command: () => this.home.onLaunchPrivate(row),
+      },
       { label: 'Info', icon: 'pi pi-info-circle', command: () => this.home.showProfileInfo(row) },
       {
         label: 'Edit Details',
@@ -199,20 +232,35 @@ export class Home {
   }
 
   /**
-   * Sorts in place, as the table expects: pinned profiles stay on top, and each part is in
-   * locale-aware text order with missing values first.
+   * Sorts in place, as the table expects: pinned profiles stay on top, and each part is in the column's
+   * order (locale-aware for texts, by value for times, counts and sizes) with missing values first.
    */
   protected sortRows(event: SortEvent): void {
-    const field = event.field as keyof ProfileRow;
+    const field = event.field ?? '';
     const order = event.order ?? 1;
     const pinned = (row: ProfileRow) => (this.settings.lookOf(row.path).isPinned ? 0 : 1);
     event.data?.sort((a: ProfileRow, b: ProfileRow) => {
       const byPin = pinned(a) - pinned(b);
       if (byPin !== 0) return byPin;
-      const x = a[field];
-      const y = b[field];
+      const x = this.sortValue(a, field);
+      const y = this.sortValue(b, field);
       if (x == null || y == null) return order * ((x == null ? 0 : 1) - (y == null ? 0 : 1));
+      if (typeof x === 'number' && typeof y === 'number') return order * (x - y);
       return order * collator.compare(String(x), String(y));
     });
+  }
+
+  private sortValue(row: ProfileRow, field: string): unknown {
+    if (field === 'lastOpened') {
+      const iso = this.settings.usageOf(row.path).lastOpened;
+      const time = iso === null ? NaN : Date.parse(iso);
+      return Number.isNaN(time) ? null : time;
+    }
+    if (field === 'launchCount') return this.settings.usageOf(row.path).launchCount;
+    if (field === 'size') {
+      const size = this.sizes.sizes().get(row.path);
+      return size?.state === 'done' ? size.bytes : null;
+    }
+    return row[field];
   }
 }

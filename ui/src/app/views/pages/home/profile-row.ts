@@ -24,6 +24,8 @@ export interface ProfileRow {
   missingBrowser: string | null;
   /** The brand logo, or null for the generic desktop glyph. */
   icon: BrowserLogo | null;
+  /** What the browser column says of the browser: its build or install when the row names one, else its name. */
+  browserLabel: string;
   /** What the Source column shows (`sourceLabel`). */
   shortSource: string;
   /** Name, browser and full source, lower-cased, for the search. */
@@ -86,6 +88,8 @@ function row(fields: { [field: string]: unknown }): ProfileRow {
     missingBrowser:
       fields['browser_installed'] === false ? `${browserName(browser)} is not installed` : null,
     icon: browserLogo(browser),
+    browserLabel:
+      buildText(fields['build']) ?? buildText(fields['install']) ?? browserName(browser),
     shortSource: sourceLabel(source),
     // The separator cannot be typed into the search field, so no match spans two fields.
     searchText: [name, browser, source].join('\u0000').toLowerCase(),
@@ -108,6 +112,22 @@ const BROWSER_NAMES: Readonly<Record<string, string>> = {
 /** The browser's name as people know it; an unknown key as it is. */
 export function browserName(browser: string): string {
   return BROWSER_NAMES[browser.toLowerCase()] ?? browser;
+}
+
+/**
+ * The build or install a row names ("Chromium (Snap)", "Firefox Beta"): a text as it is, or the text of a
+ * record's `label` or `name`; null when there is none.
+ */
+function buildText(value: unknown): string | null {
+  if (typeof value === 'string') return value.trim() || null;
+  if (value && typeof value === 'object') {
+    const record = value as Record<string, unknown>;
+    for (const key of ['label', 'name']) {
+      const found = record[key];
+      if (typeof found === 'string' && found.trim() !== '') return found.trim();
+    }
+  }
+  return null;
 }
 
 function text(value: unknown): string {

@@ -21,6 +21,11 @@ describe('Size column', () => {
     expect([sizeCell(0), sizeCell(1)]).toEqual(['3.0 GB', '3.0 GB']);
     expect(page.byId('home-sizes-progress')).toBeNull();
 
+    // What was measured is shown again when the user comes back to the view.
+    await page.revisit();
+    expect([sizeCell(0), sizeCell(1)]).toEqual(['3.0 GB', '3.0 GB']);
+    expect(bridge.argsOf('measure_profile_size')).toHaveLength(2);
+
     bridge.reply('measure_profile_size', { error: 'Failed to measure /x: Permission denied' });
     await page.click('home-sizes-btn');
     expect(sizeCell(0)).toBe('\u2014');

@@ -1,5 +1,6 @@
 // The Size column: folder sizes measured on demand by the core's worker, one profile at a time so the
-// window and the other commands stay responsive, and stoppable at any point.
+// window and the other commands stay responsive, and stoppable at any point; what was measured is kept
+// for the rest of the run.
 import { DestroyRef, Injectable, computed, inject, signal } from '@angular/core';
 
 import { Bridge, errorText } from '../../../core/bridge';
@@ -20,12 +21,21 @@ export function formatProfileSize(bytes: number): string {
 // Request ids only need to be unique within one run of the window.
 let nextRequest = 0;
 
+/**
+ * The sizes measured while Pellora runs, by path, so the table shows them again when the user comes
+ * back to the view; a size under way when the user left is forgotten (its run stops with the view).
+ */
+@Injectable({ providedIn: 'root' })
+export class MeasuredSizes {
+  readonly sizes = signal<ReadonlyMap<string, SizeState>>(new Map());
+}
+
 @Injectable()
 export class ProfileSizes {
   private readonly bridge = inject(Bridge);
 
   /** What is known of each profile folder's size, by path. */
-  readonly sizes = signal<ReadonlyMap<string, SizeState>>(new Map());
+  readonly sizes = inject(MeasuredSizes).sizes;
   readonly running = signal(false);
   /** How many of this run's folders are measured, and how many it has. */
   readonly progress = signal({ done: 0, total: 0 });

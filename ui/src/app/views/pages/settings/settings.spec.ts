@@ -1,5 +1,5 @@
 import { TestBed } from '@angular/core/testing';
-import { MessageService } from 'primeng/api';
+import { ConfirmationService, MessageService } from 'primeng/api';
 
 import { environment } from '../../../../environments/environment';
 import { FakeBridge, provideFakeBridge } from '../../../../testing/fake-bridge';
@@ -9,7 +9,13 @@ import { THEME_STORAGE_KEY } from '../../../core/theme';
 import { LANGUAGE_STORAGE_KEY, Settings } from './settings';
 
 async function openSettings(bridge: FakeBridge) {
-  TestBed.configureTestingModule({ providers: [provideFakeBridge(bridge), MessageService] });
+  // The rules editor in the Links section loads its list; it is tested on its own.
+  bridge.reply('list_link_rules', {
+    result: { cleaning: { unwrap: true, stripTracking: false }, rules: [], notice: null },
+  });
+  TestBed.configureTestingModule({
+    providers: [provideFakeBridge(bridge), MessageService, ConfirmationService],
+  });
   const fixture = TestBed.createComponent(Settings);
   const page = fixture.nativeElement as HTMLElement;
   const text = (selector: string) => page.querySelector(selector)?.textContent?.trim();
@@ -95,10 +101,21 @@ describe('Settings', () => {
       expect(linkSwitch(page).checked).toBe(false);
       expect(linkSwitch(page).disabled).toBe(false);
 
+      // What the desktop says once Pellora has the links, and what it had before.
+      bridge.reply('get_link_handler', {
+        result: {
+          enabled: true,
+          handler: 'pellora-links.desktop',
+          previous: 'firefox-esr.desktop',
+        },
+      });
       linkSwitch(page).click();
       await fixture.whenStable();
       expect(bridge.argsOf('enable_link_handler')).toHaveLength(1);
       expect(linkSwitch(page).checked).toBe(true);
+      expect(page.querySelector('#settings-link-handler-note')?.textContent?.trim()).toBe(
+        'Links clicked in other applications come here; off gives them back to firefox-esr',
+      );
     });
 
     it('shows the reason and asks the desktop again when the change fails', async () => {
@@ -204,7 +221,8 @@ describe('Settings', () => {
     expect(cta.textContent?.trim()).toBe('Get Corvana Free');
     expect(cta.getAttribute('href')).toBe(environment.makerSiteUrl);
     expect([cta.target, cta.rel]).toEqual(['_blank', 'noopener']);
-    expect(Array.from(page.querySelectorAll('li')).map((li) => li.textContent?.trim())).toEqual([
+    const card = page.querySelector('#settings-corvana-cta')!.parentElement!;
+    expect(Array.from(card.querySelectorAll('li')).map((li) => li.textContent?.trim())).toEqual([
       'Unlimited browser profiles',
       'Anti-detect fingerprinting (Orvik + Sedrin)',
       'Proxy & VPN per-profile',

@@ -1,5 +1,5 @@
 // Settings: theme, display language, the application's version and the maker's card.
-import { Component, PendingTasks, inject, signal, viewChild } from '@angular/core';
+import { Component, PendingTasks, computed, inject, signal, viewChild } from '@angular/core';
 import { FormsModule, NgModel } from '@angular/forms';
 import { Select } from 'primeng/select';
 import { SelectButton } from 'primeng/selectbutton';
@@ -10,6 +10,7 @@ import { Bridge, errorText } from '../../../core/bridge';
 import { Notifications } from '../../../core/notifications';
 import { loadText, saveText } from '../../../core/storage';
 import { ThemeService, ThemeValue } from '../../../core/theme';
+import { LinkRules } from './link-rules/link-rules';
 
 /** Local-storage key of the display language, stored as plain text ("en" or "vi"). */
 export const LANGUAGE_STORAGE_KEY = 'pellora-language';
@@ -20,7 +21,7 @@ const FALLBACK_SHELL = 'WebKitGTK';
 
 @Component({
   selector: 'app-settings',
-  imports: [FormsModule, SelectButton, Select, ToggleSwitch],
+  imports: [FormsModule, SelectButton, Select, ToggleSwitch, LinkRules],
   templateUrl: './settings.html',
 })
 export class Settings {
@@ -31,6 +32,16 @@ export class Settings {
 
   /** Whether the desktop opens web links with Pellora; null until known (or when it cannot be told). */
   protected readonly linkHandler = signal<boolean | null>(null);
+  /** The application that had the links before Pellora (an entry id), which gets them back when off. */
+  private readonly previousHandler = signal('');
+  protected readonly linkHandlerNote = computed(() => {
+    const previous = this.previousHandler().replace(/\.desktop$/, '');
+    if (this.linkHandler() === true)
+      return previous
+        ? `Links clicked in other applications come here; off gives them back to ${previous}`
+        : 'Links clicked in other applications come here';
+    return 'Links clicked in other applications open in the profile a rule names, or ask which';
+  });
   protected readonly linkHandlerBusy = signal(false);
   private readonly linkSwitch = viewChild('linkSwitch', { read: NgModel });
 
@@ -66,7 +77,7 @@ export class Settings {
     this.pendingTasks.run(async () => {
       try {
         await this.bridge.invoke(enabled ? 'enable_link_handler' : 'disable_link_handler');
-        this.linkHandler.set(enabled);
+        await this.loadLinkHandler();
       } catch (e) {
         this.notifications.error(
           enabled ? 'Could Not Open Links' : 'Could Not Give Links Back',
@@ -87,6 +98,7 @@ export class Settings {
     try {
       const state = await this.bridge.invoke('get_link_handler');
       this.linkHandler.set(state?.enabled === true);
+      this.previousHandler.set(state?.previous ?? '');
     } catch {
       this.linkHandler.set(null);
     }

@@ -14,6 +14,7 @@ import { ProgressBar } from 'primeng/progressbar';
 import { Bridge, errorText } from '../../../../core/bridge';
 import { formatFileSize } from '../../../../core/format';
 import { Notifications } from '../../../../core/notifications';
+import { ProfileSettingsService } from '../../../../core/profile-settings';
 import { ProfileService } from '../../../../core/profiles';
 import { ProfileRow } from '../profile-row';
 
@@ -26,6 +27,7 @@ import { ProfileRow } from '../profile-row';
 export class CloneProgressDialog {
   private readonly bridge = inject(Bridge);
   private readonly profileService = inject(ProfileService);
+  private readonly settings = inject(ProfileSettingsService);
   private readonly notifications = inject(Notifications);
   private readonly pendingTasks = inject(PendingTasks);
 
@@ -51,6 +53,8 @@ export class CloneProgressDialog {
     this.pendingTasks.run(async () => {
       try {
         const profile = await this.profileService.cloneProfile(id);
+        // The copy has the original's looks in its record; its row shows them at once.
+        await this.settings.refresh([profile.path]);
         this.notifications.success('Profile Cloned', `"${profile.name}" has been created`);
       } catch (e) {
         this.notifications.error('Clone Failed', errorText(e), 4000);

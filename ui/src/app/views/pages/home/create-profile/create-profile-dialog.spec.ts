@@ -97,8 +97,7 @@ describe('New Profile dialog', () => {
     bridge.reply('list_installed_browsers', { result: [installed['chrome']] });
     const page = await openHome(bridge);
     const scan = bridge.hold('list_all_source_profiles');
-    await page.click('home-btn-more');
-    await page.chooseMenuEntry('Refresh', { settled: false });
+    await page.click('home-btn-refresh', { settled: false });
     await page.click('home-btn-create', { settled: false });
 
     expect(dialogText()).toContain('Detecting browsers...');
@@ -204,7 +203,7 @@ describe('New Profile dialog', () => {
     ]);
   });
 
-  it('keeps the dialog open with its inputs when the core refuses the name', async () => {
+  it('keeps the dialog open with its inputs and the reason under the name when the core refuses it', async () => {
     const bridge = profileBridge();
     bridge.reply('list_installed_browsers', { result: [installed['chrome']] });
     bridge.reply('create_profile', {
@@ -216,15 +215,17 @@ describe('New Profile dialog', () => {
     await typeName(page, 'What?');
     await page.click(createButton());
 
-    expect(page.toasts.last()).toEqual({
-      severity: 'error',
-      summary: 'Error',
-      detail: 'Profile name contains invalid characters (< > : " | ? *)',
-      life: 4000,
-    });
+    expect(page.text('#create-profile-error')).toBe(
+      'Profile name contains invalid characters (< > : " | ? *)',
+    );
+    expect(nameInput()!.getAttribute('aria-invalid')).toBe('true');
+    expect(page.toasts.all).toEqual([]);
     expect(dialog()).not.toBeNull();
     expect(nameInput()!.value).toBe('What?');
     expect(createButton().disabled).toBe(false);
     expect(page.text('h2')).toBe('No profiles found');
+
+    await typeName(page, 'What');
+    expect(page.byId('create-profile-error')).toBeNull();
   });
 });

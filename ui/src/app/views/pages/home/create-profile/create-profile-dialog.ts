@@ -19,6 +19,7 @@ import { browserLogo } from '../../../../core/browser-icons';
 import { BrowserService } from '../../../../core/browsers';
 import { logDevError } from '../../../../core/dev-log';
 import { Notifications } from '../../../../core/notifications';
+import { ProfileSettingsService } from '../../../../core/profile-settings';
 import { ProfileService } from '../../../../core/profiles';
 import { BrowserLogoView } from '../../../../shared/browser-logo/browser-logo';
 import { NEUTRAL_SPINNER } from '../neutral-spinner';
@@ -47,6 +48,7 @@ const DEFAULT_LOCATION = '\u0000default';
 export class CreateProfileDialog {
   protected readonly browsers = inject(BrowserService);
   private readonly profiles = inject(ProfileService);
+  private readonly settings = inject(ProfileSettingsService);
   private readonly notifications = inject(Notifications);
   private readonly pendingTasks = inject(PendingTasks);
 
@@ -58,6 +60,8 @@ export class CreateProfileDialog {
   /** What the select shows: nothing chosen yet, "Default AppData" or a folder. */
   protected readonly location = signal<string | null>(null);
   protected readonly creating = signal(false);
+  /** Why the core refused the profile, shown under the name until the name or the place changes. */
+  protected readonly error = signal<string | null>(null);
 
   protected readonly tiles = computed(() =>
     this.browsers.installedBrowsers().map((b) => ({ ...b, logo: browserLogo(b.id) })),
@@ -80,6 +84,7 @@ export class CreateProfileDialog {
     this.selectedBrowser.set(null);
     this.profileName.set('');
     this.location.set(null);
+    this.error.set(null);
     this.shown.set(true);
     // While a scan runs the shared busy flag is up; the dialog waits for it rather than asking too.
     if (this.browsers.installedBrowsers().length > 0 || this.browsers.loading()) return;
@@ -97,6 +102,16 @@ export class CreateProfileDialog {
     this.pendingTasks.run(() => this.browsers.loadInstalledBrowsers().catch(() => undefined));
   }
 
+  protected editName(name: string): void {
+    this.profileName.set(name);
+    this.error.set(null);
+  }
+
+  protected chooseLocation(location: string | null): void {
+    this.location.set(location);
+    this.error.set(null);
+  }
+
   protected selectBrowser(id: string): void {
     this.selectedBrowser.set(id);
     if (this.profileName() === '') {
@@ -112,7 +127,9 @@ export class CreateProfileDialog {
     this.creating.set(true);
     this.pendingTasks.run(async () => {
       try {
-        await this.profiles.createProfile(browser, name, this.selectedSource());
+        const profile = await this.profiles.createProfile(browser, name, this.selectedSource());
+        // Its row shows the looks its record may hold (a folder made where one was kept) at once.
+        await this.settings.refresh([profile.path]);
         this.notifications.success('Profile Created', `"${name}" has been created`);
         this.shown.set(false);
         this.selectedBrowser.set(null);
@@ -120,7 +137,9 @@ export class CreateProfileDialog {
         this.location.set(null);
       } catch (e) {
         logDevError('HomeService.createProfile', e);
-        this.notifications.error('Error', errorText(e), 4000);
+        // The dialog stays with what was chosen, and the reason under the name, so it can be mended.
+        this.error.set(errorText(e));
+        document.getElementById('create-profile-name')?.focus();
       } finally {
         this.creating.set(false);
       }

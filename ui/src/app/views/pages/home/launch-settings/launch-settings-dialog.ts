@@ -9,7 +9,27 @@ import { Textarea } from 'primeng/textarea';
 
 import { Bridge, errorText } from '../../../../core/bridge';
 import { Notifications } from '../../../../core/notifications';
+import { completeWebAddress } from '../../../../core/web-address';
 import { ProfileRow } from '../profile-row';
+
+/** A field of the dialog, or the form as a whole for a failure that is no field's. */
+export type LaunchField = 'launchUrl' | 'proxy' | 'bypass' | 'form';
+
+// The core checks the start page, then the proxy, then the rules, and its texts say which failed.
+const FIELD_OF_ERROR: [prefix: string, field: LaunchField][] = [
+  ['Only http and https addresses', 'launchUrl'],
+  ['Invalid address', 'launchUrl'],
+  ['Addresses with a user name or password', 'launchUrl'],
+  ['Invalid proxy bypass rule', 'bypass'],
+  ['Invalid proxy address', 'proxy'],
+  ['Unsupported proxy scheme', 'proxy'],
+  ['Proxy user names and passwords', 'proxy'],
+];
+
+/** The field a refusal of `save_launch_settings` is about, from the core's text. */
+export function fieldOfError(text: string): LaunchField {
+  return FIELD_OF_ERROR.find(([prefix]) => text.startsWith(prefix))?.[1] ?? 'form';
+}
 
 /** The rules as typed: one per line or separated by commas or semicolons, blanks dropped. */
 export function bypassRules(text: string): string[] {
@@ -38,6 +58,8 @@ export class LaunchSettingsDialog {
   protected readonly hasCredentials = signal(false);
   protected readonly loaded = signal(false);
   protected readonly saving = signal(false);
+  /** The core's reason for refusing what was typed, and the field it is about. */
+  protected readonly error = signal<{ field: LaunchField; text: string } | null>(null);
 
   /** Opens the dialog on the row and reads its settings from the profile's record. */
   open(row: ProfileRow): void {
@@ -49,6 +71,21 @@ export class LaunchSettingsDialog {
     this.row.set(null);
   }
 
+  /** The refusal shown under `field`, if any. */
+  protected errorOf(field: LaunchField): string | null {
+    const error = this.error();
+    return error?.field === field ? error.text : null;
+  }
+
+  /** Takes what was typed into a field; a refusal of that field goes once it changes. */
+  protected edit(field: Exclude<LaunchField, 'form'>, value: string): void {
+    if (field === 'launchUrl') this.launchUrl.set(value);
+    else if (field === 'proxy') this.proxy.set(value);
+    else this.bypass.set(value);
+    const shown = this.error()?.field;
+    if (shown === field || shown === 'form') this.error.set(null);
+  }
+
   protected save(): void {
     this.pendingTasks.run(() => this.saveNow());
   }
@@ -56,6 +93,9 @@ export class LaunchSettingsDialog {
   private async saveNow(): Promise<void> {
     const row = this.row();
     if (!row || this.saving()) return;
+    // The field shows the start page as it is kept, scheme added, before it is saved.
+    this.launchUrl.set(completeWebAddress(this.launchUrl()));
+    this.error.set(null);
     this.saving.set(true);
     try {
       await this.bridge.invoke('save_launch_settings', {
@@ -70,8 +110,13 @@ export class LaunchSettingsDialog {
       );
       this.close();
     } catch (e) {
-      // The dialog stays open with what was typed, so the field can be mended.
-      this.notifications.error('Not Saved', errorText(e), 4000);
+      // The dialog stays open with what was typed and the reason under the field it is about, which
+      // takes the cursor so it can be mended.
+      const text = errorText(e);
+      const field = fieldOfError(text);
+      this.error.set({ field, text });
+      const input = { launchUrl: 'launch-url', proxy: 'launch-proxy', bypass: 'launch-bypass' };
+      if (field !== 'form') setTimeout(() => document.getElementById(input[field])?.focus());
     } finally {
       this.saving.set(false);
     }
@@ -79,6 +124,7 @@ export class LaunchSettingsDialog {
 
   private async load(path: string): Promise<void> {
     this.loaded.set(false);
+    this.error.set(null);
     this.launchUrl.set('');
     this.proxy.set('');
     this.bypass.set('');

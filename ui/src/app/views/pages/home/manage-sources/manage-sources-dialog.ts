@@ -11,6 +11,9 @@ import { Notifications } from '../../../../core/notifications';
 import { HomeService } from '../home-service';
 import { shortenPath } from '../profile-row';
 
+/** What the toast after a change of the sources list says. */
+type ChangeToast = { summary: string; detail: string };
+
 @Component({
   selector: 'app-manage-sources-dialog',
   imports: [Dialog, ButtonDirective, ButtonIcon, ButtonLabel, Tooltip],
@@ -32,37 +35,42 @@ export class ManageSourcesDialog {
   }
 
   protected openAddSourceDialog(): void {
-    this.pendingTasks.run(async () => {
-      let path: string | null = null;
-      try {
-        path = await this.bridge.pickFolder('Select profile source folder');
-        if (!path) return;
-        await this.browsers.addSource(path);
-      } catch (e) {
-        this.notifications.error('Error', errorText(e), 4000);
-        await this.home.tellSourcesNotice();
-        return;
-      }
-      // The change may have found the file damaged since it was read and kept it aside first.
-      await this.home.tellSourcesNotice();
-      // The list changed even when the scan that follows fails, so the toast follows either way.
-      await this.home.loadAllProfiles(false);
-      this.notifications.success('Source Added', `Added: ${path}`);
+    this.changeSources(async () => {
+      const path = await this.bridge.pickFolder('Select profile source folder');
+      if (!path) return null;
+      await this.browsers.addSource(path);
+      return { summary: 'Source Added', detail: `Added: ${path}` };
     });
   }
 
   protected removeSource(path: string): void {
+    this.changeSources(async () => {
+      await this.browsers.removeSource(path);
+      return { summary: 'Source Removed', detail: `Removed: ${path}` };
+    });
+  }
+
+  /**
+   * Runs a change of the sources list, which answers the toast that tells it, or null when nothing
+   * changed (the folder dialog was cancelled). A failure is told with what the store may have to say of
+   * the file; a change is followed by the rescan.
+   */
+  private changeSources(change: () => Promise<ChangeToast | null>): void {
     this.pendingTasks.run(async () => {
+      let done: ChangeToast | null;
       try {
-        await this.browsers.removeSource(path);
+        done = await change();
       } catch (e) {
         this.notifications.error('Error', errorText(e), 4000);
         await this.home.tellSourcesNotice();
         return;
       }
+      if (!done) return;
+      // The change may have found the file damaged since it was read and kept it aside first.
       await this.home.tellSourcesNotice();
+      // The list changed even when the scan that follows fails, so the toast follows either way.
       await this.home.loadAllProfiles(false);
-      this.notifications.success('Source Removed', `Removed: ${path}`);
+      this.notifications.success(done.summary, done.detail);
     });
   }
 }

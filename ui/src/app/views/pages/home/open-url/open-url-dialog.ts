@@ -14,6 +14,7 @@ import { InputText } from 'primeng/inputtext';
 import { errorText } from '../../../../core/bridge';
 import { Notifications } from '../../../../core/notifications';
 import { OpenLinkService } from '../../../../core/open-link';
+import { completeWebAddress } from '../../../../core/web-address';
 import { ProfileRow } from '../profile-row';
 import { RunningProfiles } from '../running-profiles';
 
@@ -33,17 +34,28 @@ export class OpenUrlDialog {
   protected readonly row = signal<ProfileRow | null>(null);
   protected readonly text = signal('');
   protected readonly opening = signal(false);
+  /** Why the core refused the address, shown under the field until the address is changed. */
+  protected readonly error = signal<string | null>(null);
   protected readonly header = computed(() => `Open URL \u2014 ${this.row()?.name ?? ''}`);
 
   open(row: ProfileRow): void {
     this.text.set('');
+    this.error.set(null);
     this.row.set(row);
+  }
+
+  protected edit(text: string): void {
+    this.text.set(text);
+    this.error.set(null);
   }
 
   protected submit(): void {
     const row = this.row();
-    const url = this.text().trim();
+    // The field shows the address as it is opened, scheme added, before it opens.
+    const url = completeWebAddress(this.text());
     if (!row || url === '' || this.opening()) return;
+    this.text.set(url);
+    this.error.set(null);
     this.opening.set(true);
     this.pendingTasks.run(async () => {
       try {
@@ -54,7 +66,9 @@ export class OpenUrlDialog {
         else this.notifications.success('Link Opened', `Opened in ${row.name}`, 2000);
         this.row.set(null);
       } catch (e) {
-        this.notifications.error('Open Failed', errorText(e), 4000);
+        // The dialog stays with the address, and the reason under it, so it can be mended.
+        this.error.set(errorText(e));
+        document.getElementById('home-open-url-input')?.focus();
       } finally {
         this.opening.set(false);
       }

@@ -106,14 +106,38 @@ describe('ImageTools', () => {
     const saved = recordDownloads();
     await page.choose('anim.gif', 'image/gif');
     await page.click('image-btn-process');
-    // Switching tabs and formats keeps the result, and its name still follows the data.
-    await page.click('image-tab-convert');
-    await page.click('image-format-webp');
     await page.click('image-btn-download');
 
     expect(page.codec.encoded[0].type).toBe('image/png');
     expect(page.byId('image-result-info')!.textContent!.trim()).toBe('PNG · 1000 x 500 · 2.0 KB');
     expect(saved.map((f) => [f.name, f.blob.type])).toEqual([['processed.png', 'image/png']]);
+  });
+
+  it('shows a result only beside the options it was made from', async () => {
+    const page = await open();
+    await page.choose('photo.png');
+    await page.type('image-resize-width', '600');
+    await page.click('image-btn-process');
+    expect(page.byId('image-result')).not.toBeNull();
+
+    // A size changed, made invalid, or another tab: the result is not theirs.
+    await page.type('image-resize-width', '601');
+    expect(page.byId('image-result')).toBeNull();
+    await page.type('image-resize-width', '');
+    expect(page.byId('image-result')).toBeNull();
+    await page.type('image-resize-width', '600');
+    expect(page.byId('image-result')).not.toBeNull();
+    await page.click('image-tab-convert');
+    expect(page.byId('image-result')).toBeNull();
+
+    await page.click('image-format-jpeg');
+    await page.click('image-btn-process');
+    expect(page.byId('image-result-info')!.textContent).toContain('JPEG');
+    await page.click('image-format-webp');
+    expect(page.byId('image-result')).toBeNull();
+    // Back to the options it was made from, the result is there again.
+    await page.click('image-format-jpeg');
+    expect(page.byId('image-result-info')!.textContent).toContain('JPEG');
   });
 
   it.each([

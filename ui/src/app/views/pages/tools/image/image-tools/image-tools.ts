@@ -18,12 +18,26 @@ import { MAX_IMAGE_SIDE } from './image-header';
 
 type ImageTab = 'resize' | 'convert' | 'compress';
 
+/** What Process is asked to make: the size, the type and the quality of the encoding. */
+interface ImageRequest {
+  width: number;
+  height: number;
+  type: OutputType;
+  quality: number;
+}
+
 interface ImageResult {
   blob: Blob;
   type: OutputType;
   width: number;
   height: number;
+  /** The tab and the request it was made from: it is shown only while those are still what is set. */
+  tab: ImageTab;
+  request: ImageRequest;
 }
+
+const sameRequest = (a: ImageRequest, b: ImageRequest) =>
+  a.width === b.width && a.height === b.height && a.type === b.type && a.quality === b.quality;
 
 const ENCODABLE: readonly string[] = ['image/png', 'image/jpeg', 'image/webp'];
 const DEFAULT_QUALITY = 0.92;
@@ -85,8 +99,22 @@ export class ImageTools implements OnDestroy {
     return '';
   });
 
-  protected readonly resultText = computed(() => {
+  /**
+   * The result, while the tab and options it was made with are still the ones set: a result never sits
+   * beside options it was not made from (a changed size, another format), and shows again when they
+   * are set back.
+   */
+  protected readonly shownResult = computed(() => {
     const result = this.result();
+    const image = this.image();
+    if (!result || !image || this.sizeProblem()) return null;
+    return result.tab === this.activeTab() && sameRequest(result.request, this.request(image))
+      ? result
+      : null;
+  });
+
+  protected readonly resultText = computed(() => {
+    const result = this.shownResult();
     if (!result) return '';
     const label = this.formats.find((f) => f.type === result.type)!.label;
     return `${label} · ${result.width} x ${result.height} · ${formatFileSize(result.blob.size)}`;
@@ -173,7 +201,14 @@ export class ImageTools implements OnDestroy {
     this.processing.set(true);
     try {
       const blob = await this.codec.encode(image, request);
-      this.result.set({ blob, type: request.type, width: request.width, height: request.height });
+      this.result.set({
+        blob,
+        type: request.type,
+        width: request.width,
+        height: request.height,
+        tab: this.activeTab(),
+        request,
+      });
     } catch (e) {
       this.fail('Processing Failed', errorText(e));
     } finally {
@@ -182,11 +217,11 @@ export class ImageTools implements OnDestroy {
   }
 
   protected download(): void {
-    const result = this.result();
+    const result = this.shownResult();
     if (result) saveDownload(result.blob, `processed.${extensionOf(result.type)}`);
   }
 
-  private request(image: LoadedImage) {
+  private request(image: LoadedImage): ImageRequest {
     switch (this.activeTab()) {
       case 'resize': {
         // The source's own type where the surface can write it, else PNG.

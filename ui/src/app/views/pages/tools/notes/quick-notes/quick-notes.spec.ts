@@ -200,12 +200,14 @@ describe('QuickNotes', () => {
   });
 
   it('previews the note as sanitised Markdown with links that leave the window', async () => {
-    const { click, byId, fixture } = await openNotes([
+    const { click, byId, fixture, list } = await openNotes([
       note('a', {
         content:
           '# Plan\n\n- **one** [site](https://example.org)\n\n<img src=x onerror="alert(1)"><script>alert(2)</script>',
       }),
     ]);
+    // The list reads it as plain text, without the marks.
+    expect(list()[0][1]).toMatch(/^Plan one site /);
     await click('notes-btn-preview');
     await fixture.whenStable();
     const preview = byId('notes-preview')!;

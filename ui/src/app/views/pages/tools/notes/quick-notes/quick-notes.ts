@@ -29,6 +29,7 @@ import { loadMarkdown } from './markdown';
 import { Note, newNote, readNotes, writeNotes } from './note';
 import { NoteEditor, createNoteEditor } from './note-editor';
 import { noteRelativeTime } from './relative-time';
+import { plainSnippet } from './snippet';
 
 // The list shows one line of each note; a long note is cut well before layout would see all of it.
 const PREVIEW_CHARS = 200;
@@ -91,7 +92,7 @@ export class QuickNotes {
       .map((n) => ({
         id: n.id,
         title: n.title,
-        preview: n.content ? n.content.slice(0, PREVIEW_CHARS) : 'Empty note',
+        preview: n.content ? plainSnippet(n.content, PREVIEW_CHARS) : 'Empty note',
         when: noteRelativeTime(n.updatedAt, now),
       }));
   });

@@ -83,11 +83,14 @@ describe('PDF documents', () => {
   });
 
   it.each([
-    ['an emoji', 'ok 😀', '😀'],
-    ['a letter outside Windows-1252', 'Łódź', 'Ł'],
+    ['an emoji', 'ok 😀', '"😀"'],
+    ['a letter outside Windows-1252', 'Łódź', '"Ł"'],
+    // Quoted, a tab would look like a space: it is named.
+    ['a tab', 'a\tb', 'a tab character'],
+    ['a control character', 'bell \u0007', 'the character U+0007'],
   ])('refuses text with %s', async (_, text, shown) => {
     await expect(textToPdf('T', `fine\n${text}`)).rejects.toThrow(
-      `line 2 holds "${shown}", which the Courier font cannot show`,
+      `line 2 holds ${shown}, which the Courier font cannot show`,
     );
   });
 

@@ -75,6 +75,33 @@ export async function textToPdf(title: string, content: string): Promise<Uint8Ar
   return document.save();
 }
 
+// Characters that look like nothing, or like a space, when quoted: named instead.
+const CHARACTER_NAMES: Readonly<Record<string, string>> = {
+  '\t': 'a tab character',
+  '\r': 'a carriage return',
+  '\v': 'a vertical tab',
+  '\f': 'a form feed',
+  '\u00a0': 'a no-break space',
+  '\u200b': 'a zero-width space',
+  '\u2028': 'a line separator',
+  '\u2029': 'a paragraph separator',
+  '\ufeff': 'a byte order mark',
+};
+
+/**
+ * A character as a message names it: a tab or another blank or invisible one by its name, a control
+ * or format character by its code point ("the character U+0007"), any other in quotation marks.
+ */
+export function characterName(c: string): string {
+  const named = CHARACTER_NAMES[c];
+  if (named) return named;
+  if (/^[\p{Cc}\p{Cf}\p{Zs}\p{Zl}\p{Zp}]$/u.test(c)) {
+    const code = c.codePointAt(0)!.toString(16).toUpperCase().padStart(4, '0');
+    return `the character U+${code}`;
+  }
+  return `"${c}"`;
+}
+
 /** Names the first character (whole, not half a surrogate pair) the font's encoding cannot show. */
 function firstUnshown(content: string, font: PDFFont): string {
   const known = new Map<string, boolean>();
@@ -94,7 +121,7 @@ function firstUnshown(content: string, font: PDFFont): string {
       }
       known.set(c, shown);
     }
-    if (!shown) return `line ${line} holds "${c}", which the Courier font cannot show`;
+    if (!shown) return `line ${line} holds ${characterName(c)}, which the Courier font cannot show`;
   }
   return '';
 }

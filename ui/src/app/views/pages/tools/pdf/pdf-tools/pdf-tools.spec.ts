@@ -144,6 +144,30 @@ describe('PdfTools', () => {
     expect(page.byId<HTMLTextAreaElement>('pdf-text-content')!.value).toBe('Smile 😀');
   });
 
+  it("says what a run did beside its button, in its own mode only, until the mode's input changes", async () => {
+    const page = await open();
+    await page.click('pdf-mode-text-to-pdf');
+    await page.type('pdf-text-content', 'Hello');
+    await page.click('pdf-btn-generate-text');
+    expect(await page.finished()).toBe('PDF generated successfully!');
+    // Beside the button that made it.
+    expect(
+      page.byId('pdf-status')!.parentElement!.contains(page.byId('pdf-btn-generate-text')),
+    ).toBe(true);
+
+    // Not carried over to the other modes, and there again on coming back.
+    for (const mode of ['pdf-info', 'split-pdf', 'images-to-pdf']) {
+      await page.click(`pdf-mode-${mode}`);
+      expect(page.byId('pdf-status')).toBeNull();
+    }
+    await page.click('pdf-mode-text-to-pdf');
+    expect(page.texts('#pdf-status')).toEqual(['PDF generated successfully!']);
+
+    // A changed text is not what was written.
+    await page.type('pdf-text-content', 'Hello again');
+    expect(page.byId('pdf-status')).toBeNull();
+  });
+
   it('shows the page count of a PDF and keeps it when the next file is not a PDF', async () => {
     const page = await open();
     await page.click('pdf-mode-pdf-info');

@@ -123,7 +123,10 @@ export class PdfTools implements OnDestroy {
   protected readonly compressed = signal<Compressed | null>(null);
   protected readonly processing = signal(false);
   protected readonly reading = signal(0);
-  protected readonly status = signal('');
+  // What the last run of each mode said; a mode shows its own beside the button that made it, and an
+  // input of the mode changed since takes it away, since it no longer speaks of what is shown.
+  private readonly statuses = signal<Partial<Record<PdfMode, string>>>({});
+  protected readonly status = computed(() => this.statuses()[this.mode()] ?? '');
   /** Pages done and in all, while a merge or split runs. */
   protected readonly progress = signal<{ done: number; total: number } | null>(null);
 
@@ -164,7 +167,22 @@ export class PdfTools implements OnDestroy {
     this.compressFile.set(null);
     this.compressBytes = null;
     this.compressed.set(null);
-    this.status.set('');
+    this.statuses.set({});
+  }
+
+  private setStatus(mode: PdfMode, text: string): void {
+    this.statuses.update((all) => ({ ...all, [mode]: text }));
+  }
+
+  /** An input of `mode` changed: what its last run said is no longer about what is shown. */
+  protected inputChanged(mode: PdfMode): void {
+    if (this.statuses()[mode] && !this.processing()) this.setStatus(mode, '');
+    if (mode === 'compress-pdf' && !this.processing()) this.compressed.set(null);
+  }
+
+  protected editText(field: 'title' | 'content', text: string): void {
+    (field === 'title' ? this.textTitle : this.textContent).set(text);
+    this.inputChanged('text-to-pdf');
   }
 
   /** The chosen files of an input, which is then reset so the same files can be chosen again. */
@@ -185,7 +203,10 @@ export class PdfTools implements OnDestroy {
           this.fail('Image Not Added', errorText(e));
           return null;
         });
-        if (entry) this.images.update((list) => [...list, entry]);
+        if (entry) {
+          this.images.update((list) => [...list, entry]);
+          this.inputChanged('images-to-pdf');
+        }
       }
     } finally {
       this.reading.update((n) => n - 1);
@@ -223,36 +244,42 @@ export class PdfTools implements OnDestroy {
 
   protected moveImage(index: number, by: -1 | 1): void {
     this.images.update((list) => moved(list, index, by));
+    this.inputChanged('images-to-pdf');
   }
 
   protected removeImage(index: number): void {
     const gone = this.images()[index];
     if (gone) URL.revokeObjectURL(gone.url);
     this.images.update((list) => list.filter((_, i) => i !== index));
+    this.inputChanged('images-to-pdf');
   }
 
   async generateFromImages(): Promise<void> {
     const images = this.images();
     if (images.length === 0) return;
-    await this.generate(() => imagesToPdf(images), 'images-output.pdf');
+    await this.generate('images-to-pdf', () => imagesToPdf(images), 'images-output.pdf');
   }
 
   async generateFromText(): Promise<void> {
     const content = this.textContent().trim();
     if (!content) return;
     const title = this.textTitle().trim() || 'Document';
-    await this.generate(() => textToPdf(title, content), pdfFileName(title));
+    await this.generate('text-to-pdf', () => textToPdf(title, content), pdfFileName(title));
   }
 
-  private async generate(write: () => Promise<Uint8Array>, fileName: string): Promise<void> {
+  private async generate(
+    mode: PdfMode,
+    write: () => Promise<Uint8Array>,
+    fileName: string,
+  ): Promise<void> {
     if (this.processing()) return;
     this.processing.set(true);
-    this.status.set(GENERATING);
+    this.setStatus(mode, GENERATING);
     try {
       this.save(await write(), fileName);
-      this.status.set(GENERATED);
+      this.setStatus(mode, GENERATED);
     } catch (e) {
-      this.status.set(`${FAILED}: ${errorText(e)}`);
+      this.setStatus(mode, `${FAILED}: ${errorText(e)}`);
     } finally {
       this.processing.set(false);
     }
@@ -293,14 +320,17 @@ export class PdfTools implements OnDestroy {
       ...list,
       ...opened.map((f) => ({ ...f, id: this.nextId++ })),
     ]);
+    if (opened.length > 0) this.inputChanged('merge-pdf');
   }
 
   protected moveMergeFile(index: number, by: -1 | 1): void {
     this.mergeFiles.update((list) => moved(list, index, by));
+    this.inputChanged('merge-pdf');
   }
 
   protected removeMergeFile(index: number): void {
     this.mergeFiles.update((list) => list.filter((_, i) => i !== index));
+    this.inputChanged('merge-pdf');
   }
 
   protected async onSplitChosen(event: Event): Promise<void> {
@@ -308,6 +338,7 @@ export class PdfTools implements OnDestroy {
     if (pdf) {
       this.splitFile.set(pdf);
       this.splitRanges.set('');
+      this.inputChanged('split-pdf');
     }
   }
 
@@ -322,6 +353,7 @@ export class PdfTools implements OnDestroy {
       this.compressFile.set(opened);
       this.compressBytes = bytes;
       this.compressed.set(null);
+      this.inputChanged('compress-pdf');
     } catch (e) {
       this.fail('Cannot Read PDF', errorText(e));
     } finally {
@@ -334,17 +366,19 @@ export class PdfTools implements OnDestroy {
     const bytes = this.compressBytes;
     if (!file || !bytes) return;
     const options = { quality: this.quality(), maxSide: this.maxSide() };
-    await this.runLong('Compressing PDF...', '', async () => {
+    await this.runLong('compress-pdf', 'Compressing PDF...', '', async () => {
       const result = await compressPdf(bytes, options, this.recoder, this.report);
       this.compressed.set({ name: file.name, ...result });
       if (result.after < result.before) {
         this.save(result.bytes, `${baseName(file.name)}-compressed.pdf`);
         const saved = Math.round((100 * (result.before - result.after)) / result.before);
-        this.status.set(
+        this.setStatus(
+          'compress-pdf',
           `Compressed ${formatFileSize(result.before)} to ${formatFileSize(result.after)} (${saved}% smaller)`,
         );
       } else {
-        this.status.set(
+        this.setStatus(
+          'compress-pdf',
           'This file is already as small as these settings make it; nothing was saved',
         );
       }
@@ -355,6 +389,7 @@ export class PdfTools implements OnDestroy {
     const files = this.mergeFiles();
     if (files.length < 2) return;
     await this.runLong(
+      'merge-pdf',
       'Merging PDF files...',
       'Merged ' + this.mergePages() + ' pages',
       async () => {
@@ -370,6 +405,7 @@ export class PdfTools implements OnDestroy {
     if (typeof ranges === 'string') return;
     const base = baseName(file.name);
     await this.runLong(
+      'split-pdf',
       'Splitting PDF...',
       `Split into ${ranges.length} ${ranges.length === 1 ? 'file' : 'files'}`,
       async () => {
@@ -392,19 +428,20 @@ export class PdfTools implements OnDestroy {
   private readonly report = (done: number, total: number) => this.progress.set({ done, total });
 
   private async runLong(
+    mode: PdfMode,
     working: string,
     finished: string,
     work: () => Promise<void>,
   ): Promise<void> {
     if (this.processing()) return;
     this.processing.set(true);
-    this.status.set(working);
+    this.setStatus(mode, working);
     this.progress.set({ done: 0, total: 1 });
     try {
       await work();
-      if (finished) this.status.set(finished);
+      if (finished) this.setStatus(mode, finished);
     } catch (e) {
-      this.status.set(`${FAILED}: ${errorText(e)}`);
+      this.setStatus(mode, `${FAILED}: ${errorText(e)}`);
     } finally {
       this.processing.set(false);
       this.progress.set(null);

@@ -2,7 +2,6 @@
 // or change of case, previewed beside the old ones and copied as a list; or the real files of a folder,
 // renamed in place by the core and undone from its journal.
 import { Component, DestroyRef, PendingTasks, computed, inject, signal } from '@angular/core';
-import { MessageService } from 'primeng/api';
 import { ButtonDirective } from 'primeng/button';
 import { Checkbox } from 'primeng/checkbox';
 import { InputText } from 'primeng/inputtext';
@@ -11,8 +10,10 @@ import { Textarea } from 'primeng/textarea';
 import { Tooltip } from 'primeng/tooltip';
 import { FormsModule } from '@angular/forms';
 
-import { Bridge, CommandName, errorText } from '../../../../../core/bridge';
+import { Bridge, errorText } from '../../../../../core/bridge';
+import type { RenameStatus } from '../../../../../core/bridge-commands';
 import { copyText } from '../../../../../core/clipboard';
+import { Notifications } from '../../../../../core/notifications';
 import { TextValue } from '../../../../../shared/text-value/text-value';
 import { ToolHeader } from '../../../../../shared/tool-header/tool-header';
 import { ToolTabs } from '../../../../../shared/tool-tabs/tool-tabs';
@@ -27,14 +28,7 @@ import {
   parseStart,
   preview,
 } from './rename-ops';
-import {
-  DiskListing,
-  LastRename,
-  RenameReply,
-  UndoReply,
-  changedPart,
-  renameProblems,
-} from './disk-rename';
+import { DiskListing, LastRename, changedPart, renameProblems } from './disk-rename';
 
 /** Rows drawn at most; the rest are counted below the list, so ten thousand files stay quick. */
 export const MAX_SHOWN_ROWS = 500;
@@ -63,7 +57,7 @@ type Busy = 'reading' | 'renaming' | 'undoing';
 })
 export class BatchRename {
   private readonly bridge = inject(Bridge);
-  private readonly messages = inject(MessageService);
+  private readonly notifications = inject(Notifications);
   private readonly pendingTasks = inject(PendingTasks);
 
   protected readonly modes: readonly { id: RenameMode; label: string }[] = [
@@ -95,7 +89,7 @@ export class BatchRename {
   /** Whether the preview of real files shows the entries that keep their names too. */
   protected readonly showAll = signal(false);
   protected readonly busy = signal<Busy | null>(null);
-  protected readonly progress = signal<{ done: number; total: number } | null>(null);
+  protected readonly progress = signal<RenameStatus | null>(null);
   protected readonly lastRename = signal<LastRename | null>(null);
   /** Whether the real files are a whole folder (listed again whole) or files chosen in it. */
   private readonly wholeFolder = signal(false);
@@ -183,7 +177,7 @@ export class BatchRename {
     await this.read(async () => {
       const paths = await this.bridge.pickFiles('Choose files to rename');
       if (paths.length === 0) return null;
-      return this.renameCall<DiskListing>('rename_list_files', { paths });
+      return this.bridge.invoke('rename_list_files', { paths });
     }, false);
   }
 
@@ -191,7 +185,7 @@ export class BatchRename {
     await this.read(async () => {
       const folder = await this.bridge.pickFolder('Choose a folder to rename files in');
       if (!folder) return null;
-      return this.renameCall<DiskListing>('rename_list_folder', { folder });
+      return this.bridge.invoke('rename_list_folder', { folder });
     }, true);
   }
 
@@ -206,7 +200,7 @@ export class BatchRename {
         this.disk.set(listing);
       }
     } catch (e) {
-      this.toast('error', 'Cannot Read Files', errorText(e), 5000);
+      this.notifications.show('error', 'Cannot Read Files', errorText(e), 5000);
     } finally {
       this.busy.set(null);
     }
@@ -217,15 +211,15 @@ export class BatchRename {
     try {
       this.disk.set(
         this.wholeFolder()
-          ? await this.renameCall<DiskListing>('rename_list_folder', { folder: disk.folder })
-          : await this.renameCall<DiskListing>('rename_list_files', {
+          ? await this.bridge.invoke('rename_list_folder', { folder: disk.folder })
+          : await this.bridge.invoke('rename_list_files', {
               paths: names.map((n) => `${disk.folder}/${n}`),
             }),
       );
     } catch (e) {
       // A chosen file went away since: nothing is left that can be shown as it is.
       this.disk.set(null);
-      this.toast('error', 'Cannot Read Files', errorText(e), 5000);
+      this.notifications.show('error', 'Cannot Read Files', errorText(e), 5000);
     }
   }
 
@@ -234,7 +228,7 @@ export class BatchRename {
     if (!disk || !this.canRename()) return;
     const changing = this.entries().filter((e) => e.changed);
     const reply = await this.runWithProgress('renaming', () =>
-      this.renameCall<RenameReply>('rename_files', {
+      this.bridge.invoke('rename_files', {
         folder: disk.folder,
         from: changing.map((e) => e.oldName),
         to: changing.map((e) => e.newName),
@@ -246,7 +240,7 @@ export class BatchRename {
     const names = this.entries().map((e) => (renamed.has(e.oldName) ? e.newName : e.oldName));
     if (reply.refused.length > 0) {
       const [first] = reply.refused;
-      this.toast(
+      this.notifications.show(
         'error',
         'Nothing Renamed',
         `${plural(reply.refused.length, 'file')} cannot be renamed. ${first.name}: ${first.problem}`,
@@ -259,7 +253,7 @@ export class BatchRename {
       const newNames = new Map(changing.map((e) => [e.oldName, e.newName]));
       const shown = reply.renamed.slice(0, 3).map((n) => `${n} → ${newNames.get(n)}`);
       const more = reply.renamed.length - shown.length;
-      this.toast(
+      this.notifications.show(
         'error',
         'Renaming Stopped',
         `${from} → ${to}: ${error}\n${reply.renamed.length} of ${plural(reply.total, 'file')} ` +
@@ -269,7 +263,7 @@ export class BatchRename {
         10000,
       );
     } else {
-      this.toast(
+      this.notifications.show(
         'success',
         'Files Renamed',
         `${plural(reply.renamed.length, 'file')} renamed`,
@@ -281,20 +275,18 @@ export class BatchRename {
   }
 
   protected async undo(): Promise<void> {
-    const reply = await this.runWithProgress('undoing', () =>
-      this.renameCall<UndoReply>('undo_rename'),
-    );
+    const reply = await this.runWithProgress('undoing', () => this.bridge.invoke('undo_rename'));
     if (reply) {
       if (reply.failed) {
         const { from, to, error } = reply.failed;
-        this.toast(
+        this.notifications.show(
           'error',
           'Undo Stopped',
           `${from} → ${to}: ${error}\n${reply.restored} of ${plural(reply.total, 'file')} have their old names again`,
           10000,
         );
       } else {
-        this.toast(
+        this.notifications.show(
           'success',
           'Rename Undone',
           `${plural(reply.restored, 'file')} have their old names again`,
@@ -304,9 +296,7 @@ export class BatchRename {
       const disk = this.disk();
       if (disk && disk.folder === reply.folder) {
         try {
-          this.disk.set(
-            await this.renameCall<DiskListing>('rename_list_folder', { folder: disk.folder }),
-          );
+          this.disk.set(await this.bridge.invoke('rename_list_folder', { folder: disk.folder }));
         } catch {
           this.disk.set(null);
         }
@@ -325,7 +315,12 @@ export class BatchRename {
     try {
       return await work();
     } catch (e) {
-      this.toast('error', kind === 'undoing' ? 'Undo Failed' : 'Rename Failed', errorText(e), 8000);
+      this.notifications.show(
+        'error',
+        kind === 'undoing' ? 'Undo Failed' : 'Rename Failed',
+        errorText(e),
+        8000,
+      );
       return null;
     } finally {
       clearInterval(this.pollTimer);
@@ -335,29 +330,9 @@ export class BatchRename {
     }
   }
 
-  /**
-   * Calls one of the rename commands, whose replies the command table gives as plain JSON; `T` is the
-   * shape each of them is documented to answer.
-   */
-  private renameCall<T>(
-    command: 'rename_list_folder' | 'rename_list_files' | 'rename_files' | 'rename_progress',
-    args: object,
-  ): Promise<T>;
-  private renameCall<T>(command: 'undo_rename' | 'last_rename' | 'rename_progress'): Promise<T>;
-  private renameCall<T>(command: CommandName, args?: object): Promise<T> {
-    const loose = this.bridge.invoke as (command: string, args?: object) => Promise<unknown>;
-    const reply =
-      args === undefined
-        ? loose.call(this.bridge, command)
-        : loose.call(this.bridge, command, args);
-    return reply as Promise<T>;
-  }
-
   private async pollProgress(): Promise<void> {
     try {
-      const status = await this.renameCall<{ done: number; total: number } | null>(
-        'rename_progress',
-      );
+      const status = await this.bridge.invoke('rename_progress');
       if (status && this.busy()) this.progress.set(status);
     } catch {
       // A missed report is made up by the next one.
@@ -366,19 +341,10 @@ export class BatchRename {
 
   private async refreshLastRename(): Promise<void> {
     try {
-      this.lastRename.set(await this.renameCall<LastRename | null>('last_rename'));
+      this.lastRename.set(await this.bridge.invoke('last_rename'));
     } catch {
       this.lastRename.set(null);
     }
-  }
-
-  private toast(
-    severity: 'success' | 'error',
-    summary: string,
-    detail: string,
-    life: number,
-  ): void {
-    this.messages.add({ severity, summary, detail, life });
   }
 }
 

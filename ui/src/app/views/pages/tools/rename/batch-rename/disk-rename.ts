@@ -1,48 +1,14 @@
 // Renaming real files: the folder's entries as the core lists them, the problems a new name has before
 // anything is renamed (the core checks the same again), and the part of a name that changes.
 
-/** One entry of a folder as `rename_list_folder` and `rename_list_files` list it. */
-export interface DiskEntry {
-  name: string;
-  /** Who the entry is ("<device>:<inode>"), sent back so that a file replaced since is refused. */
-  id: string;
-  kind: 'file' | 'folder' | 'link' | 'other';
-}
+import type { LastRename, RenameListing } from '../../../../../core/bridge-commands';
 
-export interface DiskListing {
-  folder: string;
-  entries: DiskEntry[];
-  /** Names of the folder's other entries. */
-  taken: string[];
-  longest_name: number;
-  skipped: number;
-}
-
-/** The answer of `rename_files`. */
-export interface RenameReply {
-  total: number;
-  renamed: string[];
-  refused: { name: string; problem: string }[];
-  failed: { from: string; to: string; error: string } | null;
-  aside: { name: string; temporary: string }[];
-}
-
-/** The answer of `undo_rename`. */
-export interface UndoReply {
-  folder: string;
-  total: number;
-  restored: number;
-  failed: { from: string; to: string; error: string } | null;
-}
-
-/** The answer of `last_rename`: the batch "Undo" reverses. */
-export interface LastRename {
-  folder: string;
-  count: number;
-  renamed: number;
-  time: string;
-  state: 'finished' | 'stopped' | 'interrupted';
-}
+/**
+ * A folder's entries as `rename_list_folder` and `rename_list_files` list them, and the last batch
+ * (`last_rename`), the one "Undo" reverses: typed from the core's command table.
+ */
+export type DiskListing = RenameListing;
+export type { LastRename };
 
 const encoder = new TextEncoder();
 
