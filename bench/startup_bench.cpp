@@ -5,11 +5,12 @@
 // against the web view floor of the same run. Needs a display (DISPLAY); run it as an ordinary user or
 // root, and pinned to two processors with `taskset -c 0,1 build/bench/bench_startup`.
 //
-//   build/bench/bench_startup [rounds] [--before PATH]
+//   build/bench/bench_startup [rounds] [--before PATH]...
 //
 // --before names another build of Pellora (for example the one before a change), measured in the same
-// rounds. The floors are bench_webview_floor (the bare web view set up as Pellora's) and
-// bench_webview_floor --gtk (a GTK window with no web view); bench/README.md says what each does.
+// rounds and labelled by the name of its folder; it may be given more than once. The floors are
+// bench_webview_floor (the bare web view set up as Pellora's) and bench_webview_floor --gtk (a GTK window
+// with no web view); bench/README.md says what each does.
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -201,11 +202,11 @@ int main(int argc, char** argv)
         return 2;
     }
     int rounds = 7;
-    std::string before;
+    std::vector<std::string> before;
     for (int i = 1; i < argc; ++i) {
         std::string const arg = argv[i];
         if (arg == "--before" && i + 1 < argc)
-            before = argv[++i];
+            before.push_back(argv[++i]);
         else
             rounds = std::max(1, std::atoi(argv[i]));
     }
@@ -221,9 +222,9 @@ int main(int argc, char** argv)
     std::vector<Program> programs;
     programs.push_back({ "pellora", { PELLORA_BINARY }, with({ "PELLORA_LOG=debug" }), true,
         "[PAINT] first-contentful-paint at ", "[BRIDGE] answered" });
-    if (!before.empty())
-        programs.push_back({ "before", { before }, with({ "PELLORA_LOG=debug" }), true,
-            "[PAINT] first-contentful-paint at ", "[BRIDGE] answered" });
+    for (auto const& other : before)
+        programs.push_back({ fs::path(other).parent_path().filename().string(), { other },
+            with({ "PELLORA_LOG=debug" }), true, "[PAINT] first-contentful-paint at ", "[BRIDGE] answered" });
     programs.push_back({ "web view floor", { floor }, with({}), false, "paint ", "answered" });
     programs.push_back({ "GTK floor", { floor, "--gtk" }, with({}), false, "paint ", "answered" });
     std::size_t const web_floor = programs.size() - 2;
