@@ -7,7 +7,6 @@ import type { KillOutcome } from './bridge-commands';
 describe('Bridge', () => {
   afterEach(() => {
     delete (globalThis as { __pellora?: unknown }).__pellora;
-    delete (globalThis as { __pelloraEarly?: unknown }).__pelloraEarly;
   });
 
   it('rejects every call with "Pellora core is not available" outside the application', async () => {
@@ -27,30 +26,6 @@ describe('Bridge', () => {
     await bridge.invoke('kill_port', { pid: 42 });
 
     expect(invoke.mock.calls).toEqual([['list_profiles'], ['kill_port', { pid: 42 }]]);
-  });
-
-  it('hands a reply asked for while the page loaded to the first call of its command only', async () => {
-    const invoke = vi.fn().mockResolvedValue([{ id: 'later' }]);
-    (globalThis as { __pellora?: unknown }).__pellora = { invoke };
-    (globalThis as { __pelloraEarly?: unknown }).__pelloraEarly = {
-      list_profiles: Promise.resolve([{ id: 'early' }]),
-      list_all_source_profiles: Promise.reject(new Error('Failed to read directory')),
-    };
-    const bridge = TestBed.inject(Bridge);
-
-    await expect(bridge.invoke('list_profiles')).resolves.toEqual([{ id: 'early' }]);
-    await expect(bridge.invoke('list_profiles')).resolves.toEqual([{ id: 'later' }]);
-    await expect(bridge.invoke('list_all_source_profiles')).rejects.toThrow(
-      'Failed to read directory',
-    );
-    await expect(bridge.invoke('list_all_source_profiles')).resolves.toEqual([{ id: 'later' }]);
-    await bridge.invoke('scan_ports');
-
-    expect(invoke.mock.calls).toEqual([
-      ['list_profiles'],
-      ['list_all_source_profiles'],
-      ['scan_ports'],
-    ]);
   });
 
   it.each([

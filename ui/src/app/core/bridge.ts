@@ -56,18 +56,6 @@ export const BRIDGE = new InjectionToken<BridgeHost | null>('BRIDGE', {
   },
 });
 
-/**
- * The reply to `command` that the page asked for while it loaded (public/early-replies.js), taken once;
- * none when there is none or it was taken already.
- */
-function takeEarlyReply(command: string): Promise<unknown> | undefined {
-  const early = (globalThis as { __pelloraEarly?: Record<string, Promise<unknown> | undefined> })
-    .__pelloraEarly;
-  const reply = early?.[command];
-  if (early && reply) delete early[command];
-  return reply;
-}
-
 /** The text of a failure as the user should see it: an `Error`'s message, anything else as `String(e)`. */
 export function errorText(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
@@ -93,12 +81,9 @@ export class Bridge {
   ): Promise<CommandResults[C]> {
     if (!this.host) throw new Error(CORE_NOT_AVAILABLE);
     try {
-      // Commands without arguments are called with no object at all; the first call of one the page
-      // asked for while it loaded takes that reply.
+      // Commands without arguments are called with no object at all.
       const reply =
-        args.length === 0
-          ? (takeEarlyReply(command) ?? this.host.invoke(command))
-          : this.host.invoke(command, args[0]);
+        args.length === 0 ? this.host.invoke(command) : this.host.invoke(command, args[0]);
       return (await reply) as CommandResults[C];
     } catch (e) {
       throw e instanceof Error ? e : new Error(String(e));
