@@ -95,7 +95,9 @@ int main()
         median(ours_deep));
     std::printf("floor (rm -rf)          profile  median %8.2f ms   deep  median %8.2f ms\n", median(floor),
         median(floor_deep));
-    std::printf("ratio                   profile         %8.2f        deep         %8.2f\n",
-        median(ours) / median(floor), median(ours_deep) / median(floor_deep));
+    double const ratio = median(ours) / median(floor), deep_ratio = median(ours_deep) / median(floor_deep);
+    std::printf(
+        "ratio                   profile         %8.2f        deep         %8.2f\n", ratio, deep_ratio);
+    std::printf("goal: the deep tree within 2x of rm -rf: %s\n", deep_ratio <= 2.0 ? "met" : "NOT MET");
     return 0;
 }

@@ -16,11 +16,13 @@
 #include <fcntl.h>
 #include <functional>
 #include <netinet/in.h>
+#include <set>
 #include <string>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "core/ports/scan_listening_ports.h"
@@ -34,30 +36,36 @@ constexpr int kSocketsPerProcess = kTcpPerProcess + kUdpPerProcess;
 
 // A socket on 127.0.0.1 at a port the system picks; TCP ones listen. The first TCP listener of every
 // fourth holder gets a client of its own connected (the holder keeps both ends), so there are connections
-// to count.
-bool open_socket(int type, bool with_client)
+// to count. Its port, 0 when it could not be opened.
+std::uint16_t open_socket(int type, bool with_client)
 {
     int const fd = socket(AF_INET, type | SOCK_CLOEXEC, 0);
     sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-        return false;
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return 0;
+    std::uint16_t const port = ntohs(address.sin_port);
     if (type != SOCK_STREAM)
-        return true;
+        return port;
     if (listen(fd, 16) != 0)
-        return false;
+        return 0;
     if (!with_client)
-        return true;
+        return port;
     int const client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    return client >= 0 && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0
-        && connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    return client >= 0 && connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 ? port
+                                                                                                      : 0;
 }
 
-// Forks the holders; each reports one byte when its sockets are open, then waits to be killed.
-// `sockets` in all: four for each holder, fewer (TCP first) for the last one.
-std::vector<pid_t> start_holders(int processes, int sockets)
+// One entry of a scan: a process holding a TCP and a UDP socket on the same port is one entry, by design.
+using Held = std::set<std::pair<std::uint16_t, pid_t>>;
+
+// Forks the holders; each reports the ports of its sockets when they are open, then waits to be killed.
+// `sockets` in all: four for each holder, fewer (TCP first) for the last one. `held` gets what a scan
+// should list of them: one entry per port and process.
+std::vector<pid_t> start_holders(int processes, int sockets, Held& held)
 {
     std::vector<pid_t> holders;
     for (int i = 0; i < processes; ++i) {
@@ -67,22 +75,26 @@ std::vector<pid_t> start_holders(int processes, int sockets)
             break;
         pid_t const pid = fork();
         if (pid == 0) {
-            bool ok = true;
+            std::uint16_t ports[kSocketsPerProcess] = {};
             for (int t = 0; t < kTcpPerProcess && t < own; ++t)
-                ok = ok && open_socket(SOCK_STREAM, t == 0 && i % 4 == 0);
+                ports[t] = open_socket(SOCK_STREAM, t == 0 && i % 4 == 0);
             for (int u = 0; u < kUdpPerProcess && kTcpPerProcess + u < own; ++u)
-                ok = ok && open_socket(SOCK_DGRAM, false);
-            char const answer = ok ? '1' : '0';
-            (void)!write(fds[1], &answer, 1);
+                ports[kTcpPerProcess + u] = open_socket(SOCK_DGRAM, false);
+            (void)!write(fds[1], ports, sizeof ports);
             for (;;)
                 pause();
         }
         close(fds[1]);
-        char answer = '0';
-        (void)!read(fds[0], &answer, 1);
+        std::uint16_t ports[kSocketsPerProcess] = {};
+        bool const answered = read(fds[0], ports, sizeof ports) == static_cast<ssize_t>(sizeof ports);
         close(fds[0]);
         holders.push_back(pid);
-        if (answer != '1') {
+        bool ok = answered;
+        for (int s = 0; s < own; ++s) {
+            ok = ok && ports[s] != 0;
+            held.emplace(ports[s], pid);
+        }
+        if (!ok) {
             std::fprintf(stderr, "a holder could not open its sockets\n");
             break;
         }
@@ -145,28 +157,31 @@ Figures run_size(int sockets, int runs, bool with_lsof_scan)
 {
     int const processes = (sockets + kSocketsPerProcess - 1) / kSocketsPerProcess;
     Figures figures;
-    auto const holders = start_holders(processes, sockets);
+    Held expected;
+    auto const holders = start_holders(processes, sockets, expected);
     if (static_cast<int>(holders.size()) != processes) {
         stop_holders(holders);
         return figures;
     }
-    // Check once that the scan sees every socket of the holders, with its owner.
-    std::size_t held = 0, owned = 0;
+    // Check once that the scan lists every port of every holder, with its owner.
+    Held seen;
+    std::size_t owned = 0;
     auto const tools = pellora::platform::port_tools();
     if (auto entries = pellora::scan_listening_ports(tools)) {
         for (auto const& entry : *entries) {
-            if (std::find(holders.begin(), holders.end(), static_cast<pid_t>(entry.pid)) == holders.end())
+            auto const key = std::pair { entry.port, static_cast<pid_t>(entry.pid) };
+            if (!expected.contains(key))
                 continue;
-            ++held;
+            seen.insert(key);
             owned += entry.cwd.has_value() ? 1 : 0;
         }
     } else {
         std::fprintf(stderr, "%s\n", entries.error().c_str());
     }
-    std::printf(
-        "\n%d sockets held by %d processes; entries of theirs in a scan: %zu, with their folder: %zu\n",
-        sockets, processes, held, owned);
-    figures.complete = held == static_cast<std::size_t>(sockets) && owned == held;
+    std::printf("\n%d sockets held by %d processes on %zu (port, process) pairs; listed in a scan: %zu, with "
+                "their folder: %zu\n",
+        sockets, processes, expected.size(), seen.size(), owned);
+    figures.complete = seen == expected && owned == seen.size();
 
     auto lsof_tools = tools;
     lsof_tools.kernel_sockets = false;

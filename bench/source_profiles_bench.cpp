@@ -1,7 +1,8 @@
 // list_all_source_profiles over a fake home (the browsers' data folders, a profiles.ini with 50 profiles
-// and 10 source folders of 100 profiles each), side by side with its floor: one `find` command line that
-// visits the same folders and tests the same marker files. Both are timed as processes, spawned and waited
-// for, median of several runs; the in-process time of the command is printed too.
+// and source folders of 100 profiles each: 10 of them, then 50, for 1,000 and 5,000 profiles), side by side
+// with its floor: one `find` command line that visits the same folders and tests the same marker files.
+// Both are timed as processes, spawned and waited for, interleaved, median of several runs; the
+// in-process time of the command is printed too. Goal: the own process within 1.2x of find.
 //
 //   bench_source_profiles [RUNS]       (default 15)
 #include <algorithm>
@@ -41,7 +42,7 @@ struct Scenario {
     std::size_t chrome_dirs = 0;
 };
 
-Scenario make_scenario()
+Scenario make_scenario(int sources)
 {
     std::string pattern = (fs::temp_directory_path() / "pellora-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
@@ -78,7 +79,7 @@ Scenario make_scenario()
     s.roots.push_back(firefox);
 
     ProfileSourceStore store { profile_sources_file(app_folders(env).data), {} };
-    for (int source = 0; source < 10; ++source) {
+    for (int source = 0; source < sources; ++source) {
         auto const folder = s.home / "sources" / ("set" + std::to_string(source));
         for (int i = 0; i < 100; ++i) {
             auto const profile = folder / ("profile-" + std::to_string(i));
@@ -159,13 +160,9 @@ double median(std::vector<double> values)
 
 } // namespace
 
-int main(int argc, char** argv)
+int measure(int sources, int runs)
 {
-    if (argc == 2 && std::string(argv[1]) == "--child")
-        return run_command(true);
-    int const runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
-
-    auto const scenario = make_scenario();
+    auto const scenario = make_scenario(sources);
     auto const self = fs::canonical("/proc/self/exe").string();
     std::vector<std::string> floor = { "/usr/bin/find" };
     for (auto const& root : scenario.roots)
@@ -184,10 +181,11 @@ int main(int argc, char** argv)
     // Warm the page cache and the dynamic loader once before measuring.
     (void)time_process(floor);
     (void)time_process({ self, "--child" });
-    std::vector<double> in_process, own_process, find_times;
+    std::vector<double> in_process, own_process, find_times, ratios;
     for (int i = 0; i < runs; ++i) {
         find_times.push_back(time_process(floor));
         own_process.push_back(time_process({ self, "--child" }));
+        ratios.push_back(own_process.back() / find_times.back());
         auto const start = std::chrono::steady_clock::now();
         auto reply = run_call(*call);
         auto text = reply->dump(-1, ' ', false, json::error_handler_t::replace);
@@ -195,16 +193,30 @@ int main(int argc, char** argv)
     }
 
     std::printf("scenario: %zu Chrome-style data folders x 3 profiles, profiles.ini with 50 profiles, "
-                "10 source folders x 100 profiles; %zu profiles found\n",
-        scenario.chrome_dirs, found);
+                "%d source folders x 100 profiles; %zu profiles found\n",
+        scenario.chrome_dirs, sources, found);
     std::printf(
         "list_all_source_profiles, own process   %8.2f ms (median of %d)\n", median(own_process), runs);
     std::printf("list_all_source_profiles, in process    %8.2f ms\n", median(in_process));
     std::printf("floor: one find over the same folders   %8.2f ms\n", median(find_times));
-    std::printf("ratio own process / floor               %8.2f\n", median(own_process) / median(find_times));
-    std::printf("ratio in process / floor                %8.2f\n", median(in_process) / median(find_times));
+    double const ratio = median(ratios);
+    std::printf("ratio own process / floor               %8.2f  goal <= 1.20: %s\n", ratio,
+        ratio <= 1.2 ? "met" : "NOT MET");
+    std::printf("ratio in process / floor                %8.2f\n\n", median(in_process) / median(find_times));
 
     std::error_code ec;
     fs::remove_all(scenario.home, ec);
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::string(argv[1]) == "--child")
+        return run_command(true);
+    int const runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
+    for (int const sources : { 10, 50 }) {
+        if (measure(sources, runs) != 0)
+            return 1;
+    }
     return 0;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 
 #include "platform/expected.h"
 #include "platform/unique_fd.h"
@@ -42,5 +43,9 @@ struct FileIdentity {
 // in it, which needs no read permission on it, as a new descriptor closed on exec. A link is never
 // followed: it fails with ELOOP or ENOTDIR; otherwise with the system's error.
 [[nodiscard]] Expected<UniqueFd> open_folder_for_lookup(int at, char const* name);
+
+// Where the open handle `fd` lies now, as the system tells it (it follows renames). Fails with the
+// system's error, ENOENT once the file has been removed.
+[[nodiscard]] Expected<std::filesystem::path> path_of(int fd);
 
 } // namespace pellora::platform

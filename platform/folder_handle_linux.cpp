@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace pellora::platform {
 
@@ -38,6 +40,27 @@ Expected<UniqueFd> open_folder_for_lookup(int at, char const* name)
     if (!folder.valid())
         return last_failure();
     return folder;
+}
+
+Expected<std::filesystem::path> path_of(int fd)
+{
+    auto const link = "/proc/self/fd/" + std::to_string(fd);
+    std::string target(4096, '\0');
+    for (;;) {
+        auto const n = ::readlink(link.c_str(), target.data(), target.size());
+        if (n < 0)
+            return last_failure();
+        if (static_cast<std::size_t>(n) < target.size()) {
+            target.resize(static_cast<std::size_t>(n));
+            break;
+        }
+        target.resize(target.size() * 2);
+    }
+    // A removed file keeps its last name with this mark after it; a path that is not absolute names no
+    // file (a socket, a pipe).
+    if (target.ends_with(" (deleted)") || target.empty() || target.front() != '/')
+        return failure(ENOENT);
+    return std::filesystem::path(target);
 }
 
 } // namespace pellora::platform

@@ -1,5 +1,6 @@
 #include "platform/folder_handle.h"
 
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -44,6 +45,14 @@ Expected<UniqueFd> open_folder_for_lookup(int at, char const* name)
     if (!folder.valid())
         return last_failure();
     return folder;
+}
+
+Expected<std::filesystem::path> path_of(int fd)
+{
+    char path[PATH_MAX];
+    if (::fcntl(fd, F_GETPATH, path) != 0)
+        return last_failure();
+    return std::filesystem::path(path);
 }
 
 } // namespace pellora::platform

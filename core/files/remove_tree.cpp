@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "core/files/folder_walk.h"
 #include "core/text.h"
 #include "platform/folder_handle.h"
+#include "platform/mount_points.h"
 #include "platform/unique_fd.h"
 
 namespace pellora {
@@ -101,8 +103,36 @@ RemoveResult walk(int top, FileIdentity const& top_identity, fs::path const& sho
               };
     }
     if (auto walked = walk_folder(top, shown, visitor); !walked)
-        return tl::unexpected(RemoveFailure { mount_found && !removing, walked.error() });
+        return tl::unexpected(RemoveFailure { mount_found, walked.error() });
     return {};
+}
+
+// The mount point at or below the open folder `top` that lies nearest to it, from the system's list of
+// mount points, as a path below `shown`; none when nothing is mounted there. Fails when the system
+// gives no list or cannot say where `top` lies: the tree must then be walked for mounts.
+Result<std::optional<fs::path>> listed_mount_within(int top, fs::path const& shown)
+{
+    auto const place = platform::path_of(top);
+    if (!place)
+        return fail(error_text(place.error()));
+    auto points = platform::mount_points();
+    if (!points)
+        return fail(error_text(points.error()));
+    std::string const folder = place->string();
+    std::optional<fs::path> nearest;
+    for (auto const& point : *points) {
+        auto const& text = point.native();
+        bool const within = text == folder
+            || (text.size() > folder.size() && text.starts_with(folder)
+                && (folder.ends_with('/') || text[folder.size()] == '/'));
+        if (!within)
+            continue;
+        auto relative = point.lexically_relative(*place);
+        auto const at = relative == "." ? shown : shown / relative;
+        if (!nearest || at.native().size() < nearest->native().size())
+            nearest = at;
+    }
+    return nearest;
 }
 
 } // namespace
@@ -124,13 +154,21 @@ RemoveResult remove_tree_at(
         return failed(identity.error());
     if (!identity->same_mount(*parent_identity))
         return tl::unexpected(RemoveFailure { true, mounted_text(shown) });
-    // Everything is looked at before anything goes, so a mount deep inside refuses the whole removal.
-    std::uint64_t entries = 0;
-    if (auto scanned = walk(top->get(), *identity, shown, false, entries, progress); !scanned)
-        return scanned;
-    // The folder itself is one more entry to remove.
-    if (progress.counted)
-        progress.counted(entries + 1);
+    // A mount anywhere inside refuses the whole removal before anything goes. The system's list of mount
+    // points tells at once; where it cannot, the tree is walked for mounts (and counted) first. Either
+    // way the removal itself stops at any folder on another mount it meets, should one be mounted
+    // while it runs.
+    auto const listed = listed_mount_within(top->get(), shown);
+    if (listed && *listed)
+        return tl::unexpected(RemoveFailure { true, mounted_text(**listed) });
+    if (!listed) {
+        std::uint64_t entries = 0;
+        if (auto scanned = walk(top->get(), *identity, shown, false, entries, progress); !scanned)
+            return scanned;
+        // The folder itself is one more entry to remove.
+        if (progress.counted)
+            progress.counted(entries + 1);
+    }
     std::uint64_t removed_entries = 0;
     if (auto emptied = walk(top->get(), *identity, shown, true, removed_entries, progress); !emptied)
         return emptied;

@@ -24,6 +24,7 @@
 #include "shell/linux/downloads.h"
 #include "shell/linux/gobject_ptr.h"
 #include "shell/linux/page_painting.h"
+#include "shell/linux/paint_timing.h"
 #include "shell/linux/scheme_handler.h"
 #include "shell/linux/shell_services.h"
 #include "shell/linux/window_icon.h"
@@ -152,6 +153,7 @@ WebKitWebView* create_view(Application& app)
         "settings", settings.get(), "user-content-manager", content.get(), "is-controlled-by-automation",
         app.options.automation, nullptr));
     app.bridge->attach(content.get(), view);
+    attach_paint_timing(content.get());
     g_signal_connect(view, "decide-policy", G_CALLBACK(decide_policy), &app);
     g_signal_connect(view, "permission-request", G_CALLBACK(permission_request), &app);
     g_signal_connect(view, "load-changed", G_CALLBACK(load_changed), nullptr);

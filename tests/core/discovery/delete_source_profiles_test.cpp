@@ -279,7 +279,8 @@ TEST(DeleteSourceProfiles, ReportsEachFolderAndHowManyOfItsEntriesAreGone)
 {
     test::TempDir home;
     auto const folders = test::folders_in(home.path());
-    // 3000 files in 3 folders: 3004 entries with the folders and the profile folder itself.
+    // 3000 files in 3 folders: 3004 entries with the folders and the profile folder itself. The system
+    // lists its mount points, so the tree is not walked for them (nor counted) before it goes.
     for (int f = 0; f < 3; ++f) {
         for (int i = 0; i < 1000; ++i)
             home.write("big/sub" + std::to_string(f) + "/" + std::to_string(i), "x");
@@ -294,8 +295,8 @@ TEST(DeleteSourceProfiles, ReportsEachFolderAndHowManyOfItsEntriesAreGone)
         { (home / "big").string(), (home / "missing").string(), (home / "small").string() }, folders, {},
         report);
     EXPECT_EQ(messages, std::vector<std::string> { "Path does not exist: " + (home / "missing").string() });
-    std::vector<std::string> const expected = { "folder 0", "counted 3004", "removed 1024", "removed 2048",
-        "removed 3004", "folder 1", "folder 2", "counted 2", "removed 2" };
+    std::vector<std::string> const expected
+        = { "folder 0", "removed 1024", "removed 2048", "removed 3004", "folder 1", "folder 2", "removed 2" };
     EXPECT_EQ(heard, expected);
 }
 

@@ -9,24 +9,15 @@ import { providePrimeNG } from 'primeng/config';
 
 import { routes } from './app.routes';
 import { pageNonce } from './core/page-nonce';
-import { PelloraPreset } from './core/theme-preset';
 
 export const appConfig: ApplicationConfig = {
   providers: [
     provideBrowserGlobalErrorListeners(),
     provideZonelessChangeDetection(),
     provideRouter(routes),
-    providePrimeNG({
-      csp: { nonce: pageNonce() },
-      theme: {
-        preset: PelloraPreset,
-        options: {
-          darkModeSelector: '.dark',
-          // Below Tailwind's utilities, so a utility class on a widget wins over the kit's own style.
-          cssLayer: { name: 'primeng', order: 'theme, base, primeng' },
-        },
-      },
-    }),
+    // The kit's theme is a style sheet made when the interface is built (src/kit-theme.css, from
+    // scripts/kit-preset.mjs): the kit neither carries its preset nor works the theme out at start.
+    providePrimeNG({ csp: { nonce: pageNonce() }, theme: 'none' }),
     // The notification and confirmation services every view shares; the root component hosts their
     // toast area and the "confirmDialog" dialog. A view with its own toast area provides its own.
     MessageService,

@@ -1,15 +1,22 @@
-// The Profiles view, the start page, is part of the first bundle: it is what the first paint shows, and
-// fetching it only once the router runs would add a round of fetching and parsing before it. Every other
-// view is its own bundle, fetched the first time its route is visited.
+// Every view is its own bundle, fetched the first time its route is visited, so the first bundle holds
+// only the window around the views. The Profiles view, the start page, is fetched as soon as the first
+// bundle runs (main.ts asks for it before the application starts), so it arrives while the application
+// starts rather than after the router asks for it.
 import { Routes } from '@angular/router';
 
-import { Home } from './views/pages/home/home';
+let startPage: Promise<typeof import('./views/pages/home/home').Home> | undefined;
+
+// The start page's bundle: fetched once, by whoever asks first.
+export function loadStartPage() {
+  startPage ??= import('./views/pages/home/home').then((m) => m.Home);
+  return startPage;
+}
 
 export const routes: Routes = [
   {
     path: '',
     pathMatch: 'full',
-    component: Home,
+    loadComponent: loadStartPage,
   },
   {
     path: 'tools/text',

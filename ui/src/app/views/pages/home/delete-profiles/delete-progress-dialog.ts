@@ -25,10 +25,13 @@ export class DeleteProgressDialog {
   protected readonly detail = computed(() => {
     const deletion = this.deletion.deleting();
     if (!deletion) return '';
+    // The core knows the total beforehand only where it had to walk the tree for mounts first.
     const files =
       deletion.total > 0
         ? `${count.format(deletion.removed)} of ${count.format(deletion.total)} files removed`
-        : 'Counting files\u2026';
+        : deletion.removed > 0
+          ? `${count.format(deletion.removed)} files removed`
+          : 'Removing files\u2026';
     return deletion.folders > 1
       ? `Profile ${deletion.folder + 1} of ${deletion.folders} \u00b7 ${files}`
       : files;

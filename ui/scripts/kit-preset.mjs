@@ -1,11 +1,12 @@
 // The component kit's colours: the standard preset with zinc greys as both primary and surface palette,
-// so widgets are black-on-white in light mode and white-on-near-black in dark mode.
+// so widgets are black-on-white in light mode and white-on-near-black in dark mode. Read only when the
+// kit's style sheet is made (kit-theme.mjs); the running interface never loads it.
 import { definePreset } from '@primeuix/themes';
 import Aura from '@primeuix/themes/aura';
 
 // A coloured button in the light theme: a background white text reads on at 4.5:1 or more (the kit's
 // 500s read at 2.3 to 3.8), and outlined or text buttons in the shade that reads on white.
-const solid = (color: string, shade: number) => ({
+const solid = (color, shade) => ({
   background: `{${color}.${shade}}`,
   hoverBackground: `{${color}.${shade + 100}}`,
   activeBackground: `{${color}.${shade + 200}}`,
@@ -115,3 +116,10 @@ export const PelloraPreset = definePreset(Aura, {
     },
   },
 });
+
+// How the kit's styles are laid out: dark colours under the class "dark" on <html>, everything in the
+// layer "primeng", below Tailwind's utilities so a utility class on a widget wins over the kit's own style.
+export const kitThemeOptions = {
+  darkModeSelector: '.dark',
+  cssLayer: { name: 'primeng', order: 'theme, base, primeng' },
+};
