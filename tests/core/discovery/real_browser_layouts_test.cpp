@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/desktop/profile_desktop_id.h"
 #include "core/discovery/source_profiles.h"
 #include "core/managed/launch_cooldowns.h"
 #include "core/managed/spawn_browser.h"
@@ -276,7 +277,8 @@ TEST_F(RealBrowserLayouts, AFlatpaksOwnProfileStartsThroughFlatpakRunOnItsOwnDat
     ASSERT_TRUE(browser.started) << "no chromium runs on " << data << "\n" << test::read_file(log);
     EXPECT_EQ(test::read_file(log),
         "run\norg.chromium.Chromium\n--user-data-dir=" + data.string()
-            + "\n--profile-directory=Default\n--no-first-run\n--no-default-browser-check\n");
+            + "\n--profile-directory=Default\n--no-first-run\n--no-default-browser-check\n--class="
+            + profile_window_class_of(profile, home / ".local/share/pellora/profiles") + "\n");
     EXPECT_TRUE(test::terminate_and_wait(static_cast<pid_t>(*browser.pid), false));
     browser.pid.reset();
     // It opened the profile where it lies, under the name it had, and made no new one inside it.
