@@ -13,7 +13,7 @@ std::vector<ArgSpec> const kSpecs = {
     { "paths", ArgType::TextList },
 };
 
-// The decoded value of the spec at `index`, as the type its kind decodes to.
+// The decoded value of the argument declared at `index`, as the type its kind decodes to.
 template <class T> T const& value(Args const& args, std::size_t index)
 {
     return std::get<T>(args.values().at(index));
