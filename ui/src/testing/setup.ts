@@ -4,6 +4,10 @@ import { installMatchMedia, setSystemDark } from './system-appearance';
 
 installMatchMedia();
 
+// The test document lays nothing out and has no scrolling into view, which the kit's lists call when they
+// open on a chosen item (whether the call comes before the test's next step depends on the machine's pace).
+if (!Element.prototype.scrollIntoView) Element.prototype.scrollIntoView = function () {};
+
 beforeEach(() => {
   localStorage.clear();
   setSystemDark(false);
