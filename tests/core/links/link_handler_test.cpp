@@ -7,6 +7,7 @@
 #include "platform/run_tool.h"
 #include "tests/support/core_app.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait.h"
 
 namespace pellora {
 namespace {
@@ -39,6 +40,8 @@ struct LinkHandler : ::testing::Test {
     }
 
     // Runs a desktop tool as a program of the desktop would, and answers what the recording program got.
+    // A tool may leave the start to a process of its own and return before the program has run (gio
+    // launch does), so what it got is waited for: the program writes its whole record with one printf.
     std::string opened_with(std::vector<std::string> const& command, platform::EnvironmentChanges extra = {})
     {
         fs::remove(record);
@@ -49,7 +52,14 @@ struct LinkHandler : ::testing::Test {
             return "(not started: " + ran.error().message() + ")";
         if (ran->status != 0)
             return "(status " + std::to_string(ran->status) + ": " + ran->err + ")";
-        return test::read_file(record);
+        std::string got;
+        (void)test::wait_until(
+            [&] {
+                got = test::read_file(record);
+                return !got.empty() && got.back() == '\n';
+            },
+            std::chrono::seconds(20));
+        return got;
     }
 };
 
