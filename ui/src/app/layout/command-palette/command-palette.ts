@@ -180,7 +180,19 @@ export class CommandPalette {
     this.query.set('');
     this.active.set(0);
     this.recent.set(readRecent());
-    this.input()?.nativeElement.focus();
+    this.focusInput(10);
+  }
+
+  /**
+   * Puts the focus in the search field and keeps at it for a few frames while the palette is open: on a
+   * busy machine the dialog can say it is shown before its field is on the page, or take the focus for
+   * its own first element a frame later.
+   */
+  private focusInput(frames: number): void {
+    if (!this.requests.open()) return;
+    const field = this.input()?.nativeElement;
+    if (field?.isConnected && field.ownerDocument.activeElement !== field) field.focus();
+    if (frames > 0) requestAnimationFrame(() => this.focusInput(frames - 1));
   }
 
   protected onInput(event: Event): void {
